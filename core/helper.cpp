@@ -1,0 +1,57 @@
+#include "core/helper.h"
+
+#include <array>
+#include <cmath>
+#include <locale>
+
+#include "engine/platform/number_format.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene.h"
+
+void Helper::DelayCoroutine(engine::Component& owner, float seconds, std::function<void()> callback) {
+    owner.StartRoutine(seconds, std::move(callback));
+}
+
+void Helper::Reload(engine::Scene& scene) { scene.RequestReload(); }
+
+namespace {
+struct SiRow {
+    int64_t bound;
+    int64_t divisor;
+    char suffix;
+};
+constexpr std::array<SiRow, 4> SI_ROWS{{
+    {1'000'000LL, 1'000LL, 'K'},
+    {1'000'000'000LL, 1'000'000LL, 'M'},
+    {1'000'000'000'000LL, 1'000'000'000LL, 'G'},
+    {1'000'000'000'000'000LL, 1'000'000'000'000LL, 'T'},
+}};
+}  // namespace
+
+std::string Helper::ToSiSuffixedString(int64_t value) {
+    if (value < 0) {
+        // -INT64_MIN overflows; it is far past the last row anyway.
+        if (value == INT64_MIN) return "-undefined";
+        return "-" + ToSiSuffixedString(-value);
+    }
+    if (value < 1000) return std::to_string(value);
+    for (const SiRow& row : SI_ROWS) {
+        if (value < row.bound) {
+            // One decimal, rounded half away from zero: tenths = round(value * 10 / divisor).
+            const int64_t tenths = (value * 10 + row.divisor / 2) / row.divisor;
+            return fmt::format("{}{}{}{}", tenths / 10, engine::NumberFormat::DecimalPoint(), tenths % 10, row.suffix);
+        }
+    }
+    return "undefined";
+}
+
+std::string Helper::ToSiSuffixedString(double value) {
+    if (value < 0) return "-" + ToSiSuffixedString(-value);
+    if (value < 1000) {
+        std::string text = fmt::format("{}", value);
+        if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, engine::NumberFormat::DecimalPoint());
+        return text;
+    }
+    if (value >= 1e15) return "undefined";
+    return ToSiSuffixedString(static_cast<int64_t>(std::llround(value)));
+}

@@ -1,0 +1,14 @@
+#include "engine/platform/log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+namespace engine::log {
+
+void Setup(bool quiet) {
+    auto logger = spdlog::stderr_color_mt("crustline");
+    logger->set_pattern("[%l] %v");
+    logger->set_level(quiet ? spdlog::level::warn : spdlog::level::info);
+    spdlog::set_default_logger(logger);
+}
+
+}  // namespace engine::log

@@ -1,0 +1,68 @@
+#pragma once
+// The drawing interface the engine's scene side talks to. A backend queues what it is given
+// between BeginFrame and EndFrame and draws it at EndFrame: 3D meshes batched by mesh and material
+// (instanced), transparent parts sorted back to front, then world-space UI, then screen UI in
+// submission order. The null backend accepts everything and draws nothing.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace engine {
+
+using MeshId = uint32_t;     // 0 is no mesh
+using TextureId = uint32_t;  // 0 is no texture (plain colour)
+
+enum class PrimitiveMesh { Box, Cylinder, Sphere, Capsule, Cone, Plane };
+
+struct Material {
+    Color color = Color::White();
+    bool unlit = false;
+    TextureId texture = 0;
+    // Transparent when color.a < 1.
+    bool operator==(const Material&) const = default;
+};
+
+struct CameraView {
+    Vector3 position{0, 10, -10};
+    Quaternion rotation{};
+    float fieldOfView = 40.0f;  // vertical, degrees
+    float nearPlane = 0.3f;
+    float farPlane = 500.0f;
+};
+
+// A screen or world UI rectangle. Screen quads are in pixels with the origin at the bottom left;
+// world quads are in the local space given by their matrix.
+struct UiQuad {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Color color = Color::White();
+    TextureId texture = 0;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    float cornerRadius = 0;  // in the quad's units; 0 for a sharp rectangle
+    bool alphaTexture = false;  // the texture is a coverage mask (glyphs) tinted by color
+};
+
+struct Matrix4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual bool IsNull() const = 0;
+
+    virtual void BeginFrame(int width, int height, Color clear) = 0;
+    virtual void SetCamera(const CameraView& camera) = 0;
+    virtual void DrawMesh(MeshId mesh, const Material& material, const Matrix4& model) = 0;
+    virtual void DrawWorldUi(const UiQuad& quad, const Matrix4& model) = 0;
+    virtual void DrawScreenUi(const UiQuad& quad) = 0;
+    virtual void EndFrame() = 0;
+
+    virtual MeshId GetPrimitive(PrimitiveMesh primitive) = 0;
+    virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void UpdateTexture(TextureId texture, int width, int height, const uint8_t* rgba) = 0;
+    // The last finished frame, RGBA rows from the top; false when there is nothing to read.
+    virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+};
+
+}  // namespace engine

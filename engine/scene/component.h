@@ -1,0 +1,73 @@
+#pragma once
+// Base of every behaviour placed on a scene object. The scene calls the hooks; see scene.h for the
+// order. A component may be switched off on its own (SetEnabled) or with its object (SetActive).
+#include <functional>
+#include <string_view>
+
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Time;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const Time& time() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Named delayed calls. A call with delay 0 runs on a following frame, never in the frame that
+    // scheduled it. They keep running while the component is disabled and stop when it is destroyed.
+    void Invoke(std::string_view name, float delay, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float first, float every, std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    // Waits `seconds` of scaled game time, then calls `fn` once, unless this component's object was
+    // destroyed or deactivated in the meantime.
+    void StartRoutine(float seconds, std::function<void()> fn);
+    void StopAllRoutines();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+public:
+    // Called by the physics layer; public so that it can reach them without friendship.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class Scene;
+    friend class GameObject;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awakened = false;
+    bool _started = false;
+    bool _enableSignalled = false;  // OnEnable was called and OnDisable not yet
+    bool _destroyPending = false;
+};
+
+}  // namespace engine

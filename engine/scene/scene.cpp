@@ -1,0 +1,418 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+constexpr double TIME_EPSILON = 1e-6;
+}
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    // Tear down without calling hooks: the systems and components may refer to each other.
+    _roots.clear();
+    _components.clear();
+    for (auto& o : _objects) {
+        for (Transform* child : o->transform()._children) child->_parent = nullptr;
+        o->transform()._children.clear();
+        o->transform()._parent = nullptr;
+    }
+    _objects.clear();
+    _systems.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] objects
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& go = *_objects.back();
+    if (parent) {
+        go._transform._parent = parent;
+        parent->_children.push_back(&go._transform);
+        go._activeInHierarchy = parent->gameObject().ActiveInHierarchy();
+    } else {
+        _roots.push_back(&go);
+    }
+    return go;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+    assert(prefab.build && "Instantiate of an empty prefab");
+    Construction construction(*this);
+    return prefab.build(*this, parent);
+}
+
+void Scene::EndConstruction() {
+    --_constructionDepth;
+    if (CanAwaken()) AwakenPending();
+}
+
+void Scene::OnComponentAdded(Component& c) {
+    _components.push_back(&c);
+    if (CanAwaken()) {
+        if (c.gameObject().ActiveInHierarchy()) Awaken(c);
+    } else {
+        _pendingAwake.push_back(c.Id());
+    }
+}
+
+void Scene::Awaken(Component& c) {
+    if (c._awakened) return;
+    c._awakened = true;
+    c.Awake();
+    if (c._enabled && c.gameObject().ActiveInHierarchy() && !c._destroyPending) SignalEnable(c);
+}
+
+void Scene::AwakenPending() {
+    // Components created by an Awake join the list and are handled in the same pass.
+    for (size_t i = 0; i < _pendingAwake.size(); ++i) {
+        auto* c = static_cast<Component*>(Object::Resolve(_pendingAwake[i]));
+        if (c && !c->_destroyPending && c->gameObject().ActiveInHierarchy()) Awaken(*c);
+    }
+    _pendingAwake.clear();
+}
+
+void Scene::SignalEnable(Component& c) {
+    if (c._enableSignalled) return;
+    c._enableSignalled = true;
+    c.OnEnable();
+    if (!c._started) _pendingStart.push_back(c.Id());
+}
+
+void Scene::SignalDisable(Component& c) {
+    if (!c._enableSignalled) return;
+    c._enableSignalled = false;
+    c.OnDisable();
+}
+
+void Scene::SetComponentEnabled(Component& c, bool enabled) {
+    c._enabled = enabled;
+    if (!c._awakened) return;
+    if (enabled && c.gameObject().ActiveInHierarchy() && !c._destroyPending) {
+        SignalEnable(c);
+    } else if (!enabled) {
+        SignalDisable(c);
+    }
+}
+
+void Scene::OnActiveSelfChanged(GameObject& object) { UpdateHierarchyActivity(object); }
+
+void Scene::OnParentChanged(GameObject& object) {
+    auto it = std::find(_roots.begin(), _roots.end(), &object);
+    if (object.transform().Parent()) {
+        if (it != _roots.end()) _roots.erase(it);
+    } else if (it == _roots.end()) {
+        _roots.push_back(&object);
+    }
+    UpdateHierarchyActivity(object);
+}
+
+size_t Scene::RootSiblingIndex(const GameObject& object) const {
+    return static_cast<size_t>(std::find(_roots.begin(), _roots.end(), &object) - _roots.begin());
+}
+
+void Scene::UpdateHierarchyActivity(GameObject& object) {
+    // First settle every flag of the subtree, then call the hooks, so a hook sees a consistent tree
+    // and may itself change activity without disturbing this walk.
+    std::vector<GameObject*> changed;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        const Transform* parent = go->transform().Parent();
+        const bool now = go->_activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
+        if (now == go->_activeInHierarchy) continue;  // unchanged here, so unchanged below
+        go->_activeInHierarchy = now;
+        if (!now) ++go->_deactivationEpoch;
+        changed.push_back(go);
+        for (auto it = go->transform().Children().rbegin(); it != go->transform().Children().rend(); ++it) {
+            stack.push_back(&(*it)->gameObject());
+        }
+    }
+    std::vector<ObjectId> components;
+    for (GameObject* go : changed) {
+        for (const auto& c : go->_components) components.push_back(c->Id());
+    }
+    for (ObjectId id : components) {
+        auto* c = static_cast<Component*>(Object::Resolve(id));
+        if (!c || c->_destroyPending) continue;
+        const bool active = c->gameObject().ActiveInHierarchy();
+        if (active) {
+            if (!CanAwaken()) continue;
+            if (!c->_awakened) {
+                Awaken(*c);
+            } else if (c->_enabled) {
+                SignalEnable(*c);
+            }
+        } else {
+            SignalDisable(*c);
+        }
+    }
+}
+
+void Scene::MarkDestroyed(GameObject& object) {
+    object._destroyPending = true;
+    for (auto& c : object._components) c->_destroyPending = true;
+    for (Transform* child : object.transform().Children()) MarkDestroyed(child->gameObject());
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object._destroyPending) return;
+    MarkDestroyed(object);
+    _destroyObjects.push_back(&object);
+    _hasDestroys = true;
+}
+
+void Scene::Destroy(Component& component) {
+    if (component._destroyPending) return;
+    component._destroyPending = true;
+    _destroyComponents.push_back(&component);
+    _hasDestroys = true;
+}
+
+void Scene::DontDestroyOnLoad(GameObject& object) {
+    object.transform().SetParent(nullptr);
+    object._dontDestroyOnLoad = true;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& o : _objects) {
+        if (o->_activeInHierarchy && !o->_destroyPending && o->_tag == tag) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : _objects) {
+        if (o->_activeInHierarchy && !o->_destroyPending && o->_tag == tag) out.push_back(o.get());
+    }
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : _objects) {
+        if (o->_activeInHierarchy && !o->_destroyPending && o->_name == name) return o.get();
+    }
+    return nullptr;
+}
+
+void Scene::FlushDestroys() {
+    if (!_hasDestroys) return;
+    // Hooks may destroy more; keep going until both queues are empty.
+    std::vector<GameObject*> doomed;
+    size_t oi = 0;
+    size_t ci = 0;
+    while (oi < _destroyObjects.size() || ci < _destroyComponents.size()) {
+        for (; ci < _destroyComponents.size(); ++ci) {
+            Component* c = _destroyComponents[ci];
+            if (c->_enableSignalled) SignalDisable(*c);
+            if (c->_awakened) c->OnDestroy();
+        }
+        for (; oi < _destroyObjects.size(); ++oi) {
+            std::vector<GameObject*> stack{_destroyObjects[oi]};
+            while (!stack.empty()) {
+                GameObject* go = stack.back();
+                stack.pop_back();
+                doomed.push_back(go);
+                for (auto& c : go->_components) {
+                    if (c->_enableSignalled) SignalDisable(*c);
+                }
+                for (auto& c : go->_components) {
+                    if (c->_awakened) c->OnDestroy();
+                }
+                for (Transform* child : go->transform().Children()) stack.push_back(&child->gameObject());
+            }
+        }
+    }
+    // Remove destroyed components that live on surviving objects.
+    for (Component* c : _destroyComponents) {
+        GameObject& go = c->gameObject();
+        if (go._destroyPending) continue;
+        auto& list = go._components;
+        list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    }
+    _components.erase(std::remove_if(_components.begin(), _components.end(),
+                                     [](Component* c) { return c->_destroyPending; }),
+                      _components.end());
+    for (GameObject* go : doomed) {
+        Transform& t = go->transform();
+        if (t._parent && !t._parent->gameObject()._destroyPending) t.DetachFromParent();
+    }
+    _roots.erase(std::remove_if(_roots.begin(), _roots.end(), [](GameObject* g) { return g->_destroyPending; }),
+                 _roots.end());
+    _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
+                                  [](const std::unique_ptr<GameObject>& g) { return g->_destroyPending; }),
+                   _objects.end());
+    _destroyObjects.clear();
+    _destroyComponents.clear();
+    _hasDestroys = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] load and reload
+
+void Scene::Load() {
+    {
+        Construction construction(*this);
+        _loaded = true;
+        if (_builder) _builder(*this);
+    }
+    ++_loadCount;
+}
+
+void Scene::DoReload() {
+    _reloadRequested = false;
+    for (auto& s : _systems) s->BeforeUnload();
+    for (GameObject* root : std::vector<GameObject*>(_roots)) {
+        if (!root->_dontDestroyOnLoad) Destroy(*root);
+    }
+    FlushDestroys();
+    // Calls owned by components that are gone would be skipped anyway; drop them now.
+    std::erase_if(_scheduled, [](const ScheduledCall& s) { return !Object::Resolve(s.owner); });
+    std::erase_if(_pendingStart, [](ObjectId id) { return !Object::Resolve(id); });
+    Load();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] frame
+
+void Scene::RunPendingStarts() {
+    while (!_pendingStart.empty()) {
+        _startScratch.swap(_pendingStart);
+        for (ObjectId id : _startScratch) {
+            auto* c = static_cast<Component*>(Object::Resolve(id));
+            if (!c || c->_started || !c->_enableSignalled || c->_destroyPending) continue;
+            c->_started = true;
+            c->Start();
+        }
+        _startScratch.clear();
+    }
+}
+
+void Scene::Frame(float unscaledDt) {
+    _time.unscaledDeltaTime = unscaledDt;
+    _time.deltaTime = unscaledDt * _time.timeScale;
+    _time.time += _time.deltaTime;
+    _time.unscaledTime += unscaledDt;
+    ++_time.frameCount;
+
+    RunPendingStarts();
+
+    _fixedAccumulator += _time.deltaTime;
+    const double fixed = _time.fixedDeltaTime;
+    int steps = 0;
+    while (_fixedAccumulator + TIME_EPSILON >= fixed && steps < Time::MAX_FIXED_STEPS_PER_FRAME) {
+        _time.inFixedStep = true;
+        for (size_t i = 0, n = _components.size(); i < n; ++i) {
+            Component* c = _components[i];
+            if (c->_started && c->_enableSignalled && !c->_destroyPending) c->FixedUpdate();
+        }
+        for (auto& s : _systems) s->FixedStep(_time.fixedDeltaTime);
+        _time.inFixedStep = false;
+        _fixedAccumulator -= fixed;
+        _time.fixedTime += fixed;
+        ++steps;
+    }
+    // A long stall must not snowball into ever more steps: drop what the cap left over.
+    if (steps == Time::MAX_FIXED_STEPS_PER_FRAME) _fixedAccumulator = std::min(_fixedAccumulator, fixed);
+    if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
+
+    RunPendingStarts();
+    for (size_t i = 0, n = _components.size(); i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_started && c->_enableSignalled && !c->_destroyPending) c->Update();
+    }
+    RunScheduled();
+    for (auto& s : _systems) s->AfterUpdate(_time.deltaTime);
+    for (size_t i = 0, n = _components.size(); i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_started && c->_enableSignalled && !c->_destroyPending) c->LateUpdate();
+    }
+    for (auto& s : _systems) s->AfterLateUpdate(unscaledDt);
+    for (auto& s : _systems) s->Render();
+    FlushDestroys();
+    if (_reloadRequested) DoReload();
+}
+
+void Scene::ApplicationPause(bool paused) {
+    for (size_t i = 0, n = _components.size(); i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_enableSignalled && !c->_destroyPending) c->OnApplicationPause(paused);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] scheduling
+
+void Scene::Schedule(Component& owner, std::string_view name, float delay, float every, std::function<void()> fn,
+                     bool routine) {
+    ScheduledCall call;
+    call.owner = owner.Id();
+    call.name = std::string(name);
+    call.due = _time.time + std::max(0.0f, delay);
+    call.every = every;
+    call.scheduledFrame = _time.frameCount;
+    call.epoch = owner.gameObject().DeactivationEpoch();
+    call.routine = routine;
+    call.fn = std::move(fn);
+    // A routine started on an inactive object never runs.
+    if (routine && !owner.gameObject().ActiveInHierarchy()) call.done = true;
+    _scheduled.push_back(std::move(call));
+}
+
+void Scene::Cancel(const Component& owner, std::string_view name, bool allNames, bool routines) {
+    for (ScheduledCall& s : _scheduled) {
+        if (s.owner != owner.Id() || s.routine != routines) continue;
+        if (allNames || s.name == name) s.done = true;
+    }
+}
+
+bool Scene::IsScheduled(const Component& owner, std::string_view name) const {
+    return std::any_of(_scheduled.begin(), _scheduled.end(), [&](const ScheduledCall& s) {
+        return !s.done && !s.routine && s.owner == owner.Id() && s.name == name;
+    });
+}
+
+void Scene::RunScheduled() {
+    bool anyDone = false;
+    for (size_t i = 0, n = _scheduled.size(); i < n; ++i) {
+        ScheduledCall& s = _scheduled[i];
+        if (s.done) {
+            anyDone = true;
+            continue;
+        }
+        auto* owner = static_cast<Component*>(Object::Resolve(s.owner));
+        if (!owner || owner->_destroyPending) {
+            s.done = true;
+            anyDone = true;
+            continue;
+        }
+        if (s.routine && (owner->gameObject().DeactivationEpoch() != s.epoch || !owner->gameObject().ActiveInHierarchy())) {
+            s.done = true;
+            anyDone = true;
+            continue;
+        }
+        if (s.scheduledFrame >= _time.frameCount || _time.time + TIME_EPSILON < s.due) continue;
+        if (s.every < 0.0f) {
+            s.done = true;
+            anyDone = true;
+            auto fn = std::move(s.fn);  // the callback may schedule more and move the vector
+            fn();
+        } else {
+            s.due += std::max(s.every, 1e-4f);
+            s.scheduledFrame = _time.frameCount;
+            auto fn = s.fn;
+            fn();
+        }
+    }
+    if (anyDone) std::erase_if(_scheduled, [](const ScheduledCall& s) { return s.done; });
+}
+
+}  // namespace engine

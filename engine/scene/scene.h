@@ -1,0 +1,168 @@
+#pragma once
+// The scene owns every GameObject and drives the frame:
+//   fixed steps (each: FixedUpdate, systems' FixedStep: physics and triggers) as many as the
+//   accumulated scaled time allows; pending Starts; Update; due delay routines and named calls;
+//   systems' AfterUpdate (tweens); LateUpdate; systems' AfterLateUpdate (camera rig); systems'
+//   Render; deferred destroys; a requested reload.
+// On load every active object's components get Awake then OnEnable in creation order, and every
+// enabled component's Start runs before any Update. Objects created during play are awakened at
+// once (after their builder, for prefabs) and started before their first Update.
+// The component list is walked by index up to the length it had when the walk began, so objects
+// created inside a callback join on the next walk, and destruction is always deferred to the end
+// of the frame: nothing is removed from a list while it is being walked.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/prefab.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+// A per-scene engine service hooked into fixed phases of the frame. Systems live as long as the
+// Scene object and survive reloads; BeforeUnload lets them drop what belonged to the old scene.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void AfterUpdate(float /*scaledDt*/) {}
+    virtual void AfterLateUpdate(float /*unscaledDt*/) {}
+    virtual void Render() {}
+    virtual void BeforeUnload() {}
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+
+    // --- objects ---
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // Deferred to the end of the frame; children go with their parent.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : _components) {
+            if (auto* t = dynamic_cast<T*>(c); t && !c->_destroyPending && c->gameObject().ActiveInHierarchy()) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<GameObject*>& Roots() const { return _roots; }
+    size_t ObjectCount() const { return _objects.size(); }
+    size_t ComponentCount() const { return _components.size(); }
+
+    // --- construction and reload ---
+    // Holding a Construction defers Awake/OnEnable of everything created until it is released.
+    class Construction {
+    public:
+        explicit Construction(Scene& s) : _scene(s) { ++_scene._constructionDepth; }
+        ~Construction() { _scene.EndConstruction(); }
+        Construction(const Construction&) = delete;
+        Construction& operator=(const Construction&) = delete;
+    private:
+        Scene& _scene;
+    };
+    void SetBuilder(std::function<void(Scene&)> builder) { _builder = std::move(builder); }
+    // Builds the scene with the builder and awakens it.
+    void Load();
+    // Destroys everything not kept with DontDestroyOnLoad and loads again, at the end of the frame.
+    void RequestReload() { _reloadRequested = true; }
+    bool ReloadRequested() const { return _reloadRequested; }
+    int LoadCount() const { return _loadCount; }
+
+    // --- frame ---
+    void Frame(float unscaledDt);
+    void ApplicationPause(bool paused);
+
+    // --- systems ---
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        _systems.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : _systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // --- scheduling (used through Component) ---
+    void Schedule(Component& owner, std::string_view name, float delay, float every, std::function<void()> fn,
+                  bool routine);
+    void Cancel(const Component& owner, std::string_view name, bool allNames, bool routines);
+    bool IsScheduled(const Component& owner, std::string_view name) const;
+
+    // --- used by GameObject and Transform ---
+    void OnComponentAdded(Component& component);
+    void OnParentChanged(GameObject& object);
+    void OnActiveSelfChanged(GameObject& object);
+    void SetComponentEnabled(Component& component, bool enabled);
+    size_t RootSiblingIndex(const GameObject& object) const;
+
+private:
+    struct ScheduledCall {
+        ObjectId owner;
+        std::string name;
+        double due = 0.0;
+        float every = -1.0f;  // < 0: runs once
+        int64_t scheduledFrame = 0;
+        uint32_t epoch = 0;
+        bool routine = false;
+        bool done = false;
+        std::function<void()> fn;
+    };
+
+    void EndConstruction();
+    void AwakenPending();
+    void Awaken(Component& c);
+    void SignalEnable(Component& c);
+    void SignalDisable(Component& c);
+    void RunPendingStarts();
+    void RunScheduled();
+    void FlushDestroys();
+    void DoReload();
+    void UpdateHierarchyActivity(GameObject& object);
+    void MarkDestroyed(GameObject& object);
+    bool CanAwaken() const { return _loaded && _constructionDepth == 0; }
+
+    Time _time;
+    double _fixedAccumulator = 0.0;
+    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
+    std::vector<GameObject*> _roots;
+    std::vector<Component*> _components;  // creation order
+    std::vector<ObjectId> _pendingAwake;
+    std::vector<ObjectId> _pendingStart;
+    std::vector<ObjectId> _startScratch;
+    std::vector<GameObject*> _destroyObjects;
+    std::vector<Component*> _destroyComponents;
+    std::vector<ScheduledCall> _scheduled;
+    std::vector<std::unique_ptr<SceneSystem>> _systems;
+    std::function<void(Scene&)> _builder;
+    int _constructionDepth = 0;
+    int _loadCount = 0;
+    bool _loaded = false;
+    bool _reloadRequested = false;
+    bool _hasDestroys = false;
+};
+
+}  // namespace engine
