@@ -66,3 +66,16 @@ public:
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// A scene system that draws something of its own (world-space UI, particles, screen UI) implements
+// this too; the render system calls every contributor after the scene's meshes, lowest order first.
+class RenderContributor {
+public:
+    virtual ~RenderContributor() = default;
+    virtual int RenderOrder() const = 0;  // world-space things below 100, screen UI from 100
+    virtual void Contribute(Renderer& renderer, const CameraView& camera, int width, int height) = 0;
+};
+
+}  // namespace engine

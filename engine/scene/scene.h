@@ -98,6 +98,7 @@ public:
         _systems.push_back(std::move(s));
         return ref;
     }
+    const std::vector<std::unique_ptr<SceneSystem>>& Systems() const { return _systems; }
     template <class T>
     T* GetSystem() const {
         for (const auto& s : _systems) {
