@@ -10,6 +10,7 @@
 // The component list is walked by index up to the length it had when the walk began, so objects
 // created inside a callback join on the next walk, and destruction is always deferred to the end
 // of the frame: nothing is removed from a list while it is being walked.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,12 +72,22 @@ public:
     // Holding a Construction defers Awake/OnEnable of everything created until it is released.
     class Construction {
     public:
-        explicit Construction(Scene& s) : _scene(s) { ++_scene._constructionDepth; }
-        ~Construction() { _scene.EndConstruction(); }
+        explicit Construction(Scene& s) : _scene(s), _exceptions(std::uncaught_exceptions()) {
+            ++_scene._constructionDepth;
+        }
+        // While an exception unwinds (a builder or an Awake threw) nothing more is awakened.
+        ~Construction() {
+            if (std::uncaught_exceptions() > _exceptions) {
+                --_scene._constructionDepth;
+            } else {
+                _scene.EndConstruction();
+            }
+        }
         Construction(const Construction&) = delete;
         Construction& operator=(const Construction&) = delete;
     private:
         Scene& _scene;
+        int _exceptions;
     };
     void SetBuilder(std::function<void(Scene&)> builder) { _builder = std::move(builder); }
     // Builds the scene with the builder and awakens it.

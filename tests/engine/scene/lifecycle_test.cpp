@@ -1,0 +1,167 @@
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "support/scene_fixture.h"
+
+namespace {
+
+using testing_support::SceneFixture;
+
+// Records every hook it receives into a shared journal as "<name>.<Hook>".
+class Recorder : public engine::Component {
+public:
+    Recorder(std::vector<std::string>& journal, std::string name) : _journal(journal), _name(std::move(name)) {}
+    std::function<void()> onStart;
+    std::function<void()> onUpdate;
+
+protected:
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override {
+        Log("Start");
+        if (onStart) onStart();
+    }
+    void Update() override {
+        Log("Update");
+        if (onUpdate) onUpdate();
+    }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+private:
+    void Log(const char* hook) { _journal.push_back(_name + "." + hook); }
+    std::vector<std::string>& _journal;
+    std::string _name;
+};
+
+class Lifecycle : public SceneFixture {
+protected:
+    std::vector<std::string> journal;
+
+    Recorder& Make(const std::string& name, engine::Transform* parent = nullptr) {
+        return scene.CreateGameObject(name, parent).AddComponent<Recorder>(journal, name);
+    }
+    std::vector<std::string> Take() { return std::exchange(journal, {}); }
+};
+
+using Journal = std::vector<std::string>;
+
+TEST_F(Lifecycle, LoadAwakensInCreationOrderAndStartsEverythingBeforeTheFirstUpdate) {
+    scene.SetBuilder([&](engine::Scene&) {
+        Make("a");
+        Make("b");
+    });
+    scene.Load();
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(Lifecycle, ObjectMadeDuringPlayIsAwakenedAtOnceAndStartedBeforeItsFirstUpdate) {
+    scene.Load();
+    Recorder& a = Make("a");
+    a.onUpdate = [&] {
+        if (scene.GetTime().frameCount == 1) Make("late");
+    };
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable"}));
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.Start", "a.Update", "late.Awake", "late.OnEnable"}));
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), (Journal{"late.Start", "a.Update", "late.Update"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectIsNotAwakenedUntilActivated) {
+    scene.SetBuilder([&](engine::Scene&) {
+        Recorder& r = Make("hidden");
+        r.gameObject().SetActive(false);
+    });
+    scene.Load();
+    AdvanceFrames(2);
+    EXPECT_TRUE(Take().empty());
+    scene.Find("hidden");  // inactive objects are not found by name
+    EXPECT_EQ(scene.Find("hidden"), nullptr);
+    scene.Roots().front()->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"hidden.Awake", "hidden.OnEnable"}));
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), (Journal{"hidden.Start", "hidden.Update"}));
+}
+
+TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndStopsUpdates) {
+    scene.Load();
+    Recorder& parent = Make("p");
+    Make("c", &parent.transform());
+    AdvanceFrames(1);
+    Take();
+    parent.gameObject().SetActive(false);
+    EXPECT_EQ(Take(), (Journal{"p.OnDisable", "c.OnDisable"}));
+    AdvanceFrames(1);
+    EXPECT_TRUE(Take().empty());
+    parent.gameObject().SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"p.OnEnable", "c.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadNullAfterwards) {
+    scene.Load();
+    Recorder& parent = Make("p");
+    Recorder& child = Make("c", &parent.transform());
+    engine::Ref<Recorder> parentRef(parent);
+    engine::Ref<Recorder> childRef(child);
+    engine::Ref<engine::GameObject> objectRef(parent.gameObject());
+    AdvanceFrames(1);
+    Take();
+    parent.onUpdate = [&] {
+        scene.Destroy(parent.gameObject());
+        EXPECT_TRUE(parentRef) << "still there until the frame ends";
+    };
+    AdvanceFrames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(objectRef);
+    // Once destroyed, the subtree gets no more updates, even later in the same frame.
+    EXPECT_EQ(Take(), (Journal{"p.Update", "p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(Lifecycle, ReloadKeepsObjectsMarkedToSurvive) {
+    int builds = 0;
+    scene.SetBuilder([&](engine::Scene&) {
+        ++builds;
+        Make("stage");
+    });
+    scene.Load();
+    Recorder& keeper = Make("keeper");
+    scene.DontDestroyOnLoad(keeper.gameObject());
+    engine::Ref<Recorder> keeperRef(keeper);
+    engine::Ref<engine::GameObject> oldStage(*scene.Find("stage"));
+    AdvanceFrames(1);
+    Take();
+    scene.RequestReload();
+    AdvanceFrames(1);
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(keeperRef);
+    EXPECT_FALSE(oldStage);
+    ASSERT_NE(scene.Find("stage"), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 2u);
+    const Journal j = Take();
+    EXPECT_NE(std::find(j.begin(), j.end(), "stage.OnDestroy"), j.end());
+    EXPECT_EQ(std::find(j.begin(), j.end(), "keeper.OnDestroy"), j.end());
+}
+
+TEST_F(Lifecycle, PrefabTreeIsAwakenedAfterItsBuilderSetEveryField) {
+    scene.Load();
+    struct Configured : engine::Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    const engine::Prefab prefab{"thing", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+                                    auto& go = s.CreateGameObject("thing", parent);
+                                    go.AddComponent<Configured>().value = 7;
+                                    return go;
+                                }};
+    auto& go = scene.Instantiate(prefab);
+    EXPECT_EQ(go.GetComponent<Configured>()->seenInAwake, 7);
+}
+
+}  // namespace
