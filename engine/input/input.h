@@ -4,6 +4,7 @@
 // A press that the UI takes (see SetPressFilter) is invisible to game code for its whole length,
 // so a press on a button never starts a joystick drag.
 #include <functional>
+#include <memory>
 
 #include "engine/math/vector.h"
 #include "engine/scene/scene.h"
@@ -20,6 +21,9 @@ struct Touch {
 
 class Input : public SceneSystem {
 public:
+    Input();
+    ~Input() override;
+
     // --- host side ---
     void SetScreenSize(int width, int height);
     int ScreenWidth() const;
@@ -53,6 +57,7 @@ public:
 private:
     struct State;
     // Defined in input.cpp.
+    std::unique_ptr<State> _state;
 };
 
 }  // namespace engine

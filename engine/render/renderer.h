@@ -39,7 +39,7 @@ struct UiQuad {
     TextureId texture = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     float cornerRadius = 0;  // in the quad's units; 0 for a sharp rectangle
-    bool alphaTexture = false;  // the texture is a coverage mask (glyphs) tinted by color
+    bool alphaTexture = false;  // the texture's alpha channel is a coverage mask (glyphs) tinted by color
 };
 
 struct Matrix4 {
@@ -63,6 +63,14 @@ public:
     virtual void UpdateTexture(TextureId texture, int width, int height, const uint8_t* rgba) = 0;
     // The last finished frame, RGBA rows from the top; false when there is nothing to read.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+
+    // A soft dark disc on the ground plane (y = centre.y) under an object that casts a shadow.
+    // Overlapping discs darken once, not twice. Backends without shadows ignore it.
+    virtual void DrawBlobShadow(Vector3 /*centre*/, float /*radius*/, float /*strength*/) {}
+    // Frames from the next BeginFrame on draw into `texture` (made with CreateTexture) instead of the
+    // screen, with a transparent background and no blob shadows; 0 goes back to the screen.
+    // Used for icons. Backends that cannot ignore it.
+    virtual void SetRenderTarget(TextureId /*texture*/) {}
 };
 
 }  // namespace engine

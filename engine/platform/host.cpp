@@ -1,0 +1,232 @@
+#include "engine/platform/host.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/platform/egl_context.h"
+#include "engine/platform/imgui_layer.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera_rig.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+struct Host::Platform {
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    EglContext egl;
+    Scene* scene = nullptr;
+    bool minimised = false;
+};
+
+Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::make_unique<Platform>()) {}
+
+Host::~Host() {
+    // The GL renderer lives in the scene's render system but needs the context that dies here:
+    // hand the scene a null renderer while the context is still current.
+    if (_platform->scene && _options.mode != HostMode::Headless) {
+        if (auto* rs = _platform->scene->GetSystem<RenderSystem>()) rs->SetRenderer(nullptr);
+    }
+    _imgui.reset();
+    _platform->egl.Destroy();
+    if (_platform->glContext) SDL_GL_DeleteContext(_platform->glContext);
+    if (_platform->window) {
+        SDL_DestroyWindow(_platform->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool Host::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+bool Host::InitWindow() {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::Error("cannot start the video system: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffer
+    _platform->window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         _options.width, _options.height,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_platform->window) {
+        log::Error("cannot open a window: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    _platform->glContext = SDL_GL_CreateContext(_platform->window);
+    if (!_platform->glContext) {
+        log::Error("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(_platform->window, _platform->glContext);
+    if (_options.vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    auto renderer = std::make_unique<GlRenderer>(GlRenderer::Output::Window);
+    if (!renderer->Ok()) return false;
+    _pendingRenderer = std::move(renderer);
+    _imgui = std::make_unique<ImGuiLayer>(_platform->window, _platform->glContext);
+    if (!_imgui->Ok()) {
+        log::Warning("the development overlay could not start");
+        _imgui.reset();
+    }
+    return true;
+}
+
+bool Host::InitOffscreen() {
+    if (!_platform->egl.Create()) {
+        log::Error("cannot render offscreen: {}", _platform->egl.Error());
+        return false;
+    }
+    auto renderer = std::make_unique<GlRenderer>(GlRenderer::Output::Offscreen);
+    if (!renderer->Ok()) return false;
+    _pendingRenderer = std::move(renderer);
+    return true;
+}
+
+bool Host::Init(Scene& scene) {
+    if (_initialised) return true;
+    bool ok = true;
+    switch (_options.mode) {
+        case HostMode::Window: ok = InitWindow(); break;
+        case HostMode::Offscreen: ok = InitOffscreen(); break;
+        case HostMode::Headless: _pendingRenderer = std::make_unique<NullRenderer>(); break;
+    }
+    if (!ok) return false;
+
+    if (!scene.GetSystem<Input>()) scene.AddSystem<Input>();
+    if (!scene.GetSystem<CameraRig>()) scene.AddSystem<CameraRig>();
+    if (auto* rs = scene.GetSystem<RenderSystem>()) {
+        rs->SetRenderer(std::move(_pendingRenderer));
+    } else {
+        scene.AddSystem<RenderSystem>(scene, std::move(_pendingRenderer));
+    }
+    _platform->scene = &scene;
+    _initialised = true;
+    ApplySize(scene);
+    _lastCounter = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void Host::ApplySize(Scene& scene) {
+    int w = _options.width, h = _options.height;
+    if (_platform->window) SDL_GL_GetDrawableSize(_platform->window, &w, &h);
+    _drawableWidth = std::max(1, w);
+    _drawableHeight = std::max(1, h);
+    if (auto* input = scene.GetSystem<Input>()) input->SetScreenSize(_drawableWidth, _drawableHeight);
+    if (auto* rig = scene.GetSystem<CameraRig>()) rig->SetScreenSize(_drawableWidth, _drawableHeight);
+    if (auto* rs = scene.GetSystem<RenderSystem>()) rs->SetScreenSize(_drawableWidth, _drawableHeight);
+}
+
+void Host::PollEvents(Scene& scene) {
+    if (!_platform->window) return;
+    Input* input = scene.GetSystem<Input>();
+    auto pause = [&](bool paused) {
+        if (paused == _paused) return;
+        _paused = paused;
+        scene.ApplicationPause(paused);
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            _quit = true;
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED: _platform->minimised = true; pause(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED: _platform->minimised = false; pause(false); break;
+                default: break;
+            }
+            continue;
+        }
+        if (_imgui && _imgui->ProcessEvent(event)) continue;
+        if (input) ApplySdlEvent(event, *input);
+    }
+}
+
+bool Host::LimitReached(const Scene& scene) const {
+    if (_options.frames > 0 && _frames >= _options.frames) return true;
+    if (_options.seconds > 0 && scene.GetTime().unscaledTime + 1e-9 >= _options.seconds) return true;
+    return false;
+}
+
+bool Host::Step(Scene& scene) {
+    if (!_initialised && !Init(scene)) return false;
+    if (_quit || LimitReached(scene)) return false;
+    if (auto* input = scene.GetSystem<Input>()) input->BeginFrame();
+    PollEvents(scene);
+    if (_quit) return false;
+    if (_platform->minimised) {
+        SDL_Delay(50);  // nothing shows; don't spin
+        _lastCounter = SDL_GetPerformanceCounter();
+        return true;
+    }
+    ApplySize(scene);
+
+    float dt = _options.fixedFrameTime;
+    if (_options.mode == HostMode::Window && !_options.fixedFrameTimeInWindow) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        dt = static_cast<float>(static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        _lastCounter = now;
+        dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (a dragged window) must not jump the game
+    }
+    if (_options.beforeFrame) _options.beforeFrame(scene.GetTime().unscaledTime);
+
+    if (_imgui) _imgui->BeginFrame();
+    scene.Frame(dt);
+    if (_imgui) _imgui->EndFrame();
+    if (_platform->window) SDL_GL_SwapWindow(_platform->window);
+    ++_frames;
+    return !_quit && !LimitReached(scene);
+}
+
+int Host::Run(Scene& scene) {
+    if (!Init(scene)) return 1;
+    if (scene.LoadCount() == 0) scene.Load();
+    while (Step(scene)) {
+    }
+    if (!_options.screenshotPath.empty() && !WriteScreenshot(scene, _options.screenshotPath)) return 1;
+    return 0;
+}
+
+bool Host::WriteScreenshot(Scene& scene, const std::string& path) {
+    auto* rs = scene.GetSystem<RenderSystem>();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!rs || !rs->GetRenderer().ReadPixels(rgba, w, h)) {
+        log::Error("no screenshot: nothing was rendered (headless runs draw nothing)");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        log::Error("cannot write the screenshot {}", path);
+        return false;
+    }
+    log::Info("screenshot written to {}", path);
+    return true;
+}
+
+}  // namespace engine

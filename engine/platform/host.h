@@ -1,0 +1,87 @@
+#pragma once
+// Runs a scene: in a window (SDL2, GL 3.3 core), offscreen (EGL surfaceless, no display server) or
+// headless (no rendering). The host owns the clock: a window measures real frame time, offscreen
+// and headless runs advance by a fixed frame time so that they repeat exactly.
+//
+//   Host host({.mode = HostMode::Offscreen, .frames = 120, .screenshotPath = "shot.png"});
+//   scene.SetBuilder(BuildFactory);
+//   return host.Run(scene);  // adds Input, CameraRig and RenderSystem if missing, loads, runs
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class ImGuiLayer;
+class Renderer;
+
+enum class HostMode { Window, Offscreen, Headless };
+
+struct HostOptions {
+    HostMode mode = HostMode::Window;
+    int width = 540;   // window size in points; offscreen size in pixels
+    int height = 960;
+    int frames = 0;       // stop after this many frames; 0: no limit
+    double seconds = 0;   // stop after this much unscaled time; 0: no limit
+    float fixedFrameTime = 1.0f / 60.0f;  // offscreen and headless
+    bool fixedFrameTimeInWindow = false;  // a window measures real time unless asked not to
+    bool vsync = false;                   // adaptive vsync when the driver has it
+    std::string screenshotPath;           // a PNG of the last frame, when set
+    std::string title = "Crustline";
+    // Called before each frame with the unscaled time reached so far: scripted input goes here.
+    std::function<void(double unscaledTime)> beforeFrame;
+};
+
+class Host {
+public:
+    explicit Host(HostOptions options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Whether a window can be opened here: a display is named and SDL's video starts.
+    static bool DisplayAvailable();
+
+    // Opens the window or context and adds the engine's systems to the scene (before it loads).
+    // False, with the reason logged, when the mode cannot start.
+    bool Init(Scene& scene);
+    // Init if needed, load the scene if it is not loaded, and run until a limit or quit.
+    // Returns 0, or 1 when the mode could not start or the screenshot could not be written.
+    int Run(Scene& scene);
+    // Runs one frame (events, script, scene frame, present). False once the run should stop.
+    bool Step(Scene& scene);
+    void Quit() { _quit = true; }
+
+    const HostOptions& Options() const { return _options; }
+    int FramesRun() const { return _frames; }
+    int DrawableWidth() const { return _drawableWidth; }
+    int DrawableHeight() const { return _drawableHeight; }
+    // Only in a window.
+    ImGuiLayer* Imgui() { return _imgui.get(); }
+    // Writes the last rendered frame as a PNG; false when there is none or the file cannot be written.
+    bool WriteScreenshot(Scene& scene, const std::string& path);
+
+private:
+    struct Platform;
+    bool InitWindow();
+    bool InitOffscreen();
+    void PollEvents(Scene& scene);
+    void ApplySize(Scene& scene);
+    bool LimitReached(const Scene& scene) const;
+
+    HostOptions _options;
+    std::unique_ptr<Platform> _platform;
+    std::unique_ptr<ImGuiLayer> _imgui;
+    std::unique_ptr<Renderer> _pendingRenderer;
+    bool _initialised = false;
+    bool _quit = false;
+    bool _paused = false;
+    int _frames = 0;
+    int _drawableWidth = 0;
+    int _drawableHeight = 0;
+    uint64_t _lastCounter = 0;
+};
+
+}  // namespace engine

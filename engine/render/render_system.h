@@ -1,0 +1,66 @@
+#pragma once
+// The scene's drawing: once a frame (after the camera rig) it begins a frame on its renderer, sets
+// the rig's live camera, submits every active MeshRenderer with its blob shadow, lets every scene
+// system that is a RenderContributor draw in RenderOrder, and ends the frame.
+// Add it (and the CameraRig) before the scene loads so that components find it when enabled.
+// With the null renderer meshes are not walked at all: a headless frame pays nothing for them.
+#include <memory>
+#include <vector>
+
+#include "engine/render/camera_rig.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+struct IconView {
+    Vector3 eulerAngles{22, -35, 0};  // looking down at the model from its front left
+    float fieldOfView = 28.0f;
+    float margin = 1.08f;  // > 1 leaves room around the model
+};
+
+class RenderSystem : public SceneSystem {
+public:
+    RenderSystem(Scene& scene, std::unique_ptr<Renderer> renderer);
+    ~RenderSystem() override;
+
+    Renderer& GetRenderer() { return *_renderer; }
+    // Swaps the backend (null: the null renderer). The host drops its GL renderer this way before
+    // it closes the context the renderer lives in.
+    void SetRenderer(std::unique_ptr<Renderer> renderer);
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return _width; }
+    int ScreenHeight() const { return _height; }
+
+    Color clearColor = Color::Hex(0xF6E7CF);
+    bool blobShadows = true;
+    float groundHeight = 0.0f;
+    float shadowStrength = 0.55f;
+
+    void Render() override;
+    void BeforeUnload() override;
+
+    // Renders an object tree into a new square texture with a transparent background, framed to
+    // fit, so an item's icon matches its model. 0 with the null renderer.
+    TextureId RenderIcon(GameObject& root, int size, const IconView& view = {});
+    // Builds the prefab in a scratch scene for the icon; nothing of it stays behind.
+    TextureId RenderIcon(const Prefab& prefab, int size, const IconView& view = {});
+
+    // Used by MeshRenderer.
+    void Register(MeshRenderer& renderer);
+    void Unregister(MeshRenderer& renderer);
+    size_t RegisteredCount() const { return _meshes.size(); }
+
+private:
+    void Submit(const MeshRenderer& renderer);
+
+    Scene& _scene;
+    std::unique_ptr<Renderer> _renderer;
+    std::vector<Ref<MeshRenderer>> _meshes;
+    std::vector<RenderContributor*> _contributors;
+    int _width = 540;
+    int _height = 960;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/platform/host.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/platform/egl_context.h"
+#include "engine/render/camera_rig.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sample_scene.h"
+
+namespace engine {
+namespace {
+
+struct Ticker : Component {
+    int updates = 0;
+    int pauses = 0;
+    void Update() override { ++updates; }
+    void OnApplicationPause(bool paused) override { pauses += paused ? 1 : 0; }
+};
+
+struct HeadlessHostCase {
+    const char* name;
+    int frames;
+    double seconds;
+    int expectedFrames;
+};
+
+class HeadlessHostTest : public ::testing::TestWithParam<HeadlessHostCase> {};
+
+TEST_P(HeadlessHostTest, StopsByItselfAtTheLimit) {
+    const HeadlessHostCase& c = GetParam();
+    Scene scene;
+    Ticker* ticker = nullptr;
+    scene.SetBuilder([&](Scene& s) { ticker = &s.CreateGameObject("t").AddComponent<Ticker>(); });
+    std::vector<double> times;
+    HostOptions options;
+    options.mode = HostMode::Headless;
+    options.frames = c.frames;
+    options.seconds = c.seconds;
+    options.beforeFrame = [&](double t) { times.push_back(t); };
+    Host host(options);
+    EXPECT_EQ(host.Run(scene), 0);
+    EXPECT_EQ(host.FramesRun(), c.expectedFrames);
+    EXPECT_EQ(ticker->updates, c.expectedFrames);
+    ASSERT_EQ(times.size(), static_cast<size_t>(c.expectedFrames));
+    // Each frame is told the time reached before it, advancing by the fixed frame time.
+    EXPECT_DOUBLE_EQ(times.front(), 0.0);
+    EXPECT_NEAR(times.back(), (c.expectedFrames - 1) / 60.0, 1e-5);
+    // The host supplies the engine systems, sized to the options.
+    ASSERT_NE(scene.GetSystem<Input>(), nullptr);
+    EXPECT_EQ(scene.GetSystem<Input>()->ScreenWidth(), 540);
+    ASSERT_NE(scene.GetSystem<CameraRig>(), nullptr);
+    EXPECT_EQ(scene.GetSystem<CameraRig>()->ScreenHeight(), 960);
+    ASSERT_NE(scene.GetSystem<RenderSystem>(), nullptr);
+    EXPECT_TRUE(scene.GetSystem<RenderSystem>()->GetRenderer().IsNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, HeadlessHostTest,
+                         ::testing::Values(HeadlessHostCase{"frames", 30, 0, 30}, HeadlessHostCase{"seconds", 0, 0.5, 30},
+                                           HeadlessHostCase{"firstLimitWins", 10, 2.0, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostTest, HeadlessScreenshotIsAFailureNotASilentSuccess) {
+    Scene scene;
+    HostOptions options;
+    options.mode = HostMode::Headless;
+    options.frames = 2;
+    options.screenshotPath = (std::filesystem::temp_directory_path() / "crustline_headless_shot.png").string();
+    std::remove(options.screenshotPath.c_str());
+    Host host(options);
+    EXPECT_EQ(host.Run(scene), 1);
+    EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
+}
+
+TEST(HostTest, ScriptedPointerReachesInput) {
+    Scene scene;
+    int downs = 0;
+    HostOptions options;
+    options.mode = HostMode::Headless;
+    options.frames = 5;
+    options.beforeFrame = [&](double t) {
+        Input& input = *scene.GetSystem<Input>();
+        if (t > 0.03 && t < 0.04) input.PointerDown({100, 200});
+        if (input.GetMouseButtonDown(0)) ++downs;
+    };
+    Host host(options);
+    ASSERT_EQ(host.Run(scene), 0);
+    EXPECT_EQ(downs, 1);
+}
+
+// Draws the icon texture over the whole screen and a rounded solid panel in the lower half.
+struct IconOverlay : SceneSystem, RenderContributor {
+    TextureId icon = 0;
+    int RenderOrder() const override { return 100; }
+    void Contribute(Renderer& r, const CameraView&, int w, int h) override {
+        UiQuad q;
+        q.x1 = static_cast<float>(w);
+        q.y0 = h * 0.5f;
+        q.y1 = static_cast<float>(h);
+        q.texture = icon;
+        r.DrawScreenUi(q);
+        UiQuad panel;
+        panel.x0 = 10;
+        panel.x1 = w - 10.0f;
+        panel.y0 = 10;
+        panel.y1 = h * 0.5f - 10;
+        panel.color = Color::Hex(0x2050E0);
+        panel.cornerRadius = 30;
+        r.DrawScreenUi(panel);
+    }
+};
+
+TEST(OffscreenHostTest, IconMatchesItsModelAndUiQuadsHaveRoundCorners) {
+    EglContext probe;
+    if (!probe.Create()) GTEST_SKIP() << "no EGL offscreen context on this machine: " << probe.Error();
+    probe.Destroy();
+
+    Scene scene;
+    HostOptions options;
+    options.mode = HostMode::Offscreen;
+    options.width = 128;
+    options.height = 256;
+    options.frames = 1;
+    options.screenshotPath = (std::filesystem::temp_directory_path() / "crustline_offscreen_shot.png").string();
+    Host host(options);
+    ASSERT_TRUE(host.Init(scene));
+    auto& overlay = scene.AddSystem<IconOverlay>();
+    auto& rs = *scene.GetSystem<RenderSystem>();
+    rs.clearColor = Color::Black();
+
+    const Prefab pizza{"pizza", [](Scene& s, Transform* parent) -> GameObject& {
+                           GameObject& root = s.CreateGameObject("pizza", parent);
+                           ModelBuilder m(s, root.transform());
+                           test::BuildPizza(m);
+                           return root;
+                       }};
+    overlay.icon = rs.RenderIcon(pizza, 64);
+    ASSERT_NE(overlay.icon, 0u);
+    ASSERT_EQ(host.Run(scene), 0);
+
+    int w = 0, h = 0, channels = 0;
+    uint8_t* png = stbi_load(options.screenshotPath.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(w, 128);
+    ASSERT_EQ(h, 256);
+    auto pixel = [&](int x, int yFromTop) { return png + (static_cast<size_t>(yFromTop) * w + x) * 4; };
+    // Icon in the top half: the pizza's warm colours in the middle, the transparent background
+    // (showing the black clear colour) in the corner.
+    const uint8_t* middle = pixel(64, 64);
+    EXPECT_GT(middle[0], 150);
+    EXPECT_GT(middle[0], middle[2] + 40);
+    const uint8_t* iconCorner = pixel(2, 2);
+    EXPECT_LT(iconCorner[0] + iconCorner[1] + iconCorner[2], 30);
+    // Panel in the bottom half: blue inside, the corner cut round.
+    const uint8_t* inside = pixel(64, 192);
+    EXPECT_GT(inside[2], 180);
+    EXPECT_LT(inside[0], 60);
+    const uint8_t* cut = pixel(12, 256 - 12);
+    EXPECT_LT(cut[2], 40);
+    stbi_image_free(png);
+    std::remove(options.screenshotPath.c_str());
+}
+
+}  // namespace
+}  // namespace engine
