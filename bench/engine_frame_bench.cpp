@@ -28,5 +28,3 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000);
 
 }  // namespace
-
-BENCHMARK_MAIN();
