@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
     if (ParticleWorld* world = scene().GetSystem<ParticleWorld>()) world->Register(*this);
+    else log::Warning("particles on '{}' stay still: the scene has no ParticleWorld", gameObject().Name());
 }
 
 void ParticleSystem::OnDisable() {

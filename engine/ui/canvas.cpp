@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_system.h"
@@ -41,6 +42,7 @@ bool Canvas::IsRootCanvas() const {
 
 void Canvas::OnEnable() {
     if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Register(*this);
+    else log::Warning("canvas '{}' is neither drawn nor hit: the scene has no UiSystem", gameObject().Name());
 }
 
 void Canvas::OnDisable() {

@@ -27,6 +27,9 @@ public:
     float worldScale = 0.01f;
     // Pixels rasterised per canvas unit for text on a world canvas.
     float worldTextResolution = 2.0f;
+    // A world canvas turned to the camera's rotation each frame (a balloon over a head), keeping
+    // its position and scale; otherwise it faces as its transform says.
+    bool faceCamera = false;
 
     // Screen pixels per canvas unit.
     static float ScaleFor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight);

@@ -27,6 +27,29 @@ void SetRegion(UiQuad& quad, float u0, float vTop, float u1, float vBottom) {
     quad.v1 = vBottom;
 }
 
+Matrix4 WorldCanvasModel(const Canvas& canvas, const CameraView& camera) {
+    Matrix4 model;
+    const Transform& t = canvas.transform();
+    if (canvas.faceCamera) {
+        const Vector3 scale = t.LossyScale() * canvas.worldScale;
+        const Vector3 axes[3] = {camera.rotation * Vector3::Right() * scale.x, camera.rotation * Vector3::Up() * scale.y,
+                                 camera.rotation * Vector3::Forward() * scale.z};
+        for (int c = 0; c < 3; ++c) {
+            model.m[c * 4 + 0] = axes[c].x;
+            model.m[c * 4 + 1] = axes[c].y;
+            model.m[c * 4 + 2] = axes[c].z;
+        }
+        const Vector3 p = t.Position();
+        model.m[12] = p.x;
+        model.m[13] = p.y;
+        model.m[14] = p.z;
+    } else {
+        t.LocalToWorld(model.m);
+        for (int i = 0; i < 12; ++i) model.m[i] *= canvas.worldScale;
+    }
+    return model;
+}
+
 }  // namespace
 
 struct UiSystem::DrawTarget {
@@ -350,7 +373,7 @@ void UiSystem::DrawWalk(GameObject& object, const Frame& parentFrame, float pixe
     }
 }
 
-void UiSystem::Contribute(Renderer& renderer, const CameraView& /*camera*/, int width, int height) {
+void UiSystem::Contribute(Renderer& renderer, const CameraView& camera, int width, int height) {
     _renderSize = {static_cast<float>(width), static_cast<float>(height)};
     SortCanvases();
     for (Canvas* canvas : _sorted) {
@@ -359,8 +382,7 @@ void UiSystem::Contribute(Renderer& renderer, const CameraView& /*camera*/, int 
         float pixelsPerUnit = 1.0f;
         if (canvas->mode == CanvasMode::World) {
             target.world = true;
-            canvas->transform().LocalToWorld(target.model.m);
-            for (int i = 0; i < 12; ++i) target.model.m[i] *= canvas->worldScale;
+            target.model = WorldCanvasModel(*canvas, camera);
             target.quadUnitsPerCanvasUnit = 1.0f;
             pixelsPerUnit = canvas->worldTextResolution;
         } else {

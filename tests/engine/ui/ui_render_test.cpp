@@ -231,6 +231,18 @@ TEST_F(UiDrawing, AWorldCanvasDrawsInItsObjectsSpace) {
     EXPECT_FLOAT_EQ(q.model.m[13], 2);
     // World canvases are never hit.
     EXPECT_EQ(ui.HitTest(SCREEN_CENTRE).target, nullptr);
+
+    // Turned to the camera: a camera looking along +x sees the canvas's x axis run along -z.
+    world.faceCamera = true;
+    CameraView camera;
+    camera.rotation = Quaternion::Euler(0, 90, 0);
+    renderer.Clear();
+    ui.Contribute(renderer, camera, 540, 960);
+    const Matrix4& m = renderer.worldQuads.at(0).model;
+    EXPECT_NEAR(m.m[0], 0, 1e-6f);
+    EXPECT_NEAR(m.m[2], -0.01f, 1e-6f);
+    EXPECT_NEAR(m.m[5], 0.01f, 1e-6f);
+    EXPECT_FLOAT_EQ(m.m[12], 3);
 }
 
 TEST(Utf8, MalformedBytesReadAsReplacementCharacters) {
