@@ -4,7 +4,6 @@
 // A press that the UI takes (see SetPressFilter) is invisible to game code for its whole length,
 // so a press on a button never starts a joystick drag.
 #include <functional>
-#include <memory>
 
 #include "engine/math/vector.h"
 #include "engine/scene/scene.h"
@@ -21,8 +20,9 @@ struct Touch {
 
 class Input : public SceneSystem {
 public:
-    Input();
-    ~Input() override;
+    // The headless screen: a phone-shaped portrait window.
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
 
     // --- host side ---
     void SetScreenSize(int width, int height);
@@ -44,7 +44,10 @@ public:
     Vector2 MousePosition() const;          // pixels
     Vector2 MouseViewportPosition() const;  // 0..1 on each axis
     int TouchCount() const;
+    // @warning an index outside [0, TouchCount()) yields a Canceled touch rather than failing.
     Touch GetTouch(int index) const;
+    // Only one pointer stream reaches the engine (a phone's first finger), so this flag is kept for
+    // the game to read but never yields a second touch.
     bool MultiTouchEnabled() const;
     void SetMultiTouchEnabled(bool enabled);
 
@@ -55,9 +58,20 @@ public:
     bool PressTakenByUi() const;
 
 private:
-    struct State;
-    // Defined in input.cpp.
-    std::unique_ptr<State> _state;
+    bool GameSeesPress() const { return !_pressTaken; }
+
+    std::function<bool(Vector2)> _pressFilter;
+    Vector2 _position{};
+    Vector2 _positionAtFrameStart{};
+    int _width = DEFAULT_WIDTH;
+    int _height = DEFAULT_HEIGHT;
+    bool _held = false;
+    // Edges of this frame. Both can be set at once: a tap that went down and up between two frames
+    // is still a press and a release.
+    bool _down = false;
+    bool _up = false;
+    bool _pressTaken = false;  // the current (or just released) press belongs to the UI
+    bool _multiTouch = false;
 };
 
 }  // namespace engine

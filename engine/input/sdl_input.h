@@ -1,12 +1,14 @@
 #pragma once
-// Turns the window's SDL events into the engine's pointer. SDL_HINT_MOUSE_TOUCH_EVENTS=1 makes
-// touches arrive as the mouse, so one stream is handled. SDL's y runs down; the engine's runs up.
-#include <SDL.h>
+// Feeds SDL's mouse stream into Input. With SDL_HINT_MOUSE_TOUCH_EVENTS set a phone's first finger
+// arrives as the mouse too, so touch events are ignored here: one stream, never a doubled press.
+#include <SDL2/SDL_events.h>
 
 #include "engine/input/input.h"
 
 namespace engine {
 
+// Left button down/up and motion, converted to drawable pixels with the origin at the bottom left;
+// a window size change updates the screen size. Other events are ignored.
 void ApplySdlEvent(const SDL_Event& event, Input& input);
 
 }  // namespace engine

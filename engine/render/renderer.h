@@ -37,6 +37,8 @@ struct UiQuad {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     Color color = Color::White();
     TextureId texture = 0;
+    // (u0, v0) goes with the corner (x0, y0), the bottom left; a texture's first row in memory is
+    // v = 0, so a picture stored top row first is drawn upright with v0 = 1 and v1 = 0.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     float cornerRadius = 0;  // in the quad's units; 0 for a sharp rectangle
     bool alphaTexture = false;  // the texture's alpha channel is a coverage mask (glyphs) tinted by color

@@ -1,0 +1,125 @@
+#include "engine/input/input_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+// Frame times are sums of float steps; an event due at exactly 1.0 s must not slip a frame.
+constexpr double DUE_EPSILON = 1e-6;
+
+struct ActionName {
+    std::string_view name;
+    ScriptAction action;
+    bool hasPosition;
+};
+constexpr ActionName ACTIONS[] = {
+    {"down", ScriptAction::Down, true},
+    {"move", ScriptAction::Move, true},
+    {"up", ScriptAction::Up, false},
+};
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseNumber(std::string_view word, double& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+
+}  // namespace
+
+InputScriptError::InputScriptError(int line, const std::string& what)
+    : std::runtime_error("input script line " + std::to_string(line) + ": " + what), _line(line) {}
+
+std::vector<InputScriptEvent> ParseInputScript(std::string_view text) {
+    std::vector<InputScriptEvent> events;
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+
+        InputScriptEvent event;
+        event.line = lineNumber;
+        if (!ParseNumber(words[0], event.seconds) || event.seconds < 0.0)
+            throw InputScriptError(lineNumber, "time " + Quoted(words[0]) + " is not a non-negative number");
+        if (!events.empty() && event.seconds < events.back().seconds)
+            throw InputScriptError(lineNumber, "time " + Quoted(words[0]) + " goes back before the previous event");
+        if (words.size() < 2) throw InputScriptError(lineNumber, "missing action (down, move or up)");
+
+        const ActionName* action = nullptr;
+        for (const ActionName& a : ACTIONS) {
+            if (a.name == words[1]) action = &a;
+        }
+        if (!action) throw InputScriptError(lineNumber, "unknown action " + Quoted(words[1]));
+        event.action = action->action;
+
+        const size_t expected = action->hasPosition ? 4 : 2;
+        if (words.size() != expected) {
+            throw InputScriptError(lineNumber, std::string(action->name) +
+                                                   (action->hasPosition ? " takes X and Y" : " takes no position"));
+        }
+        if (action->hasPosition) {
+            double x = 0.0, y = 0.0;
+            if (!ParseNumber(words[2], x) || !ParseNumber(words[3], y))
+                throw InputScriptError(lineNumber, "position is not two numbers");
+            if (x < 0.0 || x > 1.0 || y < 0.0 || y > 1.0)
+                throw InputScriptError(lineNumber, "position is outside the viewport (0..1)");
+            event.viewport = {static_cast<float>(x), static_cast<float>(y)};
+        }
+        events.push_back(event);
+        if (end == text.size()) break;
+    }
+    return events;
+}
+
+std::vector<InputScriptEvent> LoadInputScript(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw InputScriptError(0, "cannot read " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) throw InputScriptError(0, "cannot read " + path);
+    return ParseInputScript(text.str());
+}
+
+void InputScriptPlayer::Apply(Input& input, double unscaledTime) {
+    while (_next < _events.size() && _events[_next].seconds <= unscaledTime + DUE_EPSILON) {
+        const InputScriptEvent& e = _events[_next++];
+        const Vector2 pixels{e.viewport.x * static_cast<float>(input.ScreenWidth()),
+                             e.viewport.y * static_cast<float>(input.ScreenHeight())};
+        switch (e.action) {
+        case ScriptAction::Down: input.PointerDown(pixels); break;
+        case ScriptAction::Move: input.PointerMove(pixels); break;
+        case ScriptAction::Up: input.PointerUp(); break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// A recorded pointer session for unattended runs (`--input-script`). One event a line:
+//   SECONDS down X Y     SECONDS move X Y     SECONDS up
+// SECONDS is unscaled time since start and never goes backwards; X and Y are viewport units
+// (0..1, origin bottom left). `#` starts a comment; blank lines are allowed.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace engine {
+
+class Input;
+
+enum class ScriptAction { Down, Move, Up };
+
+struct InputScriptEvent {
+    double seconds = 0.0;
+    ScriptAction action = ScriptAction::Down;
+    Vector2 viewport{};  // unused for Up
+    int line = 0;
+    bool operator==(const InputScriptEvent&) const = default;
+};
+
+// A malformed script; the message names the line ("input script line 3: ...").
+class InputScriptError : public std::runtime_error {
+public:
+    InputScriptError(int line, const std::string& what);
+    int Line() const { return _line; }
+
+private:
+    int _line = 0;
+};
+
+// @warning throws InputScriptError on the first malformed line.
+std::vector<InputScriptEvent> ParseInputScript(std::string_view text);
+// @warning throws InputScriptError (line 0) when the file cannot be read, or on a malformed line.
+std::vector<InputScriptEvent> LoadInputScript(const std::string& path);
+
+// Replays a script. The host calls Apply after Input::BeginFrame and before the scene frame, with
+// the unscaled time that frame will reach; every event due by then is applied, in order, so a
+// down and an up due in the same frame still register as a press and a release.
+class InputScriptPlayer {
+public:
+    explicit InputScriptPlayer(std::vector<InputScriptEvent> events) : _events(std::move(events)) {}
+
+    void Apply(Input& input, double unscaledTime);
+    bool Finished() const { return _next >= _events.size(); }
+    size_t AppliedCount() const { return _next; }
+
+private:
+    std::vector<InputScriptEvent> _events;
+    size_t _next = 0;
+};
+
+}  // namespace engine
