@@ -150,16 +150,17 @@ void SyncFolder(const fs::path& dir) {
     ::close(fd);
 }
 
-// Keeps the current main file as the backup. A hard link costs no copy and leaves the main file in
-// place at every moment; where links are not supported the file is copied.
+// Keeps the current main file as the backup, replacing the old backup by a rename so that one is
+// there at every moment. A hard link costs no copy; where links are not supported the file is copied.
 std::optional<std::string> KeepBackup(const fs::path& main, const fs::path& backup) {
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return ErrnoText("cannot replace", backup);
-    if (::link(main.c_str(), backup.c_str()) == 0) return std::nullopt;
-    std::ifstream in(main, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.is_open() || in.bad()) return ErrnoText("cannot read", main);
     const fs::path temporary = WithSuffix(backup, ".tmp");
-    if (std::optional<std::string> failure = WriteSynced(temporary, bytes)) return failure;
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return ErrnoText("cannot remove", temporary);
+    if (::link(main.c_str(), temporary.c_str()) != 0) {
+        std::ifstream in(main, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.is_open() || in.bad()) return ErrnoText("cannot read", main);
+        if (std::optional<std::string> failure = WriteSynced(temporary, bytes)) return failure;
+    }
     if (::rename(temporary.c_str(), backup.c_str()) != 0) {
         std::string failure = ErrnoText("cannot rename to", backup);
         ::unlink(temporary.c_str());
@@ -219,8 +220,9 @@ void PlayerPrefs::Open(const fs::path& dataDir) {
     const fs::path main = MainPath(dataDir);
     const fs::path backup = WithSuffix(main, ".bak");
     // A temporary file left by an interrupted save is never the only copy of anything.
-    const fs::path temporary = WithSuffix(main, ".tmp");
-    if (fs::symlink_status(temporary, error).type() == fs::file_type::regular) fs::remove(temporary, error);
+    for (const fs::path& temporary : {WithSuffix(main, ".tmp"), WithSuffix(backup, ".tmp")}) {
+        if (fs::symlink_status(temporary, error).type() == fs::file_type::regular) fs::remove(temporary, error);
+    }
 
     switch (ReadFile(main, state.values)) {
         case ReadResult::Read:

@@ -3,9 +3,10 @@
 // <dataDir>/prefs.json as one JSON object when Save() is called.
 //
 // Writes are a durable replace: a temporary file in the same folder is written and synced, the
-// current file becomes prefs.json.bak (a hard link, so prefs.json never disappears), the temporary
-// file is renamed over prefs.json and the folder is synced. A main file that cannot be read is moved
-// aside as prefs.json.corrupt-<n>, never overwritten, and the backup is read instead.
+// current file becomes prefs.json.bak (a hard link renamed into place, so neither file is ever
+// missing), the temporary file is renamed over prefs.json and the folder is synced. A main file that
+// cannot be read is moved aside as prefs.json.corrupt-<n>, never overwritten, and the backup is read
+// instead.
 //
 // Main thread only. Before Open() (or after Close()) values live in memory and Save() stores nothing.
 #include <filesystem>
