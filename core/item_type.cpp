@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, 22> ITEM_TYPE_NAMES = {
 };
 
 constexpr std::array<std::string_view, 11> GRADE_UP_TARGET_NAMES = {
-    "None",       "SelfGrade",    "BuildMill",    "MillMaxGrade", "BuildPizzasFactory", "PizzasFactoryMaxGrade",
+    "None",         "SelfGrade",    "BuildMill",  "MillMaxGrade", "BuildPizzasFactory", "PizzasFactoryMaxGrade",
     "PlayerGrade2", "PlayerGrade3", "AddTractor", "AddMinecart",  "AddWorker",
 };
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/resources/resources.h"
 
@@ -55,7 +54,9 @@ std::optional<GradeUpTarget> FindTarget(std::string_view label) {
 }
 
 // 1-based numbers of the resources to 0-based indices; the lowest int stays put instead of wrapping.
-int32_t MinusOne(int32_t number) { return number == std::numeric_limits<int32_t>::min() ? number : number - 1; }
+int32_t MinusOne(int32_t number) {
+    return number == std::numeric_limits<int32_t>::min() ? number : number - 1;
+}
 
 // One row of a resource, with the name used in messages ("stageNumber 3", "row 4 (minStageNumber 2)").
 class Row {
@@ -143,8 +144,7 @@ private:
 
 // The payload rows whose key is positive; sorted by key (stable, so equal keys keep file order) unless
 // `keepFileOrder`.
-std::vector<Row> KeptRows(std::string_view resource, const Json& document, const char* keyField,
-                          bool keepFileOrder) {
+std::vector<Row> KeptRows(std::string_view resource, const Json& document, const char* keyField, bool keepFileOrder) {
     std::vector<Row> rows;
     std::vector<int32_t> keys;
     const Json& payload = document.at("payload");
@@ -189,7 +189,9 @@ std::vector<MasterData::ItemCount> RequiredItems(const Row& row) {
     return items;
 }
 
-std::string LoadResource(std::string_view resource) { return engine::Resources::LoadText(resource); }
+std::string LoadResource(std::string_view resource) {
+    return engine::Resources::LoadText(resource);
+}
 
 }  // namespace
 
@@ -201,10 +203,18 @@ void MasterData::Load() {
     LoadFactoryShopGradeUpTargets();
 }
 
-void MasterData::LoadStages() { LoadStages(LoadResource(STAGES_RESOURCE)); }
-void MasterData::LoadPlayerGrades() { LoadPlayerGrades(LoadResource(PLAYER_GRADES_RESOURCE)); }
-void MasterData::LoadMillGrades() { LoadMillGrades(LoadResource(MILL_GRADES_RESOURCE)); }
-void MasterData::LoadPizzasFactoryGrades() { LoadPizzasFactoryGrades(LoadResource(PIZZAS_FACTORY_GRADES_RESOURCE)); }
+void MasterData::LoadStages() {
+    LoadStages(LoadResource(STAGES_RESOURCE));
+}
+void MasterData::LoadPlayerGrades() {
+    LoadPlayerGrades(LoadResource(PLAYER_GRADES_RESOURCE));
+}
+void MasterData::LoadMillGrades() {
+    LoadMillGrades(LoadResource(MILL_GRADES_RESOURCE));
+}
+void MasterData::LoadPizzasFactoryGrades() {
+    LoadPizzasFactoryGrades(LoadResource(PIZZAS_FACTORY_GRADES_RESOURCE));
+}
 void MasterData::LoadFactoryShopGradeUpTargets() {
     LoadFactoryShopGradeUpTargets(LoadResource(FACTORY_SHOP_TARGETS_RESOURCE));
 }

@@ -20,10 +20,10 @@
 class MasterData {
 public:
     using ItemCount = std::pair<ItemType, int32_t>;
-    using SalesGoalPair = std::pair<int32_t, int32_t>;      // (pizza index, goal)
-    using ToppingSlots = std::array<ItemType, 3>;           // topping01 .. topping03
-    using ToppingCounts = std::array<int32_t, 3>;           // toppingCount01 .. 03
-    using GardenCounts = std::array<int32_t, 4>;            // wheat, topping slot 1, 2, 3
+    using SalesGoalPair = std::pair<int32_t, int32_t>;  // (pizza index, goal)
+    using ToppingSlots = std::array<ItemType, 3>;       // topping01 .. topping03
+    using ToppingCounts = std::array<int32_t, 3>;       // toppingCount01 .. 03
+    using GardenCounts = std::array<int32_t, 4>;        // wheat, topping slot 1, 2, 3
 
     struct PizzaDefinition {
         int32_t pizzasIndex = 0;

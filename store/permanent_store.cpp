@@ -33,9 +33,15 @@ PermanentStore& PermanentStore::Instance() {
     return store;
 }
 
-void PermanentStore::SetPizzasFactoriesCount(int32_t count) { _pizzasFactoriesCount = std::max(count, 0); }
-void PermanentStore::SetPizzasTypesCount(int32_t count) { _pizzasTypesCount = std::max(count, 0); }
-void PermanentStore::SetToppingTypesCount(int32_t count) { _toppingTypesCount = std::max(count, 0); }
+void PermanentStore::SetPizzasFactoriesCount(int32_t count) {
+    _pizzasFactoriesCount = std::max(count, 0);
+}
+void PermanentStore::SetPizzasTypesCount(int32_t count) {
+    _pizzasTypesCount = std::max(count, 0);
+}
+void PermanentStore::SetToppingTypesCount(int32_t count) {
+    _toppingTypesCount = std::max(count, 0);
+}
 
 void PermanentStore::FillLackedElements() {
     // Lists are only created or extended, never shortened or reordered.
@@ -137,7 +143,9 @@ void PermanentStore::LoadFromPlayerPrefs() {
     FillLackedElements();
 }
 
-void PermanentStore::Save() { PlayerPrefsRepository::Save(PlayerPrefsKey, *this); }
+void PermanentStore::Save() {
+    PlayerPrefsRepository::Save(PlayerPrefsKey, *this);
+}
 
 void PermanentStore::Clear() {
     PlayerPrefsRepository::Delete(PlayerPrefsKey);

@@ -6,9 +6,8 @@
 // records inside `pizzasFactories` and `workers` keep their addresses as long as the list is not made
 // longer than it has ever been (the store resets and reloads lists in their existing storage).
 #include <cstdint>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "store/contributable_state.h"
 #include "store/created_pizza.h"

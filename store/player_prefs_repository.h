@@ -1,9 +1,8 @@
 #pragma once
 // Records saved as JSON strings in the preference store.
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/prefs/player_prefs.h"
 

@@ -12,7 +12,8 @@ namespace Store {
 namespace SaveDocument {
 
 const nlohmann::json* Member(const nlohmann::json& object, const char* member) {
-    if (!object.is_object()) throw std::runtime_error(std::string("save document: expected an object around ") + member);
+    if (!object.is_object())
+        throw std::runtime_error(std::string("save document: expected an object around ") + member);
     const auto it = object.find(member);
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
@@ -95,8 +96,12 @@ using SaveDocument::Read;
 
 void to_json(nlohmann::ordered_json& json, const Stock& value) {
     json = nlohmann::ordered_json{
-        {"sources", value.sources},       {"doughs", value.doughs},         {"topping1", value.topping1},
-        {"topping2", value.topping2},     {"topping3", value.topping3},     {"processing", value.processing},
+        {"sources", value.sources},
+        {"doughs", value.doughs},
+        {"topping1", value.topping1},
+        {"topping2", value.topping2},
+        {"topping3", value.topping3},
+        {"processing", value.processing},
         {"distributions", value.distributions},
     };
 }

@@ -3,10 +3,9 @@
 // order, base-record fields first. Reading is strict about types (a wrong type throws) and leaves a
 // member that is absent or null at the field's constructed value, which is what the repair rules
 // of the store rely on.
+#include <nlohmann/json.hpp>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "store/contributable_state.h"
 #include "store/created_pizza.h"

@@ -11,10 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
 
@@ -42,7 +41,9 @@ PrefsState& State() {
     return state;
 }
 
-fs::path MainPath(const fs::path& dir) { return dir / PlayerPrefs::FILE_NAME; }
+fs::path MainPath(const fs::path& dir) {
+    return dir / PlayerPrefs::FILE_NAME;
+}
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
     fs::path result = path;
     result += suffix;
@@ -191,7 +192,9 @@ std::optional<std::string> ReplaceDurably(const fs::path& dir, const std::string
     return std::nullopt;
 }
 
-void Changed() { State().dirty = true; }
+void Changed() {
+    State().dirty = true;
+}
 
 }  // namespace
 
@@ -252,9 +255,13 @@ void PlayerPrefs::Close() {
     State() = PrefsState{};
 }
 
-bool PlayerPrefs::IsOpen() { return State().open; }
+bool PlayerPrefs::IsOpen() {
+    return State().open;
+}
 
-fs::path PlayerPrefs::FilePath() { return State().open ? MainPath(State().dir) : fs::path(); }
+fs::path PlayerPrefs::FilePath() {
+    return State().open ? MainPath(State().dir) : fs::path();
+}
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     const auto it = State().values.find(key);
@@ -291,7 +298,9 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
     Changed();
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return State().values.count(key) != 0; }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return State().values.count(key) != 0;
+}
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     if (State().values.erase(key) != 0) Changed();

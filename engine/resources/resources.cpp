@@ -21,7 +21,9 @@ bool IsReadableFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-void Resources::SetRoot(std::filesystem::path root) { RootOverride() = std::move(root); }
+void Resources::SetRoot(std::filesystem::path root) {
+    RootOverride() = std::move(root);
+}
 
 const std::filesystem::path& Resources::Root() {
     if (!RootOverride()) RootOverride() = DefaultRoot();

@@ -2,11 +2,10 @@
 // Text resources and settings assets by path ("TextAssets/Master/stages"). The game ships its
 // content in a resources/ folder next to the executable; tests and tools point the root elsewhere.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

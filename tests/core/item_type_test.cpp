@@ -1,10 +1,10 @@
 #include "core/item_type.h"
 
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,19 +25,19 @@ TEST_P(ItemTypeIndexTest, MapsToPizzaAndToppingIndices) {
     EXPECT_EQ(ItemTypeExtension::IsTopping(type), c.toppingIndex >= 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vocabulary, ItemTypeIndexTest,
-    ::testing::Values(ItemCase{0, -1, -1},    // Wheat
-                      ItemCase{1, -1, -1},    // Flour
-                      ItemCase{2, 0, -1},     // Pizza0
-                      ItemCase{7, 5, -1},     // Pizza5
-                      ItemCase{11, 9, -1},    // Pizza9
-                      ItemCase{12, -1, -1},   // Topping0 is the no-topping marker, not a topping
-                      ItemCase{13, -1, 0},    // Topping1
-                      ItemCase{17, -1, 4},    // Topping5
-                      ItemCase{21, -1, 8},    // Topping9
-                      ItemCase{22, -1, -1},   // past the enumeration
-                      ItemCase{-1, -1, -1}, ItemCase{INT32_MIN, -1, -1}, ItemCase{INT32_MAX, -1, -1}));
+INSTANTIATE_TEST_SUITE_P(Vocabulary, ItemTypeIndexTest,
+                         ::testing::Values(ItemCase{0, -1, -1},   // Wheat
+                                           ItemCase{1, -1, -1},   // Flour
+                                           ItemCase{2, 0, -1},    // Pizza0
+                                           ItemCase{7, 5, -1},    // Pizza5
+                                           ItemCase{11, 9, -1},   // Pizza9
+                                           ItemCase{12, -1, -1},  // Topping0 is the no-topping marker, not a topping
+                                           ItemCase{13, -1, 0},   // Topping1
+                                           ItemCase{17, -1, 4},   // Topping5
+                                           ItemCase{21, -1, 8},   // Topping9
+                                           ItemCase{22, -1, -1},  // past the enumeration
+                                           ItemCase{-1, -1, -1}, ItemCase{INT32_MIN, -1, -1},
+                                           ItemCase{INT32_MAX, -1, -1}));
 
 TEST(ItemTypeExtensionTest, ListsHoldTheKindsInIndexOrder) {
     const std::vector<ItemType> pizzas = ItemTypeExtension::PizzaItemTypes();

@@ -1,10 +1,10 @@
 // The shipped master data must agree with itself and with the factory scene: these are the
 // assumptions the controller, the factory shop and the facilities make without checking.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "core/master_data.h"
 #include "engine/resources/resources.h"

@@ -1,13 +1,13 @@
 #include "core/master_data.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/resources/resources.h"
 
@@ -49,15 +49,19 @@ std::string Payload(const std::vector<Json>& rows) {
 }
 
 Json GradeRow(int grade, int wheat, int flour, double perMin = 30.0) {
-    return {{"grade", grade},           {"requiredWheat", wheat},        {"requiredFlour", flour},
-            {"processCountPerMin", perMin}, {"maxStocksSource", 10 + grade}, {"maxStocksProcessing", grade},
+    return {{"grade", grade},
+            {"requiredWheat", wheat},
+            {"requiredFlour", flour},
+            {"processCountPerMin", perMin},
+            {"maxStocksSource", 10 + grade},
+            {"maxStocksProcessing", grade},
             {"maxStocksDistribution", 20 + grade}};
 }
 
 Json TargetRow(int minStage, const std::string& label, int targetGrade = 1, bool prior = false, int wheat = 3,
                int flour = 0) {
-    return {{"minStageNumber", minStage}, {"requiredWheat", wheat}, {"requiredFlour", flour},
-            {"target", label},            {"targetGrade", targetGrade}, {"isPrior", prior}};
+    return {{"minStageNumber", minStage}, {"requiredWheat", wheat}, {"requiredFlour", flour}, {"target", label},
+            {"targetGrade", targetGrade}, {"isPrior", prior}};
 }
 
 template <class Exception, class F>
@@ -111,18 +115,17 @@ TEST_P(MasterDataSlotTest, DerivesFactoryCountSalesGoalAndDefinitions) {
     EXPECT_EQ(defined, c.definedPizzaIndices);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, MasterDataSlotTest,
-    ::testing::Values(
-        // Trailing empty slots drop out of the goal.
-        SlotCase{{1, 2, 0, 0}, {5, 3, 0, 0}, 2, {{0, 5}, {1, 3}}, {0, 1}},
-        // Only the trailing zero goal goes; the inner one stays.
-        SlotCase{{1, 2, 3, 0}, {5, 0, 4, 0}, 3, {{0, 5}, {1, 0}, {2, 4}}, {0, 1, 2}},
-        // The count stops at the first empty slot; the definitions skip it.
-        SlotCase{{1, 0, 3, 0}, {5, 0, 4, 0}, 1, {{0, 5}, {-1, 0}, {2, 4}}, {0, 2}},
-        SlotCase{{1, 2, 3, 4}, {0, 0, 0, 0}, 4, {}, {0, 1, 2, 3}},
-        SlotCase{{0, 0, 0, 0}, {0, 0, 0, 0}, 0, {}, {}},
-        SlotCase{{4, 3, 2, 1}, {1, 1, 1, 1}, 4, {{3, 1}, {2, 1}, {1, 1}, {0, 1}}, {3, 2, 1, 0}}));
+INSTANTIATE_TEST_SUITE_P(Slots, MasterDataSlotTest,
+                         ::testing::Values(
+                             // Trailing empty slots drop out of the goal.
+                             SlotCase{{1, 2, 0, 0}, {5, 3, 0, 0}, 2, {{0, 5}, {1, 3}}, {0, 1}},
+                             // Only the trailing zero goal goes; the inner one stays.
+                             SlotCase{{1, 2, 3, 0}, {5, 0, 4, 0}, 3, {{0, 5}, {1, 0}, {2, 4}}, {0, 1, 2}},
+                             // The count stops at the first empty slot; the definitions skip it.
+                             SlotCase{{1, 0, 3, 0}, {5, 0, 4, 0}, 1, {{0, 5}, {-1, 0}, {2, 4}}, {0, 2}},
+                             SlotCase{{1, 2, 3, 4}, {0, 0, 0, 0}, 4, {}, {0, 1, 2, 3}},
+                             SlotCase{{0, 0, 0, 0}, {0, 0, 0, 0}, 0, {}, {}},
+                             SlotCase{{4, 3, 2, 1}, {1, 1, 1, 1}, 4, {{3, 1}, {2, 1}, {1, 1}, {0, 1}}, {3, 2, 1, 0}}));
 
 TEST(MasterDataStagesTest, PizzaDefinitionsConvertNumbersToIndices) {
     Json row = StageRow(1, {3, 0, 5, 0}, {2, 0, 2, 0});
@@ -170,8 +173,9 @@ TEST(MasterDataStagesTest, UnknownToppingLabelStopsLoadingAndLeavesTablesAsTheyW
     MasterData::LoadStages(Payload({StageRow(1, {1, 0, 0, 0}, {2, 0, 0, 0})}));
     Json bad = StageRow(3);
     bad["topping02"] = "ペパロニ";
-    const std::string message =
-        MessageOf<std::out_of_range>([&] { MasterData::LoadStages(Payload({StageRow(1), StageRow(2), bad})); });
+    const std::string message = MessageOf<std::out_of_range>([&] {
+        MasterData::LoadStages(Payload({StageRow(1), StageRow(2), bad}));
+    });
     EXPECT_NE(message.find("TextAssets/Master/stages"), std::string::npos) << message;
     EXPECT_NE(message.find("stageNumber 3"), std::string::npos) << message;
     EXPECT_NE(message.find("ペパロニ"), std::string::npos) << message;
@@ -192,7 +196,8 @@ TEST(MasterDataStagesTest, MissingToppingLabelIsAConfigurationError) {
 }
 
 TEST(MasterDataStagesTest, AbsentNumbersReadAsZero) {
-    const Json row = {{"stageNumber", 1}, {"topping01", NO_TOPPING}, {"topping02", NO_TOPPING}, {"topping03", NO_TOPPING}};
+    const Json row = {
+        {"stageNumber", 1}, {"topping01", NO_TOPPING}, {"topping02", NO_TOPPING}, {"topping03", NO_TOPPING}};
     MasterData::LoadStages(Payload({row}));
     EXPECT_EQ(MasterData::FactorieOfStage()[0], 0);
     EXPECT_TRUE(MasterData::SalesGoalOfStage()[0].empty());
@@ -266,18 +271,17 @@ TEST(MasterDataGradesTest, FactoryCapacitiesShareTheSourceCapacityAcrossFlourAnd
 // ---- factory shop targets ------------------------------------------------------------------------
 
 TEST(MasterDataTargetsTest, KeepsFileOrderAndConvertsToZeroBased) {
-    MasterData::LoadFactoryShopGradeUpTargets(Payload({TargetRow(3, "トラクター追加", 1, false, 10, 4),
-                                                       TargetRow(0, "従業員追加"),
-                                                       TargetRow(1, "製粉機立ち上げ", 1, true, 5, 0),
-                                                       TargetRow(2, "ピザ工場 Max Lv", 3, false, 0, 6)}));
+    MasterData::LoadFactoryShopGradeUpTargets(
+        Payload({TargetRow(3, "トラクター追加", 1, false, 10, 4), TargetRow(0, "従業員追加"),
+                 TargetRow(1, "製粉機立ち上げ", 1, true, 5, 0), TargetRow(2, "ピザ工場 Max Lv", 3, false, 0, 6)}));
     const auto& targets = MasterData::FactoryShopGradeUpTargets();
     ASSERT_EQ(targets.size(), 3u);
-    EXPECT_EQ(targets[0], (MasterData::FactoryShopTarget{2, {{ItemType::Wheat, 10}, {ItemType::Flour, 4}},
-                                                         GradeUpTarget::AddTractor, 0, false}));
+    EXPECT_EQ(targets[0], (MasterData::FactoryShopTarget{
+                              2, {{ItemType::Wheat, 10}, {ItemType::Flour, 4}}, GradeUpTarget::AddTractor, 0, false}));
     EXPECT_EQ(targets[1],
               (MasterData::FactoryShopTarget{0, {{ItemType::Wheat, 5}}, GradeUpTarget::BuildMill, 0, true}));
-    EXPECT_EQ(targets[2], (MasterData::FactoryShopTarget{1, {{ItemType::Flour, 6}},
-                                                         GradeUpTarget::PizzasFactoryMaxGrade, 2, false}));
+    EXPECT_EQ(targets[2], (MasterData::FactoryShopTarget{
+                              1, {{ItemType::Flour, 6}}, GradeUpTarget::PizzasFactoryMaxGrade, 2, false}));
 }
 
 TEST(MasterDataTargetsTest, EveryLabelMapsToItsTarget) {

@@ -1,9 +1,9 @@
 #include "store/permanent_store.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "core/master_data.h"
 #include "engine/prefs/player_prefs.h"
@@ -201,9 +201,8 @@ TEST_F(PermanentStoreTest, NewStageKeepsWhatCarriesOverAndResetsTheRest) {
 }
 
 TEST_F(PermanentStoreTest, BackpackIsEmptyAfterEveryStart) {
-    SaveDocument(
-        R"({"stageIndex":1,"stageIsInitialized":true,"player":{"stock":{"wheat":5,"flour":2,"topping":[1,2],)"
-        R"("pizzas":[0,3,0,0,0,0,0,0,0,0,0,7]},"maxTotalStock":16,"grade":1,"soldPizzas":[0,2]}})");
+    SaveDocument(R"({"stageIndex":1,"stageIsInitialized":true,"player":{"stock":{"wheat":5,"flour":2,"topping":[1,2],)"
+                 R"("pizzas":[0,3,0,0,0,0,0,0,0,0,0,7]},"maxTotalStock":16,"grade":1,"soldPizzas":[0,2]}})");
     // The controller's start: load, set up a new stage when needed, then always empty the backpack.
     store.LoadFromPlayerPrefs();
     if (!store.stageIsInitialized) store.InitializeStage();
@@ -326,7 +325,8 @@ TEST_F(PermanentStoreTest, SaveDocumentHasTheExpectedShape) {
         R"("stock":{"sources":0,"doughs":0,"topping1":0,"topping2":0,"topping3":0,"processing":0,"distributions":0}},)"
         R"("pizzasFactories":[{"maxGrade":0,"grade":0,"contributions":[],"isActive":false,)"
         R"("stock":{"sources":0,"doughs":0,"topping1":0,"topping2":1,"topping3":0,"processing":0,"distributions":0}}],)"
-        R"("tractor":)" + factory + R"(,"minecart":)" + factory + R"(,"workers":[)" + factory + R"(],)" +
+        R"("tractor":)" +
+        factory + R"(,"minecart":)" + factory + R"(,"workers":[)" + factory + R"(],)" +
         R"("factoryShop":{"maxGrade":2,"grade":0,"contributions":[]},)"
         R"("createdPizzaList":[{"topping1":[{"posX":0.5,"posY":0.0,"posZ":-1.25,"rotaX":0.0,"rotaY":90.0,)"
         R"("rotaZ":0.0}],"topping2":[],"topping3":[]}]})";

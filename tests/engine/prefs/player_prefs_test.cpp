@@ -1,6 +1,9 @@
 #include "engine/prefs/player_prefs.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,15 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -285,18 +284,19 @@ TEST_P(DefaultDataDirTest, FollowsTheDesktopConvention) {
     EXPECT_EQ(PlayerPrefs::DefaultDataDir(), fs::path(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environment, DefaultDataDirTest,
-    ::testing::Values(DataDirCase{"/data", "/home/a", "/data/crustline"},
-                      DataDirCase{nullptr, "/home/a", "/home/a/.local/share/crustline"},
-                      DataDirCase{"", "/home/a", "/home/a/.local/share/crustline"},
-                      // A relative XDG_DATA_HOME is invalid by the convention and ignored.
-                      DataDirCase{"relative", "/home/a", "/home/a/.local/share/crustline"},
-                      DataDirCase{nullptr, nullptr, "crustline-data"}));
+INSTANTIATE_TEST_SUITE_P(Environment, DefaultDataDirTest,
+                         ::testing::Values(DataDirCase{"/data", "/home/a", "/data/crustline"},
+                                           DataDirCase{nullptr, "/home/a", "/home/a/.local/share/crustline"},
+                                           DataDirCase{"", "/home/a", "/home/a/.local/share/crustline"},
+                                           // A relative XDG_DATA_HOME is invalid by the convention and ignored.
+                                           DataDirCase{"relative", "/home/a", "/home/a/.local/share/crustline"},
+                                           DataDirCase{nullptr, nullptr, "crustline-data"}));
 
 // A child process saves in a loop and is killed at random moments. Whatever moment the kill lands on,
 // the folder must hold a complete document, the last one saved or an earlier one, never a mix.
-std::string Document(int generation) { return std::string(48 * 1024, static_cast<char>('a' + generation % 26)); }
+std::string Document(int generation) {
+    return std::string(48 * 1024, static_cast<char>('a' + generation % 26));
+}
 
 TEST_F(PlayerPrefsTest, KilledWhileSavingLeavesACompleteOldOrNewDocument) {
     std::mt19937 random(20240611);
