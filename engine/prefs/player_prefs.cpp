@@ -1,0 +1,332 @@
+#include "engine/prefs/player_prefs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <variant>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Value = std::variant<std::string, float>;
+using Values = std::map<std::string, Value>;
+
+struct PrefsState {
+    Values values;
+    fs::path dir;
+    bool open = false;
+    // Something changed since the file last matched memory.
+    bool dirty = false;
+    bool warnedWriteFailure = false;
+    bool warnedBackupFailure = false;
+    bool warnedNotOpen = false;
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+fs::path MainPath(const fs::path& dir) {
+    return dir / PlayerPrefs::FILE_NAME;
+}
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
+}
+
+// The float's shortest decimal form as the JSON number, so 0.1f is written "0.1" and reads back exactly.
+double FloatNumber(float value) {
+    char text[32] = {};
+    const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
+    *result.ptr = '\0';
+    return std::strtod(text, nullptr);
+}
+
+std::string Serialize(const Values& values) {
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values) {
+        if (const std::string* text = std::get_if<std::string>(&value)) {
+            document[key] = *text;
+        } else {
+            document[key] = FloatNumber(std::get<float>(value));
+        }
+    }
+    // Strings are UTF-8; a stray invalid sequence is written as U+FFFD rather than losing the whole file.
+    return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+enum class ReadResult { Missing, Unreadable, Read };
+
+ReadResult ReadFile(const fs::path& path, Values& values) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return ReadResult::Missing;
+    if (error || status.type() != fs::file_type::regular) return ReadResult::Unreadable;
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return ReadResult::Unreadable;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return ReadResult::Unreadable;
+
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) return ReadResult::Unreadable;
+
+    Values read;
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_string()) {
+            read[key] = value.get<std::string>();
+        } else if (value.is_number()) {
+            read[key] = static_cast<float>(value.get<double>());
+        } else {
+            log::Warning("prefs: {}: member \"{}\" is neither a string nor a number; ignored", path.string(), key);
+        }
+    }
+    values = std::move(read);
+    return ReadResult::Read;
+}
+
+// Renames an unreadable file to <name>.corrupt-<n> with the first free n, so that it can be looked at.
+void MoveAside(const fs::path& path) {
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
+        std::error_code error;
+        if (fs::symlink_status(aside, error).type() != fs::file_type::not_found) continue;
+        fs::rename(path, aside, error);
+        if (error) {
+            log::Warning("prefs: {} cannot be read and cannot be moved aside: {}", path.string(), error.message());
+        } else {
+            log::Warning("prefs: {} cannot be read; kept as {}", path.string(), aside.string());
+        }
+        return;
+    }
+    log::Warning("prefs: {} cannot be read; too many files already moved aside", path.string());
+}
+
+std::string ErrnoText(const char* step, const fs::path& path) {
+    return std::string(step) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Writes `bytes` to `path` and syncs the file. On failure the partial file is removed.
+std::optional<std::string> WriteSynced(const fs::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return ErrnoText("cannot create", path);
+    std::optional<std::string> failure;
+    size_t written = 0;
+    while (written < bytes.size() && !failure) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = ErrnoText("cannot write", path);
+        } else {
+            written += static_cast<size_t>(n);
+        }
+    }
+    if (!failure && ::fsync(fd) != 0) failure = ErrnoText("cannot sync", path);
+    if (::close(fd) != 0 && !failure) failure = ErrnoText("cannot close", path);
+    if (failure) ::unlink(path.c_str());
+    return failure;
+}
+
+void SyncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Some file systems refuse to sync a folder; the rename has happened either way.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// Keeps the current main file as the backup, replacing the old backup by a rename so that one is
+// there at every moment. A hard link costs no copy; where links are not supported the file is copied.
+std::optional<std::string> KeepBackup(const fs::path& main, const fs::path& backup) {
+    const fs::path temporary = WithSuffix(backup, ".tmp");
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return ErrnoText("cannot remove", temporary);
+    if (::link(main.c_str(), temporary.c_str()) != 0) {
+        std::ifstream in(main, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.is_open() || in.bad()) return ErrnoText("cannot read", main);
+        if (std::optional<std::string> failure = WriteSynced(temporary, bytes)) return failure;
+    }
+    if (::rename(temporary.c_str(), backup.c_str()) != 0) {
+        std::string failure = ErrnoText("cannot rename to", backup);
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplaceDurably(const fs::path& dir, const std::string& bytes) {
+    const fs::path main = MainPath(dir);
+    const fs::path temporary = WithSuffix(main, ".tmp");
+    if (std::optional<std::string> failure = WriteSynced(temporary, bytes)) return failure;
+
+    std::error_code error;
+    if (fs::symlink_status(main, error).type() == fs::file_type::regular) {
+        // A missing backup is a lesser loss than a missing save; go on, but say so once.
+        if (std::optional<std::string> failure = KeepBackup(main, WithSuffix(main, ".bak"))) {
+            if (!State().warnedBackupFailure) log::Warning("prefs: backup not kept: {}", *failure);
+            State().warnedBackupFailure = true;
+        }
+    }
+    if (::rename(temporary.c_str(), main.c_str()) != 0) {
+        std::string failure = ErrnoText("cannot rename over", main);
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    SyncFolder(dir);
+    return std::nullopt;
+}
+
+void Changed() {
+    State().dirty = true;
+}
+
+}  // namespace
+
+fs::path PlayerPrefs::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / "crustline";
+    if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+        return fs::path(home) / ".local" / "share" / "crustline";
+    }
+    return fs::path("crustline-data");
+}
+
+void PlayerPrefs::Open(const fs::path& dataDir) {
+    if (State().open) Close();
+    PrefsState& state = State();
+    state = PrefsState{};
+    state.dir = dataDir;
+    state.open = true;
+
+    std::error_code error;
+    fs::create_directories(dataDir, error);
+    if (error) {
+        log::Warning("prefs: cannot create {}: {}; preferences are not kept", dataDir.string(), error.message());
+        state.warnedWriteFailure = true;
+        return;
+    }
+    const fs::path main = MainPath(dataDir);
+    const fs::path backup = WithSuffix(main, ".bak");
+    // A temporary file left by an interrupted save is never the only copy of anything.
+    for (const fs::path& temporary : {WithSuffix(main, ".tmp"), WithSuffix(backup, ".tmp")}) {
+        if (fs::symlink_status(temporary, error).type() == fs::file_type::regular) fs::remove(temporary, error);
+    }
+
+    switch (ReadFile(main, state.values)) {
+        case ReadResult::Read:
+            return;
+        case ReadResult::Unreadable:
+            MoveAside(main);
+            break;
+        case ReadResult::Missing:
+            break;
+    }
+    switch (ReadFile(backup, state.values)) {
+        case ReadResult::Read:
+            log::Warning("prefs: read the backup {}", backup.string());
+            // The main file is gone or was moved aside: the next save writes it again.
+            state.dirty = true;
+            return;
+        case ReadResult::Unreadable:
+            MoveAside(backup);
+            return;
+        case ReadResult::Missing:
+            return;
+    }
+}
+
+void PlayerPrefs::Close() {
+    if (State().open) Save();
+    State() = PrefsState{};
+}
+
+bool PlayerPrefs::IsOpen() {
+    return State().open;
+}
+
+fs::path PlayerPrefs::FilePath() {
+    return State().open ? MainPath(State().dir) : fs::path();
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    const auto it = State().values.find(key);
+    if (it == State().values.end()) return defaultValue;
+    const std::string* text = std::get_if<std::string>(&it->second);
+    return text ? *text : defaultValue;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    const auto [it, inserted] = State().values.try_emplace(key, value);
+    if (!inserted) {
+        const std::string* text = std::get_if<std::string>(&it->second);
+        if (text && *text == value) return;
+        it->second = value;
+    }
+    Changed();
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    const auto it = State().values.find(key);
+    if (it == State().values.end()) return defaultValue;
+    const float* number = std::get_if<float>(&it->second);
+    return number ? *number : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    const auto [it, inserted] = State().values.try_emplace(key, value);
+    if (!inserted) {
+        const float* number = std::get_if<float>(&it->second);
+        // Bitwise comparison: NaN and -0 are changes too.
+        if (number && std::memcmp(number, &value, sizeof value) == 0) return;
+        it->second = value;
+    }
+    Changed();
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return State().values.count(key) != 0;
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    if (State().values.erase(key) != 0) Changed();
+}
+
+void PlayerPrefs::DeleteAll() {
+    if (!State().values.empty()) Changed();
+    State().values.clear();
+}
+
+bool PlayerPrefs::Save() {
+    PrefsState& state = State();
+    if (!state.open) {
+        if (!state.warnedNotOpen) log::Warning("prefs: no data folder is open; preferences stay in memory");
+        state.warnedNotOpen = true;
+        return false;
+    }
+    if (!state.dirty) return true;
+    if (std::optional<std::string> failure = ReplaceDurably(state.dir, Serialize(state.values))) {
+        if (!state.warnedWriteFailure) log::Warning("prefs: save failed, the previous file is kept: {}", *failure);
+        state.warnedWriteFailure = true;
+        return false;
+    }
+    state.dirty = false;
+    state.warnedWriteFailure = false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The preference store: strings and floats by key, process-wide, kept in memory and written to
+// <dataDir>/prefs.json as one JSON object when Save() is called.
+//
+// Writes are a durable replace: a temporary file in the same folder is written and synced, the
+// current file becomes prefs.json.bak (a hard link renamed into place, so neither file is ever
+// missing), the temporary file is renamed over prefs.json and the folder is synced. A main file that
+// cannot be read is moved aside as prefs.json.corrupt-<n>, never overwritten, and the backup is read
+// instead.
+//
+// Main thread only. Before Open() (or after Close()) values live in memory and Save() stores nothing.
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    static constexpr const char* FILE_NAME = "prefs.json";
+
+    // $XDG_DATA_HOME/crustline when XDG_DATA_HOME is an absolute path, else ~/.local/share/crustline;
+    // "crustline-data" in the working folder when neither is known.
+    static std::filesystem::path DefaultDataDir();
+
+    // Forgets the values held now (saving them first if a folder was open), creates `dataDir` when
+    // missing and reads prefs.json (or its backup). A folder that cannot be used is logged once; the
+    // values then live in memory only.
+    static void Open(const std::filesystem::path& dataDir);
+    // Saves, then forgets every value and the folder.
+    static void Close();
+    static bool IsOpen();
+    // <dataDir>/prefs.json; empty when not open.
+    static std::filesystem::path FilePath();
+
+    // A key holding the other kind of value reads as `defaultValue`.
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static void SetFloat(const std::string& key, float value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Writes the values when anything changed since the last successful write. True when the file now
+    // holds the values in memory. A failure is logged (once until a write succeeds again), the last
+    // good file stays in place, and the next Save() tries again.
+    static bool Save();
+};
+
+}  // namespace engine

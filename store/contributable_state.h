@@ -1,0 +1,35 @@
+#pragma once
+// State of everything that is upgraded by contributions. The derived records add no fields; they
+// exist so that each owner names the kind of record it holds.
+#include <cstdint>
+#include <vector>
+
+#include "store/stock.h"
+
+namespace Store {
+
+struct BaseContributableState {
+    int32_t maxGrade = 0;
+    int32_t grade = 0;
+    // Amounts given so far toward the next grade, one entry per required item of that grade.
+    std::vector<int32_t> contributions;
+
+    bool operator==(const BaseContributableState&) const = default;
+};
+
+struct BaseFactoryState : BaseContributableState {
+    // Built (facilities) or present (tractor, minecart, worker).
+    bool isActive = false;
+    Stock stock;
+
+    bool operator==(const BaseFactoryState&) const = default;
+};
+
+struct MillState : BaseFactoryState {};
+struct PizzasFactoryState : BaseFactoryState {};
+struct TractorState : BaseFactoryState {};
+struct MinecartState : BaseFactoryState {};
+struct WorkerState : BaseFactoryState {};
+struct FactoryShopState : BaseContributableState {};
+
+}  // namespace Store

@@ -1,0 +1,190 @@
+#include "store/permanent_store.h"
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <stdexcept>
+
+#include "core/master_data.h"
+#include "store/player_prefs_repository.h"
+#include "store/save_document.h"
+
+namespace Store {
+
+namespace {
+
+template <class T>
+void GrowTo(std::vector<T>& list, int32_t count) {
+    while (static_cast<int64_t>(list.size()) < count) list.push_back(T{});
+}
+
+// Replaces the contents of `list` without giving up its storage, so records that scene objects
+// refer to do not move while the list does not outgrow its capacity.
+template <class T>
+void ReplaceInPlace(std::vector<T>& list, std::vector<T>&& from) {
+    list.clear();
+    list.insert(list.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+PermanentStore& PermanentStore::Instance() {
+    static PermanentStore store;
+    return store;
+}
+
+void PermanentStore::SetPizzasFactoriesCount(int32_t count) {
+    _pizzasFactoriesCount = std::max(count, 0);
+}
+void PermanentStore::SetPizzasTypesCount(int32_t count) {
+    _pizzasTypesCount = std::max(count, 0);
+}
+void PermanentStore::SetToppingTypesCount(int32_t count) {
+    _toppingTypesCount = std::max(count, 0);
+}
+
+void PermanentStore::FillLackedElements() {
+    // Lists are only created or extended, never shortened or reordered.
+    GrowTo(player.stock.pizzas, _pizzasTypesCount);
+    GrowTo(player.stock.topping, _toppingTypesCount);
+    GrowTo(player.soldPizzas, _pizzasTypesCount);
+    GrowTo(pizzasFactories, _pizzasFactoriesCount);
+    GrowTo(workers, MAX_WORKER_COUNT);
+    GrowTo(createdPizzaList, MasterData::TotalStageCount());
+}
+
+void PermanentStore::ResetPlayerStock() {
+    player.stock = PlayerStock{};
+    FillLackedElements();
+}
+
+void PermanentStore::ResetPlayerSoldPizzas() {
+    player.soldPizzas.clear();
+    FillLackedElements();
+}
+
+void PermanentStore::ResetPizzasFactories() {
+    pizzasFactories.clear();
+    FillLackedElements();
+}
+
+void PermanentStore::ResetWorkers() {
+    workers.clear();
+    FillLackedElements();
+}
+
+void PermanentStore::Initialize() {
+    stageIndex = 0;
+    player = PlayerState{};
+    ResetPlayerStock();
+    ResetPlayerSoldPizzas();
+    mill = MillState{};
+    ResetPizzasFactories();
+    tractor = TractorState{};
+    minecart = MinecartState{};
+    ResetWorkers();
+    factoryShop = FactoryShopState{};
+    createdPizzaList.clear();
+    InitializeStage();
+}
+
+void PermanentStore::InitializeStage() {
+    stageIsInitialized = true;
+    FillLackedElements();
+    ResetPlayerStock();
+    ResetPlayerSoldPizzas();
+
+    // The mill stays built and keeps its maximum grade.
+    mill.grade = 0;
+    mill.contributions.clear();
+    mill.stock = Stock{};
+
+    for (PizzasFactoryState& factory : pizzasFactories) {
+        factory.grade = 0;
+        factory.contributions.clear();
+        factory.stock = Stock{};
+        factory.isActive = false;
+    }
+    // The helpers are bought again in every stage; their grades and contributions are left alone.
+    const auto sendAway = [](BaseFactoryState& helper) {
+        helper.isActive = false;
+        helper.stock = Stock{};
+    };
+    sendAway(tractor);
+    sendAway(minecart);
+    for (WorkerState& worker : workers) sendAway(worker);
+    factoryShop.contributions.clear();
+    factoryShop.grade = 0;
+}
+
+void PermanentStore::LoadFromPlayerPrefs() {
+    Initialize();
+    std::unique_ptr<PermanentStore> loaded;
+    try {
+        loaded = PlayerPrefsRepository::Load<PermanentStore>(PlayerPrefsKey);
+    } catch (const std::exception&) {
+        // A broken save yields the defaults, silently: the player starts over rather than being stuck.
+        return;
+    }
+    if (!loaded) return;
+
+    // Master data may have been shortened since the save, and the index must name a stage.
+    const int32_t lastStage = std::max(MasterData::TotalStageCount() - 1, 0);
+    stageIndex = std::clamp(loaded->stageIndex, 0, lastStage);
+    stageIsInitialized = loaded->stageIsInitialized;
+    player = std::move(loaded->player);
+    mill = std::move(loaded->mill);
+    ReplaceInPlace(pizzasFactories, std::move(loaded->pizzasFactories));
+    tractor = std::move(loaded->tractor);
+    minecart = std::move(loaded->minecart);
+    ReplaceInPlace(workers, std::move(loaded->workers));
+    factoryShop = std::move(loaded->factoryShop);
+    ReplaceInPlace(createdPizzaList, std::move(loaded->createdPizzaList));
+    FillLackedElements();
+}
+
+void PermanentStore::Save() {
+    PlayerPrefsRepository::Save(PlayerPrefsKey, *this);
+}
+
+void PermanentStore::Clear() {
+    PlayerPrefsRepository::Delete(PlayerPrefsKey);
+    Initialize();
+}
+
+nlohmann::ordered_json PermanentStore::ToJson() const {
+    nlohmann::ordered_json document;
+    to_json(document, *this);
+    return document;
+}
+
+void to_json(nlohmann::ordered_json& json, const PermanentStore& value) {
+    json = nlohmann::ordered_json::object();
+    json["stageIndex"] = value.stageIndex;
+    json["stageIsInitialized"] = value.stageIsInitialized;
+    json["player"] = value.player;
+    json["mill"] = value.mill;
+    json["pizzasFactories"] = value.pizzasFactories;
+    json["tractor"] = value.tractor;
+    json["minecart"] = value.minecart;
+    json["workers"] = value.workers;
+    json["factoryShop"] = value.factoryShop;
+    json["createdPizzaList"] = value.createdPizzaList;
+}
+
+void from_json(const nlohmann::json& json, PermanentStore& value) {
+    using SaveDocument::Read;
+    if (!json.is_object()) throw std::runtime_error("save document: expected an object");
+    Read(json, "stageIndex", value.stageIndex);
+    Read(json, "stageIsInitialized", value.stageIsInitialized);
+    Read(json, "player", value.player);
+    Read(json, "mill", value.mill);
+    Read(json, "pizzasFactories", value.pizzasFactories);
+    Read(json, "tractor", value.tractor);
+    Read(json, "minecart", value.minecart);
+    Read(json, "workers", value.workers);
+    Read(json, "factoryShop", value.factoryShop);
+    Read(json, "createdPizzaList", value.createdPizzaList);
+}
+
+}  // namespace Store

@@ -1,0 +1,82 @@
+#pragma once
+// The single store of all progress. Scene objects hold references to its records and change them in
+// place; the whole graph is saved as one JSON document under "PermanentStore" in the preference store.
+//
+// Top-level records are members, so a reference to one stays valid for the life of the store. The
+// records inside `pizzasFactories` and `workers` keep their addresses as long as the list is not made
+// longer than it has ever been (the store resets and reloads lists in their existing storage).
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "store/contributable_state.h"
+#include "store/created_pizza.h"
+#include "store/player_state.h"
+
+namespace Store {
+
+class PermanentStore {
+public:
+    static constexpr const char* PlayerPrefsKey = "PermanentStore";
+    static constexpr int32_t MAX_WORKER_COUNT = 1;
+
+    // The game's store, made on first use with every field zero or empty.
+    static PermanentStore& Instance();
+
+    // Scene-dependent sizes of the lists; 0 until set. Negative counts are taken as 0.
+    static void SetPizzasFactoriesCount(int32_t count);
+    static void SetPizzasTypesCount(int32_t count);
+    static void SetToppingTypesCount(int32_t count);
+    static int32_t PizzasFactoriesCount() { return _pizzasFactoriesCount; }
+    static int32_t PizzasTypesCount() { return _pizzasTypesCount; }
+    static int32_t ToppingTypesCount() { return _toppingTypesCount; }
+
+    // Instance() is the game's store; other instances only hold a save document while it is read.
+    PermanentStore() = default;
+    PermanentStore(const PermanentStore&) = delete;
+    PermanentStore& operator=(const PermanentStore&) = delete;
+
+    // Defaults, then the saved document over them. A missing, empty or unreadable document leaves the
+    // defaults, silently. The saved stage index is kept inside the stages of the master data.
+    void LoadFromPlayerPrefs();
+    // Sets the store up for a new stage: empty backpack, no sales, facilities reset (a built mill
+    // and every maximum grade stay), helpers gone, shop at its first step.
+    void InitializeStage();
+    // A new empty backpack record, sized for the scene.
+    void ResetPlayerStock();
+    // Writes the document into the preference store; engine::PlayerPrefs::Save() puts it on disk.
+    void Save();
+    // Deletes the saved value and returns to the defaults.
+    void Clear();
+
+    // The save document: members in field order, base-record fields first.
+    nlohmann::ordered_json ToJson() const;
+
+    int32_t stageIndex = 0;
+    bool stageIsInitialized = false;
+    PlayerState player;
+    MillState mill;
+    std::vector<PizzasFactoryState> pizzasFactories;
+    TractorState tractor;
+    MinecartState minecart;
+    std::vector<WorkerState> workers;
+    FactoryShopState factoryShop;
+    std::vector<CreatedPizza> createdPizzaList;
+
+private:
+    void Initialize();
+    void ResetPlayerSoldPizzas();
+    void ResetPizzasFactories();
+    void ResetWorkers();
+    void FillLackedElements();
+
+    inline static int32_t _pizzasFactoriesCount = 0;
+    inline static int32_t _pizzasTypesCount = 0;
+    inline static int32_t _toppingTypesCount = 0;
+};
+
+void to_json(nlohmann::ordered_json& json, const PermanentStore& value);
+// @warning throws std::runtime_error naming the member when a present member has the wrong type.
+void from_json(const nlohmann::json& json, PermanentStore& value);
+
+}  // namespace Store

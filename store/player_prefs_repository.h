@@ -1,0 +1,37 @@
+#pragma once
+// Records saved as JSON strings in the preference store.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/prefs/player_prefs.h"
+
+namespace Store {
+
+class PlayerPrefsRepository {
+public:
+    // Stores `value` as compact JSON under `key`; T needs to_json(nlohmann::ordered_json&, const T&).
+    template <class T>
+    static void Save(const std::string& key, const T& value) {
+        nlohmann::ordered_json document;
+        to_json(document, value);
+        engine::PlayerPrefs::SetString(key, document.dump());
+    }
+
+    // A new T read from the string under `key`; null when the key is absent or empty.
+    // T needs from_json(const nlohmann::json&, T&).
+    // @warning throws (nlohmann::json::exception or std::runtime_error) when the string is not a valid document.
+    template <class T>
+    static std::unique_ptr<T> Load(const std::string& key) {
+        const std::string text = engine::PlayerPrefs::GetString(key, "");
+        if (text.empty()) return nullptr;
+        const nlohmann::json document = nlohmann::json::parse(text);
+        auto value = std::make_unique<T>();
+        from_json(document, *value);
+        return value;
+    }
+
+    static void Delete(const std::string& key) { engine::PlayerPrefs::DeleteKey(key); }
+};
+
+}  // namespace Store

@@ -1,0 +1,336 @@
+#include "store/permanent_store.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/master_data.h"
+#include "engine/prefs/player_prefs.h"
+
+namespace {
+
+using Store::PermanentStore;
+using Json = nlohmann::json;
+
+// A stages document with `count` plain rows; the store only needs the number of stages.
+std::string Stages(int count) {
+    Json payload = Json::array();
+    for (int i = 1; i <= count; ++i) {
+        payload.push_back({{"stageNumber", i},
+                           {"topping01", "トッピングなし"},
+                           {"topping02", "トッピングなし"},
+                           {"topping03", "トッピングなし"}});
+    }
+    return Json{{"payload", payload}}.dump();
+}
+
+class PermanentStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseScene(3, 10, 9, 5); }
+    void TearDown() override {
+        engine::PlayerPrefs::Close();
+        UseScene(3, 10, 9, 5);
+        store.Clear();
+    }
+
+    static void UseScene(int factories, int pizzaKinds, int toppingKinds, int stages) {
+        engine::PlayerPrefs::Close();
+        MasterData::LoadStages(Stages(stages));
+        PermanentStore::SetPizzasFactoriesCount(factories);
+        PermanentStore::SetPizzasTypesCount(pizzaKinds);
+        PermanentStore::SetToppingTypesCount(toppingKinds);
+    }
+
+    static void SaveDocument(const std::string& text) {
+        engine::PlayerPrefs::SetString(PermanentStore::PlayerPrefsKey, text);
+    }
+
+    // What a store with nothing saved looks like. Deletes the saved value, so call it before saving.
+    static std::string DefaultsDocument() {
+        PermanentStore defaults;
+        defaults.Clear();
+        return defaults.ToJson().dump();
+    }
+
+    PermanentStore& store = PermanentStore::Instance();
+};
+
+TEST_F(PermanentStoreTest, FirstStartSetsUpStageZeroSizedForTheScene) {
+    store.stageIndex = 3;  // left over from an earlier use of the instance
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.stageIndex, 0);
+    EXPECT_TRUE(store.stageIsInitialized);
+    EXPECT_EQ(store.player.stock.pizzas, std::vector<int32_t>(10, 0));
+    EXPECT_EQ(store.player.soldPizzas, std::vector<int32_t>(10, 0));
+    EXPECT_EQ(store.player.stock.topping, std::vector<int32_t>(9, 0));
+    ASSERT_EQ(store.pizzasFactories.size(), 3u);
+    for (const auto& factory : store.pizzasFactories) EXPECT_EQ(factory, Store::PizzasFactoryState{});
+    ASSERT_EQ(store.workers.size(), 1u);
+    EXPECT_FALSE(store.workers[0].isActive);
+    EXPECT_EQ(store.createdPizzaList, std::vector<Store::CreatedPizza>(5));
+    EXPECT_FALSE(store.mill.isActive);
+}
+
+class StageIndexClampTest : public PermanentStoreTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(StageIndexClampTest, SavedStageIndexStaysInsideTheStages) {
+    const auto [saved, loaded] = GetParam();
+    SaveDocument(R"({"stageIndex":)" + std::to_string(saved) + R"(,"stageIsInitialized":true})");
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.stageIndex, loaded);
+    EXPECT_TRUE(store.stageIsInitialized);
+}
+
+// Five stages: the last index is 4. A negative index cannot name a stage either.
+INSTANTIATE_TEST_SUITE_P(Clamp, StageIndexClampTest,
+                         ::testing::Values(std::pair{7, 4}, std::pair{4, 4}, std::pair{2, 2}, std::pair{0, 0},
+                                           std::pair{-3, 0}));
+
+class FactoryListRepairTest : public PermanentStoreTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(FactoryListRepairTest, ShortListsGrowAndLongerOnesStay) {
+    const auto [saved, expected] = GetParam();
+    Json factories = Json::array();
+    for (int i = 0; i < saved; ++i) factories.push_back({{"maxGrade", i + 1}, {"isActive", true}});
+    SaveDocument(Json{{"stageIndex", 1}, {"pizzasFactories", factories}}.dump());
+    store.LoadFromPlayerPrefs();
+    ASSERT_EQ(static_cast<int>(store.pizzasFactories.size()), expected);
+    for (int i = 0; i < expected; ++i) {
+        // Saved records keep their order and values; added ones are defaults.
+        EXPECT_EQ(store.pizzasFactories[i].maxGrade, i < saved ? i + 1 : 0) << i;
+        EXPECT_EQ(store.pizzasFactories[i].isActive, i < saved) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Repair, FactoryListRepairTest,
+                         ::testing::Values(std::pair{2, 3}, std::pair{4, 4}, std::pair{0, 3}, std::pair{3, 3}));
+
+TEST_F(PermanentStoreTest, OlderDocumentWithoutListsIsBroughtUpToShape) {
+    SaveDocument(R"({"stageIndex":2,"player":{"grade":1,"stock":{"wheat":3}},"mill":{"isActive":true}})");
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.stageIndex, 2);
+    EXPECT_FALSE(store.stageIsInitialized);  // absent: the controller sets the stage up
+    EXPECT_EQ(store.player.grade, 1);
+    EXPECT_EQ(store.player.stock.wheat, 3);
+    EXPECT_EQ(store.player.stock.pizzas.size(), 10u);
+    EXPECT_EQ(store.player.stock.topping.size(), 9u);
+    EXPECT_EQ(store.player.soldPizzas.size(), 10u);
+    EXPECT_TRUE(store.mill.isActive);
+    EXPECT_EQ(store.mill.stock, Store::Stock{});
+    EXPECT_EQ(store.pizzasFactories.size(), 3u);
+    EXPECT_EQ(store.workers.size(), 1u);
+    EXPECT_EQ(store.createdPizzaList.size(), 5u);
+}
+
+TEST_F(PermanentStoreTest, NullMembersReadAsAbsent) {
+    SaveDocument(R"({"stageIndex":1,"player":null,"pizzasFactories":null,"mill":{"grade":null,"isActive":true}})");
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.stageIndex, 1);
+    EXPECT_TRUE(store.mill.isActive);
+    EXPECT_EQ(store.pizzasFactories.size(), 3u);
+    EXPECT_EQ(store.player.stock.pizzas.size(), 10u);
+}
+
+TEST_F(PermanentStoreTest, NewStageKeepsWhatCarriesOverAndResetsTheRest) {
+    store.LoadFromPlayerPrefs();
+    store.stageIndex = 2;
+    store.player.grade = 2;
+    store.player.maxTotalStock = 24;
+    store.player.stock.wheat = 4;
+    store.player.soldPizzas[3] = 6;
+    store.mill = {};
+    store.mill.isActive = true;
+    store.mill.maxGrade = 2;
+    store.mill.grade = 1;
+    store.mill.contributions = {3, 1};
+    store.mill.stock.sources = 5;
+    for (auto& factory : store.pizzasFactories) {
+        factory.isActive = true;
+        factory.maxGrade = 3;
+        factory.grade = 2;
+        factory.contributions = {1};
+        factory.stock.doughs = 2;
+    }
+    store.tractor.isActive = true;
+    store.tractor.grade = 1;
+    store.tractor.contributions = {4};
+    store.tractor.stock.distributions = 9;
+    store.minecart.isActive = true;
+    store.workers[0].isActive = true;
+    store.workers[0].stock.sources = 2;
+    store.factoryShop.maxGrade = 5;
+    store.factoryShop.grade = 3;
+    store.factoryShop.contributions = {2, 2};
+    store.createdPizzaList[1].topping1.push_back({0.5f, 0.0f, -0.25f, 0.0f, 90.0f, 0.0f});
+    const auto decorated = store.createdPizzaList;
+
+    store.stageIsInitialized = false;
+    store.InitializeStage();
+
+    EXPECT_TRUE(store.stageIsInitialized);
+    EXPECT_EQ(store.stageIndex, 2);
+    EXPECT_EQ(store.player.grade, 2);
+    EXPECT_EQ(store.player.maxTotalStock, 24);
+    EXPECT_EQ(store.player.stock, (Store::PlayerStock{0, 0, std::vector<int32_t>(9, 0), std::vector<int32_t>(10, 0)}));
+    EXPECT_EQ(store.player.soldPizzas, std::vector<int32_t>(10, 0));
+
+    EXPECT_TRUE(store.mill.isActive);  // a built mill stays built
+    EXPECT_EQ(store.mill.maxGrade, 2);
+    EXPECT_EQ(store.mill.grade, 0);
+    EXPECT_TRUE(store.mill.contributions.empty());
+    EXPECT_EQ(store.mill.stock, Store::Stock{});
+    for (const auto& factory : store.pizzasFactories) {
+        EXPECT_FALSE(factory.isActive);
+        EXPECT_EQ(factory.maxGrade, 3);
+        EXPECT_EQ(factory.grade, 0);
+        EXPECT_TRUE(factory.contributions.empty());
+        EXPECT_EQ(factory.stock, Store::Stock{});
+    }
+    EXPECT_FALSE(store.tractor.isActive);
+    EXPECT_EQ(store.tractor.stock, Store::Stock{});
+    EXPECT_EQ(store.tractor.grade, 1);  // helpers' grades and contributions are left alone
+    EXPECT_EQ(store.tractor.contributions, std::vector<int32_t>{4});
+    EXPECT_FALSE(store.minecart.isActive);
+    EXPECT_FALSE(store.workers[0].isActive);
+    EXPECT_EQ(store.workers[0].stock, Store::Stock{});
+    EXPECT_EQ(store.factoryShop.maxGrade, 5);
+    EXPECT_EQ(store.factoryShop.grade, 0);
+    EXPECT_TRUE(store.factoryShop.contributions.empty());
+    EXPECT_EQ(store.createdPizzaList, decorated);
+}
+
+TEST_F(PermanentStoreTest, BackpackIsEmptyAfterEveryStart) {
+    SaveDocument(R"({"stageIndex":1,"stageIsInitialized":true,"player":{"stock":{"wheat":5,"flour":2,"topping":[1,2],)"
+                 R"("pizzas":[0,3,0,0,0,0,0,0,0,0,0,7]},"maxTotalStock":16,"grade":1,"soldPizzas":[0,2]}})");
+    // The controller's start: load, set up a new stage when needed, then always empty the backpack.
+    store.LoadFromPlayerPrefs();
+    if (!store.stageIsInitialized) store.InitializeStage();
+    store.ResetPlayerStock();
+    EXPECT_EQ(store.player.stock, (Store::PlayerStock{0, 0, std::vector<int32_t>(9, 0), std::vector<int32_t>(10, 0)}));
+    EXPECT_EQ(store.player.grade, 1);
+    EXPECT_EQ(store.player.maxTotalStock, 16);
+    EXPECT_EQ(store.player.soldPizzas, (std::vector<int32_t>{0, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+class BrokenDocumentTest : public PermanentStoreTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BrokenDocumentTest, LoadsTheDefaults) {
+    const std::string defaults = DefaultsDocument();
+    store.stageIndex = 4;
+    store.mill.isActive = true;
+    store.player.stock.pizzas.assign(12, 9);
+    SaveDocument(GetParam());
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.ToJson().dump(), defaults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Broken, BrokenDocumentTest,
+    ::testing::Values("", "{", "not json", "[1,2,3]", "42", R"({"stageIndex":"two"})",
+                      R"({"stageIndex":2,"mill":{"isActive":true},"workers":{"isActive":true}})",
+                      R"({"stageIndex":2,"mill":{"isActive":true},"player":{"stock":{"pizzas":[1,"x"]}}})",
+                      R"({"stageIndex":1e12})", R"({"stageIndex":1.5})",
+                      R"({"stageIndex":2,"createdPizzaList":[{"topping1":[{"posX":"left"}]}]})"));
+
+TEST_F(PermanentStoreTest, ClearDeletesTheSaveAndASaveThenWritesDefaults) {
+    const std::string defaults = DefaultsDocument();
+    store.LoadFromPlayerPrefs();
+    store.stageIndex = 3;
+    store.mill.isActive = true;
+    store.Save();
+    ASSERT_TRUE(engine::PlayerPrefs::HasKey(PermanentStore::PlayerPrefsKey));
+
+    store.Clear();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(PermanentStore::PlayerPrefsKey));
+    EXPECT_EQ(store.stageIndex, 0);
+    EXPECT_FALSE(store.mill.isActive);
+    store.Save();
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey), defaults);
+}
+
+TEST_F(PermanentStoreTest, SaveThenLoadRestoresEveryField) {
+    store.LoadFromPlayerPrefs();
+    store.stageIndex = 3;
+    store.stageIsInitialized = true;
+    store.player.stock.wheat = 2;
+    store.player.stock.topping[4] = 3;
+    store.player.stock.pizzas[9] = 1;
+    store.player.maxTotalStock = 16;
+    store.player.grade = 1;
+    store.player.soldPizzas[2] = 5;
+    store.mill.isActive = true;
+    store.mill.maxGrade = 2;
+    store.mill.contributions = {7, 1};
+    store.mill.stock = {4, 0, 0, 0, 0, 2, 6};
+    store.pizzasFactories[1].isActive = true;
+    store.pizzasFactories[1].stock = {0, 3, 1, 2, 0, 1, 4};
+    store.tractor.isActive = true;
+    store.tractor.stock.distributions = 30;
+    store.minecart.stock.sources = 16;
+    store.workers[0].stock.sources = 3;
+    store.factoryShop.grade = 4;
+    store.factoryShop.contributions = {5};
+    store.createdPizzaList[3].topping2 = {{0.1f, 0.02f, -0.3f, 10.5f, 359.9f, -45.0f}, {}};
+    const std::string saved = store.ToJson().dump();
+    store.Save();
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey), saved);
+
+    store.Clear();
+    SaveDocument(saved);
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.ToJson().dump(), saved);
+    EXPECT_EQ(store.createdPizzaList[3].topping2[0].posX, 0.1f);
+    EXPECT_EQ(store.createdPizzaList[3].topping2[0].rotaY, 359.9f);
+}
+
+TEST_F(PermanentStoreTest, RecordsKeepTheirAddressesAcrossLoadAndClear) {
+    store.LoadFromPlayerPrefs();
+    const Store::PlayerState* player = &store.player;
+    const Store::MillState* mill = &store.mill;
+    const Store::PizzasFactoryState* factory = &store.pizzasFactories[0];
+    SaveDocument(R"({"stageIndex":1,"pizzasFactories":[{"isActive":true},{},{}]})");
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(&store.player, player);
+    EXPECT_EQ(&store.mill, mill);
+    EXPECT_EQ(&store.pizzasFactories[0], factory);
+    EXPECT_TRUE(factory->isActive);
+    store.Clear();
+    EXPECT_EQ(&store.pizzasFactories[0], factory);
+    EXPECT_FALSE(factory->isActive);
+}
+
+// The save document member by member, in field order with base fields first; compact.
+TEST_F(PermanentStoreTest, SaveDocumentHasTheExpectedShape) {
+    UseScene(1, 2, 1, 1);
+    store.Clear();
+    store.stageIndex = 0;
+    store.player.stock.flour = 2;
+    store.player.maxTotalStock = 10;
+    store.mill.isActive = true;
+    store.mill.contributions = {3};
+    store.pizzasFactories[0].stock.topping2 = 1;
+    store.factoryShop.maxGrade = 2;
+    store.createdPizzaList[0].topping1.push_back({0.5f, 0.0f, -1.25f, 0.0f, 90.0f, 0.0f});
+    store.Save();
+
+    const std::string factory = R"({"maxGrade":0,"grade":0,"contributions":[],"isActive":false,)"
+                                R"("stock":{"sources":0,"doughs":0,"topping1":0,"topping2":0,"topping3":0,)"
+                                R"("processing":0,"distributions":0}})";
+    const std::string expected =
+        R"({"stageIndex":0,"stageIsInitialized":true,)"
+        R"("player":{"stock":{"wheat":0,"flour":2,"topping":[0],"pizzas":[0,0]},"maxTotalStock":10,"grade":0,)"
+        R"("soldPizzas":[0,0]},)"
+        R"("mill":{"maxGrade":0,"grade":0,"contributions":[3],"isActive":true,)"
+        R"("stock":{"sources":0,"doughs":0,"topping1":0,"topping2":0,"topping3":0,"processing":0,"distributions":0}},)"
+        R"("pizzasFactories":[{"maxGrade":0,"grade":0,"contributions":[],"isActive":false,)"
+        R"("stock":{"sources":0,"doughs":0,"topping1":0,"topping2":1,"topping3":0,"processing":0,"distributions":0}}],)"
+        R"("tractor":)" +
+        factory + R"(,"minecart":)" + factory + R"(,"workers":[)" + factory + R"(],)" +
+        R"("factoryShop":{"maxGrade":2,"grade":0,"contributions":[]},)"
+        R"("createdPizzaList":[{"topping1":[{"posX":0.5,"posY":0.0,"posZ":-1.25,"rotaX":0.0,"rotaY":90.0,)"
+        R"("rotaZ":0.0}],"topping2":[],"topping3":[]}]})";
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey), expected);
+}
+
+}  // namespace
