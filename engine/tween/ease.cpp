@@ -12,16 +12,28 @@ namespace {
 
 using EaseFunction = float (*)(float);
 
-float Linear(float t) { return t; }
-float InSine(float t) { return 1.0f - std::cos(t * mathf::PI * 0.5f); }
-float OutSine(float t) { return std::sin(t * mathf::PI * 0.5f); }
-float InOutSine(float t) { return 0.5f * (1.0f - std::cos(t * mathf::PI)); }
-float InCubic(float t) { return t * t * t; }
+float Linear(float t) {
+    return t;
+}
+float InSine(float t) {
+    return 1.0f - std::cos(t * mathf::PI * 0.5f);
+}
+float OutSine(float t) {
+    return std::sin(t * mathf::PI * 0.5f);
+}
+float InOutSine(float t) {
+    return 0.5f * (1.0f - std::cos(t * mathf::PI));
+}
+float InCubic(float t) {
+    return t * t * t;
+}
 float OutCubic(float t) {
     const float u = 1.0f - t;
     return 1.0f - u * u * u;
 }
-float OutQuad(float t) { return t * (2.0f - t); }
+float OutQuad(float t) {
+    return t * (2.0f - t);
+}
 
 // Indexed by Ease; the order must follow the enumeration.
 constexpr std::array<EaseFunction, EASE_COUNT> EASES = {

@@ -40,7 +40,8 @@ struct TweenId {
 template <class Self>
 class TweenHandleBase {
 public:
-    // True from creation until the tween completes or is killed.
+    // True from creation until the tween completes or is killed; for a step of a sequence, until
+    // the sequence ends.
     bool IsActive() const;
     // Stops the tween where it is, with no callbacks; with `complete` it first runs to its end as if
     // time ran out, calling the callbacks it passes and OnComplete. A tween with endless loops is

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -147,19 +146,33 @@ void CallGuarded(std::function<void()>& slot) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] properties
 
-Vector3 ToVector(const std::array<float, 4>& v) { return {v[0], v[1], v[2]}; }
-void Store(std::array<float, 4>& v, Vector3 p) { v = {p.x, p.y, p.z, 0.0f}; }
-Quaternion ToRotation(const std::array<float, 4>& v) { return {v[0], v[1], v[2], v[3]}; }
-void Store(std::array<float, 4>& v, Quaternion q) { v = {q.x, q.y, q.z, q.w}; }
-float& AxisOf(Vector3& v, uint8_t axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+Vector3 ToVector(const std::array<float, 4>& v) {
+    return {v[0], v[1], v[2]};
+}
+void Store(std::array<float, 4>& v, Vector3 p) {
+    v = {p.x, p.y, p.z, 0.0f};
+}
+Quaternion ToRotation(const std::array<float, 4>& v) {
+    return {v[0], v[1], v[2], v[3]};
+}
+void Store(std::array<float, 4>& v, Quaternion q) {
+    v = {q.x, q.y, q.z, q.w};
+}
+float& AxisOf(Vector3& v, uint8_t axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 
 Transform* TransformOf(const TweenNode& n) {
     GameObject* go = n.target.Get();
     return go ? &go->transform() : nullptr;
 }
 
-Vector3 Lerp(const TweenNode& n, float e) { return Vector3::Lerp(ToVector(n.from), ToVector(n.to), e); }
-float LerpScalar(const TweenNode& n, float e) { return mathf::Lerp(n.from[0], n.to[0], e); }
+Vector3 Lerp(const TweenNode& n, float e) {
+    return Vector3::Lerp(ToVector(n.from), ToVector(n.to), e);
+}
+float LerpScalar(const TweenNode& n, float e) {
+    return mathf::Lerp(n.from[0], n.to[0], e);
+}
 
 Vector3 JumpPoint(const TweenNode& n, float e) {
     Vector3 p = Lerp(n, e);
@@ -181,12 +194,20 @@ struct PropertyOps {
 // Indexed by TweenNode::Property; the order must follow the enumeration.
 constexpr std::array<PropertyOps, static_cast<size_t>(Property::Count)> PROPERTIES = {{
     // Position
-    {[](TweenNode& n) { if (auto* t = TransformOf(n)) Store(n.from, t->Position()); },
-     [](TweenNode& n, float e) { if (auto* t = TransformOf(n)) t->SetPosition(Lerp(n, e)); },
+    {[](TweenNode& n) {
+         if (auto* t = TransformOf(n)) Store(n.from, t->Position());
+     },
+     [](TweenNode& n, float e) {
+         if (auto* t = TransformOf(n)) t->SetPosition(Lerp(n, e));
+     },
      ValueKind::Vector},
     // LocalPosition
-    {[](TweenNode& n) { if (auto* t = TransformOf(n)) Store(n.from, t->LocalPosition()); },
-     [](TweenNode& n, float e) { if (auto* t = TransformOf(n)) t->SetLocalPosition(Lerp(n, e)); },
+    {[](TweenNode& n) {
+         if (auto* t = TransformOf(n)) Store(n.from, t->LocalPosition());
+     },
+     [](TweenNode& n, float e) {
+         if (auto* t = TransformOf(n)) t->SetLocalPosition(Lerp(n, e));
+     },
      ValueKind::Vector},
     // PositionAxis
     {[](TweenNode& n) {
@@ -219,36 +240,58 @@ constexpr std::array<PropertyOps, static_cast<size_t>(Property::Count)> PROPERTI
      },
      ValueKind::Scalar},
     // Jump
-    {[](TweenNode& n) { if (auto* t = TransformOf(n)) Store(n.from, t->Position()); },
-     [](TweenNode& n, float e) { if (auto* t = TransformOf(n)) t->SetPosition(JumpPoint(n, e)); },
+    {[](TweenNode& n) {
+         if (auto* t = TransformOf(n)) Store(n.from, t->Position());
+     },
+     [](TweenNode& n, float e) {
+         if (auto* t = TransformOf(n)) t->SetPosition(JumpPoint(n, e));
+     },
      ValueKind::Vector},
     // LocalJump
-    {[](TweenNode& n) { if (auto* t = TransformOf(n)) Store(n.from, t->LocalPosition()); },
-     [](TweenNode& n, float e) { if (auto* t = TransformOf(n)) t->SetLocalPosition(JumpPoint(n, e)); },
+    {[](TweenNode& n) {
+         if (auto* t = TransformOf(n)) Store(n.from, t->LocalPosition());
+     },
+     [](TweenNode& n, float e) {
+         if (auto* t = TransformOf(n)) t->SetLocalPosition(JumpPoint(n, e));
+     },
      ValueKind::Vector},
     // Rotation
-    {[](TweenNode& n) { if (auto* t = TransformOf(n)) Store(n.from, t->Rotation()); },
+    {[](TweenNode& n) {
+         if (auto* t = TransformOf(n)) Store(n.from, t->Rotation());
+     },
      [](TweenNode& n, float e) {
          if (auto* t = TransformOf(n)) t->SetRotation(Quaternion::Slerp(ToRotation(n.from), ToRotation(n.to), e));
      },
      ValueKind::Rotation},
     // LocalRotation
-    {[](TweenNode& n) { if (auto* t = TransformOf(n)) Store(n.from, t->LocalRotation()); },
+    {[](TweenNode& n) {
+         if (auto* t = TransformOf(n)) Store(n.from, t->LocalRotation());
+     },
      [](TweenNode& n, float e) {
          if (auto* t = TransformOf(n)) t->SetLocalRotation(Quaternion::Slerp(ToRotation(n.from), ToRotation(n.to), e));
      },
      ValueKind::Rotation},
     // LocalScale
-    {[](TweenNode& n) { if (auto* t = TransformOf(n)) Store(n.from, t->LocalScale()); },
-     [](TweenNode& n, float e) { if (auto* t = TransformOf(n)) t->SetLocalScale(Lerp(n, e)); },
+    {[](TweenNode& n) {
+         if (auto* t = TransformOf(n)) Store(n.from, t->LocalScale());
+     },
+     [](TweenNode& n, float e) {
+         if (auto* t = TransformOf(n)) t->SetLocalScale(Lerp(n, e));
+     },
      ValueKind::Vector},
     // Float
-    {[](TweenNode& n) { if (n.getter) n.from[0] = n.getter(); },
-     [](TweenNode& n, float e) { if (n.setter) n.setter(LerpScalar(n, e)); },
+    {[](TweenNode& n) {
+         if (n.getter) n.from[0] = n.getter();
+     },
+     [](TweenNode& n, float e) {
+         if (n.setter) n.setter(LerpScalar(n, e));
+     },
      ValueKind::Scalar},
 }};
 
-const PropertyOps& OpsOf(const TweenNode& n) { return PROPERTIES[static_cast<size_t>(n.property)]; }
+const PropertyOps& OpsOf(const TweenNode& n) {
+    return PROPERTIES[static_cast<size_t>(n.property)];
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] registry
@@ -258,6 +301,7 @@ struct ManagerSlot {
     uint32_t generation = 1;
 };
 
+// Handles find their manager here; like the object table, only the main thread touches it.
 std::vector<ManagerSlot>& Registry() {
     static std::vector<ManagerSlot> slots(1);  // slot 0 stays empty: handles of no manager
     return slots;
@@ -299,12 +343,16 @@ TweenManager& Tweens(Scene& scene) {
     return inert;
 }
 
-TweenManager& Tweens(const Component& component) { return Tweens(component.scene()); }
+TweenManager& Tweens(const Component& component) {
+    return Tweens(component.scene());
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] creation
 
-TweenNode& TweenManager::NodeAt(uint32_t index) const { return _chunks[index / CHUNK_SIZE][index % CHUNK_SIZE]; }
+TweenNode& TweenManager::NodeAt(uint32_t index) const {
+    return _chunks[index / CHUNK_SIZE][index % CHUNK_SIZE];
+}
 
 uint32_t TweenManager::NewNode(bool sequence) {
     uint32_t index = 0;
@@ -358,22 +406,36 @@ TweenHandle TweenManager::LocalMove(Transform& target, Vector3 to, float duratio
 }
 
 namespace {
-constexpr uint8_t P(Property p) { return static_cast<uint8_t>(p); }
+constexpr uint8_t P(Property p) {
+    return static_cast<uint8_t>(p);
+}
 }  // namespace
 
-#define CRUSTLINE_AXIS_MOVE(NAME, PROPERTY, AXIS)                                      \
-    TweenHandle TweenManager::NAME(Transform& target, float to, float duration) {      \
-        TweenHandle h = NewTransformTween(target, P(Property::PROPERTY), AXIS, duration); \
-        NodeAt(h.Id().index).to[0] = to;                                                \
-        return h;                                                                       \
-    }
-CRUSTLINE_AXIS_MOVE(MoveX, PositionAxis, 0)
-CRUSTLINE_AXIS_MOVE(MoveY, PositionAxis, 1)
-CRUSTLINE_AXIS_MOVE(MoveZ, PositionAxis, 2)
-CRUSTLINE_AXIS_MOVE(LocalMoveX, LocalPositionAxis, 0)
-CRUSTLINE_AXIS_MOVE(LocalMoveY, LocalPositionAxis, 1)
-CRUSTLINE_AXIS_MOVE(LocalMoveZ, LocalPositionAxis, 2)
-#undef CRUSTLINE_AXIS_MOVE
+TweenHandle TweenManager::NewAxisMove(Transform& target, bool local, uint8_t axis, float to, float duration) {
+    TweenHandle h =
+        NewTransformTween(target, P(local ? Property::LocalPositionAxis : Property::PositionAxis), axis, duration);
+    NodeAt(h.Id().index).to[0] = to;
+    return h;
+}
+
+TweenHandle TweenManager::MoveX(Transform& target, float to, float d) {
+    return NewAxisMove(target, false, 0, to, d);
+}
+TweenHandle TweenManager::MoveY(Transform& target, float to, float d) {
+    return NewAxisMove(target, false, 1, to, d);
+}
+TweenHandle TweenManager::MoveZ(Transform& target, float to, float d) {
+    return NewAxisMove(target, false, 2, to, d);
+}
+TweenHandle TweenManager::LocalMoveX(Transform& target, float to, float d) {
+    return NewAxisMove(target, true, 0, to, d);
+}
+TweenHandle TweenManager::LocalMoveY(Transform& target, float to, float d) {
+    return NewAxisMove(target, true, 1, to, d);
+}
+TweenHandle TweenManager::LocalMoveZ(Transform& target, float to, float d) {
+    return NewAxisMove(target, true, 2, to, d);
+}
 
 TweenHandle TweenManager::Jump(Transform& target, Vector3 to, float jumpPower, int jumps, float duration) {
     TweenHandle h = NewTransformTween(target, P(Property::Jump), 0, duration);
@@ -447,7 +509,9 @@ TweenHandle TweenManager::Float(float from, float to, float duration, std::funct
     return TweenHandle(IdOf(index));
 }
 
-SequenceHandle TweenManager::Sequence() { return SequenceHandle(IdOf(NewNode(true))); }
+SequenceHandle TweenManager::Sequence() {
+    return SequenceHandle(IdOf(NewNode(true)));
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] settings
@@ -599,9 +663,15 @@ double TweenManager::Layout(TweenNode& n) {
         double lastStart = 0.0;
         for (TweenNode::Step& s : n.steps) {
             switch (s.placement) {
-                case Placement::Append: s.start = total; break;
-                case Placement::Join: s.start = lastStart; break;
-                case Placement::Insert: s.start = s.atTime; break;
+                case Placement::Append:
+                    s.start = total;
+                    break;
+                case Placement::Join:
+                    s.start = lastStart;
+                    break;
+                case Placement::Insert:
+                    s.start = s.atTime;
+                    break;
             }
             double length = 0.0;
             if (s.kind == StepKind::Child) length = Layout(NodeAt(s.child));
@@ -807,7 +877,9 @@ void TweenManager::StartMadeDuringUpdate(size_t firstNew) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] ending
 
-bool TweenManager::IsActive(TweenHandle tween) const { return Find(tween.Id()) != nullptr; }
+bool TweenManager::IsActive(TweenHandle tween) const {
+    return Find(tween.Id()) != nullptr;
+}
 
 size_t TweenManager::ActiveCount() const {
     return static_cast<size_t>(std::count_if(_roots.begin(), _roots.end(), [this](uint32_t i) {
@@ -867,7 +939,9 @@ int TweenManager::Kill(const GameObject& target, bool complete) {
     return count;
 }
 
-int TweenManager::Kill(const Transform& target, bool complete) { return Kill(target.gameObject(), complete); }
+int TweenManager::Kill(const Transform& target, bool complete) {
+    return Kill(target.gameObject(), complete);
+}
 
 void TweenManager::KillAll() {
     for (size_t i = 0; i < _roots.size(); ++i) {

@@ -134,6 +134,7 @@ private:
     TweenNode* FindOpenSequence(TweenId id) const;
     TweenId IdOf(uint32_t index) const;
     TweenHandle NewTransformTween(Transform& target, uint8_t property, uint8_t axis, float duration);
+    TweenHandle NewAxisMove(Transform& target, bool local, uint8_t axis, float to, float duration);
 
     // Playing.
     double Layout(TweenNode& node);

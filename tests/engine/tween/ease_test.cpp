@@ -1,9 +1,9 @@
+#include "engine/tween/ease.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
-
-#include "engine/tween/ease.h"
 
 namespace {
 
@@ -19,16 +19,17 @@ class EaseValues : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(EaseValues, MatchTheCurveAtKnownPoints) {
     const EaseCase& c = GetParam();
-    EXPECT_NEAR(engine::EaseValue(c.ease, c.t), c.expected, 1e-6f) << "ease " << static_cast<int>(c.ease) << " at " << c.t;
+    EXPECT_NEAR(engine::EaseValue(c.ease, c.t), c.expected, 1e-6f)
+        << "ease " << static_cast<int>(c.ease) << " at " << c.t;
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, EaseValues,
-                         ::testing::Values(EaseCase{Ease::Linear, 0.25f, 0.25f},        //
-                                           EaseCase{Ease::Linear, 0.8f, 0.8f},          //
-                                           EaseCase{Ease::InSine, 0.5f, 0.29289322f},   // 1 - cos(pi/4)
-                                           EaseCase{Ease::InSine, 0.25f, 0.07612047f},  // 1 - cos(pi/8)
-                                           EaseCase{Ease::OutSine, 0.5f, 0.70710678f},  // sin(pi/4)
-                                           EaseCase{Ease::OutSine, 0.25f, 0.38268343f},  // sin(pi/8)
+                         ::testing::Values(EaseCase{Ease::Linear, 0.25f, 0.25f},           //
+                                           EaseCase{Ease::Linear, 0.8f, 0.8f},             //
+                                           EaseCase{Ease::InSine, 0.5f, 0.29289322f},      // 1 - cos(pi/4)
+                                           EaseCase{Ease::InSine, 0.25f, 0.07612047f},     // 1 - cos(pi/8)
+                                           EaseCase{Ease::OutSine, 0.5f, 0.70710678f},     // sin(pi/4)
+                                           EaseCase{Ease::OutSine, 0.25f, 0.38268343f},    // sin(pi/8)
                                            EaseCase{Ease::InOutSine, 0.25f, 0.14644661f},  // (1 - cos(pi/4)) / 2
                                            EaseCase{Ease::InOutSine, 0.5f, 0.5f},          //
                                            EaseCase{Ease::InOutSine, 0.75f, 0.85355339f},  //

@@ -80,7 +80,9 @@ TEST_F(Sequences, AStepReadsItsStartWhenTheSequenceReachesIt) {
 TEST_F(Sequences, AStepAtTheSameInstantReadsTheValueLeftByTheCallbacksBeforeIt) {
     tweens.Sequence()
         .Append(tweens.LocalMove(tr, {1, 0, 0}, 0.25f))
-        .AppendCallback([&] { tr.SetLocalPosition({5, 2, 0}); })
+        .AppendCallback([&] {
+            tr.SetLocalPosition({5, 2, 0});
+        })
         .Append(tweens.LocalMoveY(tr, 4.0f, 0.5f).SetEase(Ease::Linear));
     Frames(1 + 4);
     EXPECT_TRUE(Near(tr.LocalPosition(), {5, 3, 0}));
@@ -97,6 +99,18 @@ TEST_F(Sequences, NestedSequencesAndLoopedStepsTakeTheirFullLength) {
     Frames(1 + 6);
     EXPECT_EQ(journal, (Journal{"inner A", "inner end", "looped", "B", "outer"}));
     EXPECT_EQ(times, (std::vector<double>{0.25, 0.25, 0.5, 0.75, 0.75}));
+}
+
+TEST_F(Sequences, AnInsertPastTheEndLengthensTheSequenceAndAJoinFollowsIt) {
+    tweens.Sequence()
+        .Append(Step("A", 0.25f))
+        .Insert(0.5f, Step("B", 0.25f))
+        .Join(Step("C", 0.125f))
+        .OnComplete(Note("sequence"));
+    firstUpdateTime = DT;
+    Frames(1 + 8);
+    EXPECT_EQ(journal, (Journal{"A", "C", "B", "sequence"}));
+    EXPECT_EQ(times, (std::vector<double>{0.25, 0.625, 0.75, 0.75}));
 }
 
 TEST_F(Sequences, DelayAndLoopsOfASequence) {

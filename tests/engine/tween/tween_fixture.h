@@ -15,8 +15,8 @@ inline constexpr float DT = 0.125f;
 inline ::testing::AssertionResult Near(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-4f) {
     if ((actual - expected).Magnitude() <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "actual (" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << "), expected (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+                                         << "), expected (" << expected.x << ", " << expected.y << ", " << expected.z
+                                         << ")";
 }
 
 // Runs hooks handed in by a test at fixed points of the frame.

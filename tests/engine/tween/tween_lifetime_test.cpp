@@ -93,13 +93,12 @@ TEST_P(SequenceDestroy, KillsTheSequenceOnlyWhenAStepStillHasToAnimateTheObject)
     EXPECT_FLOAT_EQ(other.transform().LocalPosition().x, c.survives ? 1.0f : afterDestroy);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, SequenceDestroy,
-    ::testing::Values(SequenceDestroyCase{"DuringTheStep", 1, 2, false},
-                      SequenceDestroyCase{"BeforeTheStep", 1, 0, false},
-                      SequenceDestroyCase{"AfterTheStepInTheLastLoop", 1, 4, true},
-                      SequenceDestroyCase{"AfterTheStepWithALoopToGo", 2, 4, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, SequenceDestroy,
+                         ::testing::Values(SequenceDestroyCase{"DuringTheStep", 1, 2, false},
+                                           SequenceDestroyCase{"BeforeTheStep", 1, 0, false},
+                                           SequenceDestroyCase{"AfterTheStepInTheLastLoop", 1, 4, true},
+                                           SequenceDestroyCase{"AfterTheStepWithALoopToGo", 2, 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // kill
@@ -292,10 +291,13 @@ TEST_F(Lifetime, ASequenceKilledByItsOwnCallbackStopsThere) {
 TEST_F(Lifetime, ACallbackMayKillAllAndStartAfresh) {
     auto other = tweens.LocalMoveZ(tr, 5.0f, 1.0f).OnComplete(Count());
     TweenHandle fresh;
-    tweens.Sequence().AppendInterval(0.25f).AppendCallback([&] {
-        tweens.KillAll();
-        fresh = tweens.LocalMoveY(tr, 3.0f, 0.25f).OnComplete(Count());
-    }).AppendCallback(Count());
+    tweens.Sequence()
+        .AppendInterval(0.25f)
+        .AppendCallback([&] {
+            tweens.KillAll();
+            fresh = tweens.LocalMoveY(tr, 3.0f, 0.25f).OnComplete(Count());
+        })
+        .AppendCallback(Count());
     Frames(1 + 2);
     EXPECT_FALSE(other.IsActive());
     EXPECT_TRUE(fresh.IsActive());

@@ -30,7 +30,12 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // single-axis moves
 
-using AxisMove = TweenHandle (TweenManager::*)(engine::Transform&, float, float);
+using AxisMove = TweenHandle (*)(TweenManager&, engine::Transform&, float to);
+
+template <TweenHandle (TweenManager::*Move)(engine::Transform&, float, float)>
+TweenHandle Over1s(TweenManager& tweens, engine::Transform& target, float to) {
+    return (tweens.*Move)(target, to, 1.0f);
+}
 
 struct AxisCase {
     const char* name;
@@ -44,7 +49,7 @@ class AxisMoves : public TransformTweens, public ::testing::WithParamInterface<A
 
 TEST_P(AxisMoves, ChangeOnlyTheirAxisInTheirSpace) {
     const AxisCase& c = GetParam();
-    (tweens.*c.move)(tr, c.to, 1.0f).SetEase(Ease::Linear);
+    c.move(tweens, tr, c.to).SetEase(Ease::Linear);
     Frames(1 + 4);
     EXPECT_TRUE(Near(tr.LocalPosition(), c.localHalfway));
     Frames(4);
@@ -53,12 +58,12 @@ TEST_P(AxisMoves, ChangeOnlyTheirAxisInTheirSpace) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryAxis, AxisMoves,
-    ::testing::Values(AxisCase{"MoveX", &TweenManager::MoveX, 15.0f, {3, 2, 3}, {5, 2, 3}},
-                      AxisCase{"MoveY", &TweenManager::MoveY, 30.0f, {1, 6, 3}, {1, 10, 3}},
-                      AxisCase{"MoveZ", &TweenManager::MoveZ, 40.0f, {1, 2, 6.5f}, {1, 2, 10}},
-                      AxisCase{"LocalMoveX", &TweenManager::LocalMoveX, 7.0f, {4, 2, 3}, {7, 2, 3}},
-                      AxisCase{"LocalMoveY", &TweenManager::LocalMoveY, 7.0f, {1, 4.5f, 3}, {1, 7, 3}},
-                      AxisCase{"LocalMoveZ", &TweenManager::LocalMoveZ, 7.0f, {1, 2, 5}, {1, 2, 7}}),
+    ::testing::Values(AxisCase{"MoveX", Over1s<&TweenManager::MoveX>, 15.0f, {3, 2, 3}, {5, 2, 3}},
+                      AxisCase{"MoveY", Over1s<&TweenManager::MoveY>, 30.0f, {1, 6, 3}, {1, 10, 3}},
+                      AxisCase{"MoveZ", Over1s<&TweenManager::MoveZ>, 40.0f, {1, 2, 6.5f}, {1, 2, 10}},
+                      AxisCase{"LocalMoveX", Over1s<&TweenManager::LocalMoveX>, 7.0f, {4, 2, 3}, {7, 2, 3}},
+                      AxisCase{"LocalMoveY", Over1s<&TweenManager::LocalMoveY>, 7.0f, {1, 4.5f, 3}, {1, 7, 3}},
+                      AxisCase{"LocalMoveZ", Over1s<&TweenManager::LocalMoveZ>, 7.0f, {1, 2, 5}, {1, 2, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformTweens, TwoAxisMovesOnOneObjectBothHold) {
