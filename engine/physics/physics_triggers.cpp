@@ -80,7 +80,17 @@ void PhysicsWorld::DetectTriggers() {
 void PhysicsWorld::EndPairsOf(ColliderRecord& c, bool tell) {
     std::erase_if(_pairs, [&](const Pair& p) {
         if (p.a != &c && p.b != &c) return false;
-        if (tell) {
+        if (!tell) return true;
+        // A pair whose enter is still waiting was never announced: drop the enter, and say no exit.
+        bool announced = true;
+        for (size_t k = _dispatching ? _dispatchIndex + 1 : _events.size(); k < _events.size(); ++k) {
+            TriggerEvent& e = _events[k];
+            if (e.kind == EventKind::Enter && e.a == p.a->owner->Id() && e.b == p.b->owner->Id()) {
+                e.kind = EventKind::Dropped;
+                announced = false;
+            }
+        }
+        if (announced) {
             _events.push_back({EventKind::Exit, p.a->owner->Id(), p.b->owner->Id(), p.a->registration,
                                p.b->registration});
         }
@@ -96,14 +106,21 @@ void PhysicsWorld::DispatchEvents() {
     if (_dispatching) return;  // the outer loop picks up what was queued
     _dispatching = true;
     for (size_t i = 0; i < _events.size(); ++i) {
+        _dispatchIndex = i;
         const TriggerEvent e = _events[i];  // a copy: callbacks may queue more and move the list
+        if (e.kind == EventKind::Dropped) continue;
         auto* a = static_cast<Collider*>(Object::Resolve(e.a));
         auto* b = static_cast<Collider*>(Object::Resolve(e.b));
         if (!a || !b) continue;
-        const bool exit = e.kind == EventKind::Exit;
-        if (!exit && !(StillRegistered(*a, e.aRegistration) && StillRegistered(*b, e.bRegistration))) continue;
+        // An enter or stay is stale once either side left the world or awaits destruction. It is
+        // judged once, so that both sides hear it even if the first side's callback ends the pair:
+        // the exit queued by that callback then follows on both sides.
+        if (e.kind != EventKind::Exit &&
+            !(StillRegistered(*a, e.aRegistration) && StillRegistered(*b, e.bRegistration) &&
+              a->IsActiveAndEnabled() && b->IsActiveAndEnabled())) {
+            continue;
+        }
         Deliver(e.kind, *a, *b);
-        if (!exit && !(StillRegistered(*a, e.aRegistration) && StillRegistered(*b, e.bRegistration))) continue;
         Deliver(e.kind, *b, *a);
     }
     _events.clear();
@@ -120,6 +137,7 @@ void PhysicsWorld::Deliver(EventKind kind, Collider& receiverSide, Collider& oth
             case EventKind::Enter: c->OnTriggerEnter(other); break;
             case EventKind::Stay: c->OnTriggerStay(other); break;
             case EventKind::Exit: c->OnTriggerExit(other); break;
+            case EventKind::Dropped: return;
         }
     }
 }

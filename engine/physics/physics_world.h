@@ -93,7 +93,7 @@ private:
         ColliderRecord* b = nullptr;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
-    enum class EventKind : uint8_t { Enter, Stay, Exit };
+    enum class EventKind : uint8_t { Enter, Stay, Exit, Dropped };
     struct TriggerEvent {
         EventKind kind = EventKind::Enter;
         ObjectId a;
@@ -152,6 +152,7 @@ private:
     std::vector<Pair> _scratchPairs;
     std::vector<TriggerEvent> _events;
     bool _dispatching = false;
+    size_t _dispatchIndex = 0;  // the event being delivered while _dispatching
     uint32_t _nextRegistration = 1;
 };
 
