@@ -44,28 +44,31 @@ struct ColliderRecord {
     ColliderRecord(const ColliderRecord&) = delete;
     ColliderRecord& operator=(const ColliderRecord&) = delete;
 
+    // What the Bullet side was built from, compared every step to notice changes; kept together
+    // at the front so that the per-step check touches as little memory as it can.
     Collider* owner;
-    PhysicsWorld* world = nullptr;  // set while registered
-    BodyRecord* body = nullptr;     // the body it moves with, if any
-    std::unique_ptr<btCollisionShape> shape;
-    btCollisionObject query;  // in the query world while registered
-    btCollisionObject fixed;  // in the dynamics world for a solid collider without a body
+    const Transform* transform = nullptr;  // the owner's, cached to save a load per step
+    const GameObject* object = nullptr;
+    ShapeDesc desc{};
+    Vector3 center{};
+    int layer = 0;
+    bool trigger = false;
     bool queryInWorld = false;
     bool fixedInWorld = false;
     bool moved = false;  // listed in PhysicsWorld::_moved
-    int childIndex = -1;  // in the body's compound shape, for a solid collider on a body
-
-    // What the Bullet side was built from; compared every step to notice changes.
-    ShapeDesc desc{};
-    Vector3 center{};
-    Vector3 scale{};
-    bool trigger = false;
-    int layer = 0;
     TransformWatch watch;
-    btTransform pose = btTransform::getIdentity();      // world pose of the shape
-    btTransform relative = btTransform::getIdentity();  // pose in the body's frame
+
+    PhysicsWorld* world = nullptr;  // set while registered
+    BodyRecord* body = nullptr;     // the body it moves with, if any
+    int childIndex = -1;            // in the body's compound shape, for a solid collider on a body
     uint32_t registration = 0;
     size_t slot = 0;  // index in PhysicsWorld::_colliders
+    Vector3 scale{};
+    std::unique_ptr<btCollisionShape> shape;
+    btTransform pose = btTransform::getIdentity();      // world pose of the shape
+    btTransform relative = btTransform::getIdentity();  // pose in the body's frame
+    btCollisionObject query;  // in the query world while registered
+    btCollisionObject fixed;  // in the dynamics world for a solid collider without a body
 };
 
 struct BodyRecord {

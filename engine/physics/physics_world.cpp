@@ -210,7 +210,7 @@ void PhysicsWorld::Withdraw(ColliderRecord& c) {
 
 bool PhysicsWorld::SettingsChanged(const ColliderRecord& c) const {
     const Collider& o = *c.owner;
-    return o.isTrigger != c.trigger || o.center != c.center || ClampLayer(o.gameObject().Layer()) != c.layer ||
+    return o.isTrigger != c.trigger || o.center != c.center || ClampLayer(c.object->Layer()) != c.layer ||
            !(o.Describe() == c.desc);
 }
 
@@ -234,6 +234,8 @@ void PhysicsWorld::Hook(ColliderRecord& c) {
         c.desc = desc;
         c.scale = scale;
     }
+    c.transform = &o.transform();
+    c.object = &o.gameObject();
     c.center = o.center;
     c.trigger = o.isTrigger;
     c.layer = ClampLayer(o.gameObject().Layer());
@@ -511,12 +513,24 @@ void PhysicsWorld::SyncTransforms() {
         b->hasMovePosition = b->hasMoveRotation = false;
         if (b->watch.Check(t) != TransformWatch::Change::None) PushBodyTransform(*b);
     }
-    for (ColliderRecord* c : _colliders) {
+    // This walk touches every collider every step and is bound by memory latency, not work:
+    // fetch a few colliders ahead so that their loads overlap.
+    constexpr size_t AHEAD = 8;
+    const size_t n = _colliders.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * AHEAD < n) __builtin_prefetch(_colliders[i + 2 * AHEAD]);
+        if (i + AHEAD < n) {
+            const ColliderRecord* next = _colliders[i + AHEAD];
+            __builtin_prefetch(next->owner);
+            __builtin_prefetch(next->transform);
+            __builtin_prefetch(next->object);
+        }
+        ColliderRecord* c = _colliders[i];
         if (SettingsChanged(*c)) {
             Rehook(*c);
             continue;
         }
-        switch (c->watch.Check(c->owner->transform())) {
+        switch (c->watch.Check(*c->transform)) {
             case TransformWatch::Change::None: break;
             case TransformWatch::Change::Moved: UpdatePose(*c); break;
             case TransformWatch::Change::Reparented:

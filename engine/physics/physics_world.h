@@ -59,8 +59,8 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     // Nearest hit along the ray within maxDistance, over colliders whose layer is in layerMask;
-    // triggers are hit unless queryTriggers is false. A ray that starts inside a shape does not
-    // hit that shape. @warning a zero direction hits nothing.
+    // triggers are hit unless queryTriggers is false. Rays see transform changes at once.
+    // @warning a zero direction hits nothing; an endless ray is cut at 1000 units.
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       uint32_t layerMask = DEFAULT_RAYCAST_LAYERS, bool queryTriggers = true);
