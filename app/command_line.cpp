@@ -1,0 +1,139 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+#include <fmt/format.h>
+
+namespace app {
+
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+struct OptionSpec {
+    const char* name;
+    const char* argument;  // null: a flag
+    const char* help;
+    std::function<std::optional<std::string>(Options&, const std::string&)> apply;  // error text or none
+};
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {
+        {"--headless", nullptr, "run the game without rendering",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.mode = RunMode::Headless;
+             o.modeGiven = true;
+             return std::nullopt;
+         }},
+        {"--offscreen", nullptr, "render without a display (EGL), for screenshots",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.mode = RunMode::Offscreen;
+             o.modeGiven = true;
+             return std::nullopt;
+         }},
+        {"--frames", "N", "stop after N frames",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             auto n = ParseNumber<long>(v);
+             if (!n || *n < 0) return fmt::format("--frames needs a whole number of frames, not '{}'", v);
+             o.frames = *n;
+             return std::nullopt;
+         }},
+        {"--seconds", "S", "stop after S seconds of game time",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             auto s = ParseNumber<double>(v);
+             if (!s || *s < 0) return fmt::format("--seconds needs a number of seconds, not '{}'", v);
+             o.seconds = *s;
+             return std::nullopt;
+         }},
+        {"--data-dir", "DIR", "keep the save (prefs.json) in DIR",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.dataDir = v;
+             return std::nullopt;
+         }},
+        {"--resources", "DIR", "read the game's content from DIR instead of resources/ next to the binary",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.resourcesDir = v;
+             return std::nullopt;
+         }},
+        {"--dump-state", "FILE", "write a JSON description of the game to FILE when the run ends",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.dumpState = v;
+             return std::nullopt;
+         }},
+        {"--screenshot", "FILE", "write a PNG of the last frame to FILE (window or offscreen)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.screenshot = v;
+             return std::nullopt;
+         }},
+        {"--input-script", "FILE", "play timed pointer events from FILE ('SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up')",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.inputScript = v;
+             return std::nullopt;
+         }},
+        {"--test-scene", nullptr, "show the engine's test scene instead of the game",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.testScene = true;
+             return std::nullopt;
+         }},
+        {"--help", nullptr, "show this help",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.help = true;
+             return std::nullopt;
+         }},
+    };
+    return specs;
+}
+
+}  // namespace
+
+std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string>& args) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasInlineValue = true;
+        }
+        if (name == "-h") name = "--help";
+        const OptionSpec* spec = nullptr;
+        for (const auto& s : Specs()) {
+            if (name == s.name) spec = &s;
+        }
+        if (!spec) return ParseError{fmt::format("unknown option '{}' (see --help)", args[i])};
+        if (spec->argument && !hasInlineValue) {
+            if (i + 1 >= args.size()) return ParseError{fmt::format("{} needs {}", spec->name, spec->argument)};
+            value = args[++i];
+        } else if (!spec->argument && hasInlineValue) {
+            return ParseError{fmt::format("{} takes no value", spec->name)};
+        }
+        if (auto error = spec->apply(options, value)) return ParseError{*error};
+    }
+    return options;
+}
+
+std::string HelpText() {
+    std::string text =
+        "Usage: crustline [options]\n"
+        "Crustline: run a small pizza factory. Without options the game opens a 540 x 960 window;\n"
+        "without a display it says so and plays headless.\n\nOptions:\n";
+    for (const auto& s : Specs()) {
+        const std::string left = s.argument ? fmt::format("{} {}", s.name, s.argument) : std::string(s.name);
+        text += fmt::format("  {:<22} {}\n", left, s.help);
+    }
+    text += "\nExit status: 0 success, 1 runtime failure, 2 bad command line or content.\n";
+    return text;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line. Parsing never exits: it returns the options or the one-line reason.
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+enum class RunMode { Window, Offscreen, Headless };
+
+struct Options {
+    RunMode mode = RunMode::Window;
+    bool modeGiven = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::string dataDir;       // empty: the default data folder
+    std::string resourcesDir;  // empty: resources/ next to the binary
+    std::string dumpState;
+    std::string screenshot;
+    std::string inputScript;
+    bool testScene = false;
+    bool help = false;
+    int width = 540;
+    int height = 960;
+};
+
+struct ParseError {
+    std::string message;
+};
+
+std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace app

@@ -1,0 +1,175 @@
+#include "app/game_run.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/run_state.h"
+#include "core/game.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/host.h"
+#include "engine/platform/log.h"
+#include "engine/platform/number_format.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/particles.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_system.h"
+#include "scene/factory_scene.h"
+#include "scene/test_scene.h"
+
+namespace app {
+
+namespace {
+
+constexpr float FIXED_FRAME_TIME = 1.0f / 60.0f;
+constexpr double PREFS_FLUSH_INTERVAL = 1.0;
+// A run that fell back from a window to headless, with no limit given, still ends, so a terminal
+// is not left hanging on a game nobody can see.
+constexpr double FALLBACK_SECONDS = 60.0;
+
+engine::HostMode HostModeOf(RunMode mode) {
+    switch (mode) {
+        case RunMode::Window: return engine::HostMode::Window;
+        case RunMode::Offscreen: return engine::HostMode::Offscreen;
+        case RunMode::Headless: return engine::HostMode::Headless;
+    }
+    return engine::HostMode::Headless;
+}
+
+std::string Summary(const Game& game) {
+    std::string goal;
+    for (const auto& [item, count] : game.AggregateRemainingRequiredItemCounts()) {
+        if (!goal.empty()) goal += ", ";
+        goal += fmt::format("{} {}", ToString(item), count);
+    }
+    return fmt::format("stage index {}, remaining goal: {}", game.StageIndex(), goal.empty() ? "none" : goal);
+}
+
+bool WriteDump(const std::string& path, engine::Scene& scene, std::ostream& err) {
+    std::ofstream file(path, std::ios::trunc);
+    file << DumpRunState(scene).dump(2) << "\n";
+    if (!file) {
+        err << "crustline: cannot write the state dump to " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The game's own systems; the host adds input, the camera rig and rendering.
+void AddGameSystems(engine::Scene& scene) {
+    scene.AddSystem<engine::Input>();
+    scene.AddSystem<engine::TweenManager>();
+    scene.AddSystem<engine::PhysicsWorld>();
+    scene.AddSystem<engine::UiSystem>();
+    scene.AddSystem<engine::ParticleWorld>();
+}
+
+}  // namespace
+
+int Run(const Options& requested, std::ostream& out, std::ostream& err) {
+    Options options = requested;
+    engine::log::Setup(options.mode == RunMode::Headless);
+    engine::NumberFormat::InitFromEnvironment();
+
+    bool fellBack = false;
+    if (options.mode == RunMode::Window && !engine::Host::DisplayAvailable()) {
+        out << "crustline: no display found, playing headless instead\n";
+        options.mode = RunMode::Headless;
+        fellBack = true;
+    }
+    if (fellBack && !options.frames && !options.seconds) options.seconds = FALLBACK_SECONDS;
+
+    std::optional<engine::InputScriptPlayer> script;
+    if (!options.inputScript.empty()) {
+        try {
+            script.emplace(engine::LoadInputScript(options.inputScript));
+        } catch (const std::exception& e) {
+            err << "crustline: " << e.what() << "\n";
+            return 2;
+        }
+    }
+
+    if (!options.resourcesDir.empty()) engine::Resources::SetRoot(options.resourcesDir);
+    const std::string dataDir = options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : options.dataDir;
+    try {
+        engine::PlayerPrefs::Open(dataDir);
+    } catch (const std::exception& e) {
+        err << "crustline: cannot use the data folder " << dataDir << ": " << e.what() << "\n";
+        return 1;
+    }
+
+    // The scene outlives the host: the host hands it a null renderer before its context goes.
+    engine::Scene scene;
+    engine::HostOptions hostOptions;
+    hostOptions.mode = HostModeOf(options.mode);
+    hostOptions.width = options.width;
+    hostOptions.height = options.height;
+    hostOptions.frames = options.frames ? static_cast<int>(*options.frames) : 0;
+    hostOptions.seconds = options.seconds.value_or(0.0);
+    hostOptions.fixedFrameTime = FIXED_FRAME_TIME;
+    double lastFlush = 0.0;
+    hostOptions.beforeFrame = [&](double unscaledTime) {
+        // Events are due on the frame whose time reaches them.
+        if (script) script->Apply(*scene.GetSystem<engine::Input>(), unscaledTime + FIXED_FRAME_TIME);
+        if (unscaledTime - lastFlush >= PREFS_FLUSH_INTERVAL) {
+            engine::PlayerPrefs::Save();
+            lastFlush = unscaledTime;
+        }
+    };
+    engine::Host host(hostOptions);
+    AddGameSystems(scene);
+    if (!host.Init(scene)) {
+        err << "crustline: the " << (options.mode == RunMode::Offscreen ? "offscreen renderer" : "window")
+            << " could not start (see the log above)\n";
+        return 1;
+    }
+
+    scene.SetBuilder([testScene = options.testScene](engine::Scene& s) {
+        if (testScene) {
+            scene::BuildTestScene(s);
+        } else {
+            scene::BuildFactoryScene(s);
+        }
+    });
+    try {
+        scene.Load();
+    } catch (const std::exception& e) {
+        // Content that cannot be read stops the game before it can save over the progress.
+        err << "crustline: " << e.what() << "\n";
+        engine::PlayerPrefs::Close();
+        return 2;
+    }
+
+    try {
+        while (host.Step(scene)) {
+        }
+    } catch (const std::exception& e) {
+        err << "crustline: " << e.what() << "\n";
+        return 1;
+    }
+
+    if (Game* game = FindGame(scene)) {
+        game->SavePermanentStore();
+        out << Summary(*game) << "\n";
+    }
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Close();
+    int status = 0;
+    if (!options.screenshot.empty() && !host.WriteScreenshot(scene, options.screenshot)) {
+        err << "crustline: could not write the screenshot " << options.screenshot << "\n";
+        status = 1;
+    }
+    if (!options.dumpState.empty() && !WriteDump(options.dumpState, scene, err)) status = 1;
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,154 @@
+#pragma once
+// The scene's game controller and hub. It loads master data and progress when it is created, sets
+// up the stage (topping slots, pizza factories, gardens, floor), runs the opening (make-pizza panel,
+// then the start panel), checks the sales goal every frame and clears the stage, saves every
+// second and on pause, and owns the camera switching and the short focus moves.
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/item_type.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/prefab.h"
+
+namespace engine {
+class VirtualCamera;
+class GameObject;
+}  // namespace engine
+
+namespace Store {
+class PermanentStore;
+}
+
+namespace GameObjects {
+class PlayerMove;
+class PizzasFactory;
+class MakePizzaPanel;
+class GameStartPanel;
+class GameClearPanel;
+}  // namespace GameObjects
+
+using SalesGoal = std::vector<std::pair<int, int>>;                // (pizza index, goal)
+using RequiredItemCounts = std::vector<std::pair<ItemType, int>>;  // (item, remaining)
+
+class Game : public engine::Component {
+public:
+    static constexpr int REQUIRED_FLOUR_COUNT_IN_STAGE_1 = 3;
+    static constexpr int CAMERA_PRIORITY_LIVE = 100;
+    static constexpr float FOCUS_CALLBACK_DELAY = 1.5f;
+
+    // --- scene-set references ---
+    engine::Ref<engine::VirtualCamera> mainCamera;
+    engine::Ref<engine::VirtualCamera> facilityFocusCamera;
+    engine::Ref<engine::VirtualCamera> makePizzaCamera;
+    engine::Ref<engine::VirtualCamera> makePizzaCamera2;
+    engine::Ref<engine::VirtualCamera> makePizzaCamera3;
+    engine::Ref<GameObjects::PlayerMove> playerMove;
+    engine::Ref<engine::GameObject> clearStageEffect;
+    engine::Ref<engine::GameObject> clearStageEffectStage1;
+
+    engine::Prefab wheatPackagePrefab;
+    engine::Prefab flourPrefab;
+    std::vector<engine::Prefab> carryTopingPrefabs;  // by topping index
+    std::vector<engine::Prefab> pizzaPrefabs;
+    std::vector<engine::Prefab> topingPrefabs;  // decoration pieces, by topping index
+    engine::Prefab activatedParticle;
+    engine::Prefab gradeUpParticle;
+    engine::Prefab tractorPrefab;
+
+    engine::Ref<engine::GameObject> factoryShop;
+    engine::Ref<engine::GameObject> pizzaShop;
+    engine::Ref<engine::GameObject> mill;
+    std::vector<engine::Ref<GameObjects::PizzasFactory>> pizzaFactories;  // position = factory index
+    engine::Ref<engine::GameObject> minecartController;
+    engine::Ref<engine::GameObject> workerController;
+    std::vector<engine::Ref<engine::GameObject>> WheatGardens;
+    std::vector<engine::Ref<engine::GameObject>> ToppingGardens;  // one per topping slot
+    std::vector<engine::Ref<engine::GameObject>> Topping1Gardens;
+    std::vector<engine::Ref<engine::GameObject>> Topping2Gardens;
+    std::vector<engine::Ref<engine::GameObject>> Topping3Gardens;
+    std::vector<engine::Ref<engine::GameObject>> stageFloors;
+    engine::Ref<GameObjects::GameStartPanel> gameStartPanel;
+    engine::Ref<GameObjects::MakePizzaPanel> makePizzaPanel;
+    engine::Ref<GameObjects::GameClearPanel> gameClearPanel;
+    // The balloon and the stock panel are shown and hidden here; their counts arrive with them.
+    engine::Ref<engine::GameObject> salesGoalBalloon;
+    engine::Ref<engine::GameObject> stockPanel;
+
+    // --- read by other parts ---
+    engine::GameObject* ActiveGarden() const { return _activeGarden.Get(); }
+    void SetActiveGarden(engine::GameObject* garden) { _activeGarden = garden; }
+    engine::GameObject* FactoryShop() const { return factoryShop.Get(); }
+    engine::GameObject* PizzasShop() const { return pizzaShop.Get(); }
+    engine::GameObject* Mill() const { return mill.Get(); }
+    const std::vector<engine::Ref<GameObjects::PizzasFactory>>& PizzasFactories() const { return pizzaFactories; }
+    engine::GameObject* MinecartController() const { return minecartController.Get(); }
+    engine::GameObject* WorkerController() const { return workerController.Get(); }
+    engine::GameObject* SalesGoalBalloon() const { return salesGoalBalloon.Get(); }
+    const engine::Prefab& TractorPrefab() const { return tractorPrefab; }
+    const std::vector<ItemType>& ToppingTypeList() const { return _toppingTypeList; }
+    void SetToppingTypeList(std::vector<ItemType> list) { _toppingTypeList = std::move(list); }
+    const std::vector<int>& ToppingCountList() const { return _toppingCountList; }
+    void SetToppingCountList(std::vector<int> list) { _toppingCountList = std::move(list); }
+    const SalesGoal& GetSalesGoal() const { return _salesGoal; }
+    bool StageIsCleared() const { return _stageIsCleared; }
+    // The stage this scene plays (the store's index moves on when it is cleared).
+    int StageIndex() const { return _stageIndex; }
+    int FlourCountSoldToPizzasShop() const { return _flourCountSoldToPizzasShop; }
+
+    static std::vector<ItemType> PizzaItemTypes();
+    static ItemType ItemTypeOfPizzaIndex(int index);
+    static ItemType ItemTypeOfTopingIndex(int index);
+
+    // --- operations ---
+    void SellFlourToPizzasShop(int count);
+    void UpdateDisplayCounts();
+    RequiredItemCounts AggregateRemainingRequiredItemCounts() const;
+    int GetRemainingRequiredCountOfPizza(int pizzaIndex) const;
+    bool AchievedSalesGoal() const;
+    void OnUnlockSalesGoal();
+    void TemporarilyFocusTo(engine::Transform& facility, float duration, std::function<void()> onFocus);
+    void TemporarilyFocusTo(engine::Vector3 worldPosition, float duration, std::function<void()> onFocus);
+    void SwitchCameraToMakePizza1();
+    void SwitchCameraToMakePizza2();
+    void SwitchCameraToMakePizza3();
+    void ClearStage();
+    void SavePermanentStore();
+
+    // What a tool or test reads of a running game.
+    nlohmann::ordered_json DumpState() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+public:
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void InitializeSalesGoal();
+    void ShowSalesGoalBalloon();
+    void InitializeGarden();
+    void FieldGaameStart();
+    void AfterStart();
+    void HideRedundantFacilitiesToAchieveSalesGoal();
+    void SwitchCameraTo(const engine::Ref<engine::VirtualCamera>& camera);
+    std::vector<engine::Ref<engine::VirtualCamera>> AllCameras() const;
+
+    Store::PermanentStore* _permanentStore = nullptr;
+    std::vector<ItemType> _toppingTypeList;
+    std::vector<int> _toppingCountList;
+    SalesGoal _salesGoal;
+    SalesGoal _salesGoalOfPizza;  // pizza index -> goal, keys in first-insertion order
+    int _stageIndex = 0;
+    bool _stageIsCleared = false;
+    int _flourCountSoldToPizzasShop = 0;
+    engine::Ref<engine::GameObject> _activeGarden;
+};

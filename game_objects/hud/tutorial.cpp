@@ -1,0 +1,37 @@
+#include "game_objects/hud/tutorial.h"
+
+#include "core/game.h"
+#include "engine/scene/scene.h"
+#include "store/permanent_store.h"
+
+void Tutorial::Start() {
+    if (engine::GameObject* controller = scene().FindWithTag("GameController")) {
+        _gameScript = controller->GetComponent<Game>();
+    }
+    _store = &Store::PermanentStore::Instance();
+    SetEnabled(_store->stageIndex == 0);
+    UpdateStep(false);
+}
+
+void Tutorial::FocusOn(engine::GameObject* place, bool withFocus) {
+    if (withFocus && _gameScript && place) _gameScript->TemporarilyFocusTo(place->transform(), FOCUS_DURATION, nullptr);
+}
+
+void Tutorial::UpdateStep(bool withFocus) {
+    if (!_store) return;
+    const auto& stock = _store->player.stock;
+    if (_step <= 0 && stock.wheat >= 1 && !_store->mill.isActive) {
+        _step = 1;
+        FocusOn(_gameScript ? _gameScript->FactoryShop() : nullptr, withFocus);
+    }
+    const bool firstFactoryBuilt = !_store->pizzasFactories.empty() && _store->pizzasFactories[0].isActive;
+    if (_step <= 1 && stock.flour >= 1 && !firstFactoryBuilt) {
+        _step = 2;
+        FocusOn(_gameScript ? _gameScript->PizzasShop() : nullptr, withFocus);
+        if (_gameScript) _gameScript->OnUnlockSalesGoal();
+    }
+    if (_step <= 2 && !stock.pizzas.empty() && stock.pizzas[0] >= 1) {
+        _step = 3;
+        FocusOn(_gameScript ? _gameScript->PizzasShop() : nullptr, withFocus);
+    }
+}

@@ -1,0 +1,74 @@
+#include "game_objects/player/player_move.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene.h"
+#include "game_objects/player/joystick.h"
+
+namespace GameObjects {
+
+namespace {
+constexpr const char* MAIN_CAMERA_NAME = "Main CM vcam";
+}
+
+engine::Input* PlayerMove::InputSystem() const { return scene().GetSystem<engine::Input>(); }
+
+void PlayerMove::Start() {
+    _rigidbody = gameObject().GetComponent<engine::Rigidbody>();
+    _camera = scene().Find(MAIN_CAMERA_NAME);
+    if (_camera) {
+        engine::Vector3 f = _camera->transform().Forward();
+        f.y = 0.0f;
+        if (f.SqrMagnitude() > 1e-8f) _forward = f.Normalized();
+    }
+}
+
+engine::Vector3 PlayerMove::GetMoveVector() const {
+    if (!_dragging || !_enabled) return {};
+    const engine::Vector2 d = _mousePosition - _dragStartMousePosition;
+    const float angle = engine::Vector2::SignedAngle({0.0f, 1.0f}, d);
+    const engine::Vector3 direction = engine::Quaternion::AngleAxis(angle, engine::Vector3::Down()) * _forward;
+    const float factor = maxSwipeDistance > 0.0f ? std::min(1.0f, d.Magnitude() / maxSwipeDistance) : 1.0f;
+    return direction * (factor * speed);
+}
+
+engine::Vector3 PlayerMove::GetVelocity() const { return _rigidbody ? _rigidbody->velocity() : engine::Vector3{}; }
+
+void PlayerMove::Update() {
+    engine::Input* input = InputSystem();
+    if (!input) return;
+    if (input->GetMouseButtonDown(0)) {
+        _dragging = true;
+        _dragStartMousePosition = _mousePosition = input->MouseViewportPosition();
+        if (joystick) {
+            joystick->SetVisible(true);
+            joystick->SetOuterPosition(_dragStartMousePosition);
+        }
+    }
+    if (input->GetMouseButton(0) && joystick) joystick->SetVisible(_enabled);
+    if (input->GetMouseButtonUp(0)) {
+        _dragging = false;
+        if (joystick) joystick->SetVisible(false);
+    }
+    if (joystick) {
+        const engine::Vector3 m = GetMoveVector();
+        const float fraction = speed > 0.0f ? m.Magnitude() / speed : 0.0f;
+        joystick->SetInnerPosition((_mousePosition - _dragStartMousePosition).Normalized() * fraction);
+    }
+}
+
+void PlayerMove::FixedUpdate() {
+    engine::Input* input = InputSystem();
+    if (input && input->GetMouseButton(0)) _mousePosition = input->MouseViewportPosition();
+    if (!_rigidbody) return;
+    const float dt = time().fixedDeltaTime;
+    const float k = std::clamp(std::pow(VELOCITY_FOLLOW_BASE, dt / VELOCITY_FOLLOW_UNIT), 0.0f, 1.0f);
+    const engine::Vector3 m = GetMoveVector();
+    const engine::Vector3 v = _rigidbody->velocity();
+    _rigidbody->SetVelocity(m + (v - m) * k);
+}
+
+}  // namespace GameObjects

@@ -1,0 +1,52 @@
+#pragma once
+// Turns a drag anywhere on the screen into the character's velocity: the drag direction, seen from
+// the main camera, at a speed that grows with the drag length up to full speed.
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class Rigidbody;
+class Input;
+}  // namespace engine
+
+namespace GameObjects {
+
+class Joystick;
+
+class PlayerMove : public engine::Component {
+public:
+    static constexpr float VELOCITY_FOLLOW_BASE = 0.9f;  // per 0.01 s of fixed step
+    static constexpr float VELOCITY_FOLLOW_UNIT = 0.01f;
+
+    float speed = 5.0f;               // world units per second; replaced by the grade's speed
+    float maxSwipeDistance = 0.12f;   // viewport units at which full speed is reached
+    engine::Ref<Joystick> joystick;
+
+    // The wished velocity; zero when not dragging or when movement is not allowed.
+    engine::Vector3 GetMoveVector() const;
+    engine::Vector3 GetVelocity() const;
+    void SetSpeed(float value) { speed = value; }
+    // Allows or blocks movement. Not the component switch: updates keep running so a drag that
+    // began while blocked carries on when movement is allowed again.
+    void SetEnabled(bool isEnabled) { _enabled = isEnabled; }
+    bool IsMovementEnabled() const { return _enabled; }
+    bool IsDragging() const { return _dragging; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    engine::Input* InputSystem() const;
+
+    engine::Ref<engine::Rigidbody> _rigidbody;
+    engine::Ref<engine::GameObject> _camera;
+    engine::Vector2 _dragStartMousePosition{};
+    engine::Vector2 _mousePosition{};
+    bool _dragging = false;
+    bool _enabled = true;
+    engine::Vector3 _forward{0, 0, 1};
+};
+
+}  // namespace GameObjects

@@ -1,0 +1,15 @@
+#pragma once
+// Turns a 3D label to face the player's camera once, when it is shown.
+#include "engine/scene/component.h"
+
+namespace GameObjects {
+
+class LookAtMainCamera : public engine::Component {
+public:
+    static constexpr const char* MAIN_CAMERA_NAME = "Main CM vcam";
+
+protected:
+    void OnEnable() override;
+};
+
+}  // namespace GameObjects

@@ -1,0 +1,24 @@
+#include "game_objects/view/vibrator.h"
+
+#include "engine/scene/scene.h"
+
+namespace GameObjects {
+
+void Vibrator::OnEnable() {
+    const engine::Vector3 u = engine::Quaternion::AngleAxis(DIRECTION_YAW, engine::Vector3::Up()) * engine::Vector3::Right();
+    engine::TweenManager& tweens = engine::Tweens(*this);
+    _vibrationTween.Kill();
+    engine::Transform& t = transform();
+    const float half = interval * 0.5f;
+    _vibrationTween = tweens.Sequence()
+                          .Append(tweens.LocalMove(t, _initialPosition + u * (distance * 0.5f), half).SetEase(engine::Ease::InOutSine))
+                          .Append(tweens.LocalMove(t, _initialPosition - u * (distance * 0.5f), half).SetEase(engine::Ease::InOutSine))
+                          .SetLoops(engine::INFINITE_LOOPS, engine::LoopType::Restart);
+}
+
+void Vibrator::OnDisable() {
+    _vibrationTween.Kill();
+    transform().SetLocalPosition(_initialPosition);
+}
+
+}  // namespace GameObjects

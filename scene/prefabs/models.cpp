@@ -1,0 +1,442 @@
+#include "scene/prefabs/models.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/model_builder.h"
+#include "scene/palette.h"
+
+namespace scene::models {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ModelBuilder;
+using engine::PrimitiveMesh;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector3;
+namespace pal = scene::palette;
+
+namespace {
+
+GameObject& Root(Scene& scene, Transform& parent, const char* name) { return scene.CreateGameObject(name, &parent); }
+
+void Roof(ModelBuilder& m, Vector3 at, float width, float depth, Color color) {
+    // A pitched roof from two tilted slabs meeting at the ridge.
+    const float slope = 28.0f;
+    const float half = width * 0.5f / std::cos(slope * engine::mathf::DEG2RAD);
+    const float rise = width * 0.25f * std::tan(slope * engine::mathf::DEG2RAD);
+    m.Part(PrimitiveMesh::Box, at + Vector3{-width * 0.25f, rise, 0}, {half + 0.2f, 0.18f, depth + 0.3f}, color, {0, 0, slope});
+    m.Part(PrimitiveMesh::Box, at + Vector3{width * 0.25f, rise, 0}, {half + 0.2f, 0.18f, depth + 0.3f}, color, {0, 0, -slope});
+}
+
+void Window(ModelBuilder& m, Vector3 at, float size = 0.6f) {
+    m.Part(PrimitiveMesh::Box, at, {size + 0.12f, size + 0.12f, 0.06f}, pal::WALL_WHITE);
+    m.Part(PrimitiveMesh::Box, at + Vector3{0, 0, -0.02f}, {size, size, 0.06f}, Color::Hex(0x9ED6F0));
+}
+
+void Solid(GameObject& go, Vector3 center, Vector3 size) {
+    auto& box = go.AddComponent<engine::BoxCollider>();
+    box.center = center;
+    box.size = size;
+}
+
+}  // namespace
+
+GameObject& Mill(Scene& scene, Transform& parent) {
+    GameObject& root = Root(scene, parent, "MillModel");
+    ModelBuilder m(scene, root.transform());
+    m.Part(PrimitiveMesh::Box, {0, 1.1f, 0}, {3.0f, 2.2f, 2.6f}, pal::WALL_CREAM);
+    m.Part(PrimitiveMesh::Box, {0, 0.15f, 0}, {3.2f, 0.3f, 2.8f}, pal::STONE);
+    Roof(m, {0, 2.2f, 0}, 3.0f, 2.6f, pal::ROOF_BLUE);
+    Window(m, {-0.8f, 1.4f, -1.31f});
+    m.Part(PrimitiveMesh::Box, {0.6f, 0.7f, -1.31f}, {0.9f, 1.4f, 0.08f}, pal::WOOD_DARK);  // door
+    // The sails turn on the hub; the group is what an animator swings.
+    GameObject& sails = m.Group("Sails", {0, 2.4f, -1.45f});
+    m.Push(sails);
+    m.Part(PrimitiveMesh::Cylinder, {0, 0, 0}, {0.35f, 0.2f, 0.35f}, pal::WOOD_DARK, {90, 0, 0});
+    for (int i = 0; i < 4; ++i) {
+        m.Part(PrimitiveMesh::Box, {0, 0, -0.05f}, {0.32f, 2.6f, 0.05f}, pal::FLOUR_SACK, {0, 0, 45.0f + 90.0f * i});
+    }
+    m.Pop();
+    // The hopper where wheat goes in, and the chute where flour comes out.
+    m.Part(PrimitiveMesh::Cone, {1.8f, 1.3f, 0.3f}, {0.9f, 0.8f, 0.9f}, pal::METAL, {180, 0, 0});
+    m.Part(PrimitiveMesh::Box, {2.1f, 0.5f, -0.6f}, {0.6f, 0.25f, 1.0f}, pal::METAL_DARK, {-15, 0, 0});
+    Solid(root, {0, 1.1f, 0}, {3.2f, 2.2f, 2.8f});
+    return root;
+}
+
+GameObject& PizzaFactory(Scene& scene, Transform& parent, Color roof) {
+    GameObject& root = Root(scene, parent, "PizzaFactoryModel");
+    ModelBuilder m(scene, root.transform());
+    m.Part(PrimitiveMesh::Box, {0, 0.15f, 0}, {3.4f, 0.3f, 3.0f}, pal::STONE);
+    m.Part(PrimitiveMesh::Box, {0, 1.05f, 0.3f}, {3.0f, 1.8f, 2.2f}, pal::BRICK);
+    Roof(m, {0, 1.95f, 0.3f}, 3.0f, 2.2f, roof);
+    // A stone oven with a glowing mouth and a chimney.
+    m.Part(PrimitiveMesh::Sphere, {0, 0.9f, -1.0f}, {1.6f, 1.2f, 1.2f}, pal::STONE);
+    m.Part(PrimitiveMesh::Box, {0, 0.75f, -1.55f}, {0.8f, 0.5f, 0.12f}, Color::Hex(0xFF8A2A));
+    m.Part(PrimitiveMesh::Cylinder, {1.0f, 2.6f, 0.8f}, {0.4f, 1.0f, 0.4f}, pal::METAL_DARK);
+    // A counter in front where pizzas are laid out.
+    m.Part(PrimitiveMesh::Box, {0, 0.45f, -1.9f}, {2.6f, 0.12f, 0.5f}, pal::WOOD);
+    Solid(root, {0, 1.0f, 0}, {3.4f, 2.0f, 3.0f});
+    return root;
+}
+
+GameObject& FactoryShop(Scene& scene, Transform& parent) {
+    GameObject& root = Root(scene, parent, "FactoryShopModel");
+    ModelBuilder m(scene, root.transform());
+    m.Part(PrimitiveMesh::Box, {0, 0.15f, 0}, {3.0f, 0.3f, 2.4f}, pal::STONE);
+    m.Part(PrimitiveMesh::Box, {0, 0.9f, 0.2f}, {2.6f, 1.5f, 1.8f}, pal::WALL_CREAM);
+    // A striped awning over the counter: it sells upgrades.
+    for (int i = 0; i < 5; ++i) {
+        m.Part(PrimitiveMesh::Box, {-1.04f + i * 0.52f, 1.75f, -0.95f}, {0.52f, 0.1f, 0.9f},
+               i % 2 == 0 ? pal::ROOF_GREEN : pal::WALL_WHITE, {-20, 0, 0});
+    }
+    m.Part(PrimitiveMesh::Box, {0, 0.6f, -0.75f}, {2.4f, 0.9f, 0.3f}, pal::WOOD);
+    // A big gear on the roof says "machines".
+    m.Part(PrimitiveMesh::Cylinder, {0, 2.1f, 0.3f}, {1.0f, 0.18f, 1.0f}, pal::METAL, {90, 0, 0});
+    for (int i = 0; i < 6; ++i) {
+        const float a = i * 60.0f * engine::mathf::DEG2RAD;
+        m.Part(PrimitiveMesh::Box, {std::cos(a) * 0.55f, 2.1f + std::sin(a) * 0.55f, 0.3f}, {0.2f, 0.2f, 0.18f},
+               pal::METAL, {0, 0, i * 60.0f});
+    }
+    Solid(root, {0, 0.9f, 0}, {3.0f, 1.8f, 2.4f});
+    return root;
+}
+
+GameObject& PizzaShop(Scene& scene, Transform& parent) {
+    GameObject& root = Root(scene, parent, "PizzaShopModel");
+    ModelBuilder m(scene, root.transform());
+    m.Part(PrimitiveMesh::Box, {0, 0.15f, 0}, {5.0f, 0.3f, 3.2f}, pal::STONE);
+    m.Part(PrimitiveMesh::Box, {0, 1.3f, 0.4f}, {4.6f, 2.4f, 2.2f}, pal::WALL_CREAM);
+    Roof(m, {0, 2.5f, 0.4f}, 4.6f, 2.2f, pal::ROOF_RED);
+    for (int i = 0; i < 7; ++i) {
+        m.Part(PrimitiveMesh::Box, {-1.98f + i * 0.66f, 2.15f, -0.95f}, {0.66f, 0.1f, 0.8f},
+               i % 2 == 0 ? pal::ROOF_RED : pal::WALL_WHITE, {-22, 0, 0});
+    }
+    Window(m, {-1.4f, 1.5f, -0.71f}, 0.8f);
+    Window(m, {1.4f, 1.5f, -0.71f}, 0.8f);
+    // The counter where customers are served, with a big pizza sign on top.
+    m.Part(PrimitiveMesh::Box, {-1.6f, 0.6f, -1.2f}, {1.6f, 0.9f, 0.6f}, pal::WOOD);
+    m.Part(PrimitiveMesh::Cylinder, {0, 3.4f, -0.2f}, {1.3f, 0.12f, 1.3f}, pal::CRUST, {80, 0, 0});
+    m.Part(PrimitiveMesh::Cylinder, {0, 3.4f, -0.28f}, {1.1f, 0.04f, 1.1f}, pal::SAUCE, {80, 0, 0});
+    m.Part(PrimitiveMesh::Sphere, {-0.3f, 3.5f, -0.33f}, {0.22f, 0.22f, 0.08f}, pal::CHEESE);
+    m.Part(PrimitiveMesh::Sphere, {0.3f, 3.3f, -0.33f}, {0.22f, 0.22f, 0.08f}, pal::CHEESE);
+    Solid(root, {0, 1.2f, 0}, {5.0f, 2.4f, 3.2f});
+    return root;
+}
+
+GameObject& WheatGarden(Scene& scene, Transform& parent, float size, int stalksPerSide) {
+    GameObject& root = Root(scene, parent, "WheatGardenModel");
+    ModelBuilder m(scene, root.transform());
+    m.CastShadows(false).Part(PrimitiveMesh::Box, {0, 0.05f, 0}, {size, 0.1f, size}, pal::SOIL);
+    for (int i = 0; i < stalksPerSide; ++i) {
+        m.Part(PrimitiveMesh::Box, {0, 0.11f, -size * 0.5f + (i + 0.5f) * size / stalksPerSide}, {size * 0.92f, 0.04f, 0.18f},
+               pal::SOIL_DARK);
+    }
+    m.CastShadows(true);
+    const float step = size / static_cast<float>(stalksPerSide);
+    for (int x = 0; x < stalksPerSide; ++x) {
+        for (int z = 0; z < stalksPerSide; ++z) {
+            GameObject& stalk = m.Group("Stalk", {-size * 0.5f + (x + 0.5f) * step, 0.1f, -size * 0.5f + (z + 0.5f) * step});
+            m.Push(stalk);
+            m.Part(PrimitiveMesh::Cylinder, {0, 0.35f, 0}, {0.08f, 0.7f, 0.08f}, pal::WHEAT_STEM);
+            m.Part(PrimitiveMesh::Capsule, {0, 0.8f, 0}, {0.22f, 0.22f, 0.22f}, pal::WHEAT);
+            m.Part(PrimitiveMesh::Cylinder, {0.12f, 0.3f, 0}, {0.05f, 0.5f, 0.05f}, pal::WHEAT_STEM, {0, 0, -20});
+            m.Pop();
+        }
+    }
+    return root;
+}
+
+GameObject& ToppingGarden(Scene& scene, Transform& parent, float size) {
+    GameObject& root = Root(scene, parent, "ToppingGardenModel");
+    ModelBuilder m(scene, root.transform());
+    m.CastShadows(false).Part(PrimitiveMesh::Box, {0, 0.05f, 0}, {size, 0.1f, size}, pal::SOIL);
+    m.Part(PrimitiveMesh::Box, {0, 0.12f, 0}, {size + 0.2f, 0.06f, 0.12f}, pal::WOOD);
+    m.CastShadows(true);
+    for (int x = 0; x < 3; ++x) {
+        for (int z = 0; z < 3; ++z) {
+            GameObject& plant = m.Group("Plant", {(x - 1) * size / 3.2f, 0.1f, (z - 1) * size / 3.2f});
+            m.Push(plant);
+            m.Part(PrimitiveMesh::Sphere, {0, 0.28f, 0}, {0.55f, 0.45f, 0.55f}, pal::LEAF);
+            m.Part(PrimitiveMesh::Sphere, {0.12f, 0.42f, -0.12f}, {0.16f, 0.16f, 0.16f}, Color::Hex(0xE8553E));
+            m.Pop();
+        }
+    }
+    return root;
+}
+
+GameObject& AreaPad(Scene& scene, Transform& parent, Vector3 size, Color color) {
+    GameObject& root = Root(scene, parent, "AreaPad");
+    ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
+    m.Part(PrimitiveMesh::Box, {0, 0.03f, 0}, {size.x, 0.04f, size.z}, color.WithAlpha(1.0f));
+    m.Part(PrimitiveMesh::Box, {0, 0.035f, 0}, {size.x - 0.25f, 0.045f, size.z - 0.25f}, Color::Hex(0xFFFFFF, 0.35f));
+    return root;
+}
+
+GameObject& Floor(Scene& scene, Transform& parent, Color grass) {
+    GameObject& root = Root(scene, parent, "Floor");
+    ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
+    m.Part(PrimitiveMesh::Box, {0, -0.05f, 0}, {60.0f, 0.1f, 80.0f}, grass);
+    // Paths joining the fields, the mill, the factories and the shop.
+    m.Part(PrimitiveMesh::Box, {0, 0.005f, 1.0f}, {1.8f, 0.01f, 26.0f}, pal::PATH);
+    m.Part(PrimitiveMesh::Box, {0, 0.006f, 6.2f}, {20.0f, 0.01f, 1.6f}, pal::PATH);
+    m.Part(PrimitiveMesh::Box, {0, 0.006f, -3.6f}, {14.0f, 0.01f, 1.6f}, pal::PATH);
+    return root;
+}
+
+GameObject& Fence(Scene& scene, Transform& parent, float halfWidth, float halfDepth) {
+    GameObject& root = Root(scene, parent, "Fence");
+    ModelBuilder m(scene, root.transform());
+    const auto side = [&](Vector3 from, Vector3 to) {
+        const Vector3 d = to - from;
+        const float length = d.Magnitude();
+        const int posts = static_cast<int>(length / 1.5f);
+        const float yaw = std::atan2(d.x, d.z) * engine::mathf::RAD2DEG;
+        m.Part(PrimitiveMesh::Box, (from + to) * 0.5f + Vector3{0, 0.55f, 0}, {0.08f, 0.12f, length}, pal::FENCE, {0, yaw, 0});
+        m.Part(PrimitiveMesh::Box, (from + to) * 0.5f + Vector3{0, 0.3f, 0}, {0.08f, 0.12f, length}, pal::FENCE, {0, yaw, 0});
+        for (int i = 0; i <= posts; ++i) {
+            m.Part(PrimitiveMesh::Box, Vector3::Lerp(from, to, static_cast<float>(i) / posts) + Vector3{0, 0.4f, 0},
+                   {0.16f, 0.8f, 0.16f}, pal::FENCE);
+        }
+    };
+    const float w = halfWidth, d = halfDepth;
+    side({-w, 0, -d}, {w, 0, -d});
+    side({w, 0, -d}, {w, 0, d});
+    side({w, 0, d}, {-w, 0, d});
+    side({-w, 0, d}, {-w, 0, -d});
+    // Solid walls just inside the fence keep the player on the field.
+    const float t = 0.5f;
+    Solid(scene.CreateGameObject("WallSouth", &root.transform()), {0, 1, -d - t * 0.5f}, {2 * w + 2 * t, 2, t});
+    Solid(scene.CreateGameObject("WallNorth", &root.transform()), {0, 1, d + t * 0.5f}, {2 * w + 2 * t, 2, t});
+    Solid(scene.CreateGameObject("WallWest", &root.transform()), {-w - t * 0.5f, 1, 0}, {t, 2, 2 * d});
+    Solid(scene.CreateGameObject("WallEast", &root.transform()), {w + t * 0.5f, 1, 0}, {t, 2, 2 * d});
+    return root;
+}
+
+GameObject& MinecartTrack(Scene& scene, Transform& parent, Vector3 min, Vector3 max) {
+    GameObject& root = Root(scene, parent, "MinecartTrack");
+    ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
+    const float length = max.z - min.z;
+    const float cx = (min.x + max.x) * 0.5f;
+    m.Part(PrimitiveMesh::Box, {cx - 0.3f, 0.06f, (min.z + max.z) * 0.5f}, {0.08f, 0.08f, length}, pal::RAIL);
+    m.Part(PrimitiveMesh::Box, {cx + 0.3f, 0.06f, (min.z + max.z) * 0.5f}, {0.08f, 0.08f, length}, pal::RAIL);
+    for (float z = min.z; z <= max.z; z += 0.8f) {
+        m.Part(PrimitiveMesh::Box, {cx, 0.03f, z}, {0.9f, 0.05f, 0.2f}, pal::WOOD_DARK);
+    }
+    return root;
+}
+
+GameObject& Minecart(Scene& scene, Transform& parent) {
+    GameObject& root = Root(scene, parent, "MinecartModel");
+    ModelBuilder m(scene, root.transform());
+    m.Part(PrimitiveMesh::Box, {0, 0.5f, 0}, {0.8f, 0.5f, 1.1f}, pal::METAL_DARK);
+    m.Part(PrimitiveMesh::Box, {0, 0.78f, 0}, {0.9f, 0.08f, 1.2f}, pal::METAL);
+    for (int i = 0; i < 4; ++i) {
+        m.Part(PrimitiveMesh::Cylinder, {i < 2 ? -0.42f : 0.42f, 0.2f, i % 2 == 0 ? -0.35f : 0.35f}, {0.3f, 0.08f, 0.3f},
+               pal::TYRE, {0, 0, 90});
+    }
+    return root;
+}
+
+GameObject& Tractor(Scene& scene, Transform& parent) {
+    GameObject& root = Root(scene, parent, "TractorModel");
+    ModelBuilder m(scene, root.transform());
+    m.Part(PrimitiveMesh::Box, {0, 0.7f, 0.2f}, {1.1f, 0.6f, 1.6f}, Color::Hex(0xD9473B));
+    m.Part(PrimitiveMesh::Box, {0, 1.25f, -0.25f}, {0.9f, 0.7f, 0.8f}, Color::Hex(0xD9473B));
+    m.Part(PrimitiveMesh::Box, {0, 1.3f, -0.25f}, {0.92f, 0.45f, 0.6f}, Color::Hex(0x9ED6F0));
+    m.Part(PrimitiveMesh::Cylinder, {0.3f, 1.3f, 0.75f}, {0.12f, 0.6f, 0.12f}, pal::METAL_DARK);
+    m.Part(PrimitiveMesh::Cylinder, {-0.62f, 0.55f, -0.4f}, {1.0f, 0.3f, 1.0f}, pal::TYRE, {0, 0, 90});
+    m.Part(PrimitiveMesh::Cylinder, {0.62f, 0.55f, -0.4f}, {1.0f, 0.3f, 1.0f}, pal::TYRE, {0, 0, 90});
+    m.Part(PrimitiveMesh::Cylinder, {-0.55f, 0.35f, 0.75f}, {0.6f, 0.25f, 0.6f}, pal::TYRE, {0, 0, 90});
+    m.Part(PrimitiveMesh::Cylinder, {0.55f, 0.35f, 0.75f}, {0.6f, 0.25f, 0.6f}, pal::TYRE, {0, 0, 90});
+    return root;
+}
+
+GameObject& Kitchen(Scene& scene, Transform& parent) {
+    GameObject& root = Root(scene, parent, "KitchenModel");
+    ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
+    m.Part(PrimitiveMesh::Box, {0, -0.05f, 0}, {14, 0.1f, 10}, Color::Hex(0xE9D8C0));
+    for (int x = -3; x <= 3; ++x) {
+        for (int z = -2; z <= 2; ++z) {
+            if ((x + z) % 2 == 0) m.Part(PrimitiveMesh::Box, {x * 2.0f, 0.001f, z * 2.0f}, {2, 0.01f, 2}, Color::Hex(0xD6C2A5));
+        }
+    }
+    m.CastShadows(true);
+    m.Part(PrimitiveMesh::Box, {0, 0.45f, 0}, {4.0f, 0.9f, 2.4f}, pal::WOOD_DARK);       // table
+    m.Part(PrimitiveMesh::Box, {0, 0.93f, 0}, {3.0f, 0.06f, 1.8f}, Color::Hex(0xE3B778));  // board
+    m.Part(PrimitiveMesh::Sphere, {3.2f, 1.0f, 1.6f}, {2.2f, 2.0f, 2.0f}, pal::BRICK);     // oven
+    m.Part(PrimitiveMesh::Box, {3.2f, 0.8f, 0.65f}, {1.0f, 0.7f, 0.1f}, Color::Hex(0x3A2420));
+    m.Part(PrimitiveMesh::Box, {0, 2.0f, 3.0f}, {8, 4, 0.2f}, pal::WALL_CREAM);            // back wall
+    return root;
+}
+
+GameObject& Tree(Scene& scene, Transform& parent, float height) {
+    GameObject& root = Root(scene, parent, "Tree");
+    ModelBuilder m(scene, root.transform());
+    m.Part(PrimitiveMesh::Cylinder, {0, height * 0.3f, 0}, {0.3f, height * 0.6f, 0.3f}, pal::WOOD_DARK);
+    m.Part(PrimitiveMesh::Cone, {0, height * 0.75f, 0}, {height * 0.7f, height * 0.6f, height * 0.7f}, Color::Hex(0x3E8E4A));
+    m.Part(PrimitiveMesh::Cone, {0, height * 1.05f, 0}, {height * 0.5f, height * 0.5f, height * 0.5f}, Color::Hex(0x4FA35A));
+    return root;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] characters
+
+namespace {
+void Person(ModelBuilder& m, Color shirt, Color hat, bool chefHat, bool seated) {
+    const float legTop = seated ? 0.55f : 0.75f;
+    GameObject& body = m.Group("Body");
+    m.Push(body);
+    m.Part(PrimitiveMesh::Capsule, {0, legTop + 0.3f, 0}, {0.5f, 0.32f, 0.38f}, shirt);
+    m.Part(PrimitiveMesh::Box, {0, legTop + 0.22f, -0.17f}, {0.44f, 0.42f, 0.05f}, pal::CHEF_WHITE);  // apron
+    m.Part(PrimitiveMesh::Sphere, {0, legTop + 0.9f, 0}, {0.42f, 0.42f, 0.42f}, pal::SKIN);
+    m.Part(PrimitiveMesh::Sphere, {-0.08f, legTop + 0.93f, -0.2f}, {0.05f, 0.06f, 0.04f}, pal::TYRE);
+    m.Part(PrimitiveMesh::Sphere, {0.08f, legTop + 0.93f, -0.2f}, {0.05f, 0.06f, 0.04f}, pal::TYRE);
+    if (chefHat) {
+        m.Part(PrimitiveMesh::Cylinder, {0, legTop + 1.15f, 0}, {0.34f, 0.16f, 0.34f}, hat);
+        m.Part(PrimitiveMesh::Sphere, {0, legTop + 1.3f, 0}, {0.46f, 0.3f, 0.46f}, hat);
+    } else {
+        m.Part(PrimitiveMesh::Sphere, {0, legTop + 1.02f, 0.02f}, {0.44f, 0.26f, 0.44f}, hat);
+    }
+    GameObject& armL = m.Group("ArmL", {-0.3f, legTop + 0.5f, 0});
+    m.Push(armL);
+    m.Part(PrimitiveMesh::Capsule, {0, -0.2f, 0}, {0.14f, 0.2f, 0.14f}, shirt);
+    m.Pop();
+    GameObject& armR = m.Group("ArmR", {0.3f, legTop + 0.5f, 0});
+    m.Push(armR);
+    m.Part(PrimitiveMesh::Capsule, {0, -0.2f, 0}, {0.14f, 0.2f, 0.14f}, shirt);
+    m.Pop();
+    m.Pop();
+    GameObject& legL = m.Group("LegL", {-0.12f, legTop, 0});
+    m.Push(legL);
+    m.Part(PrimitiveMesh::Capsule, {0, -legTop * 0.5f, 0}, {0.17f, legTop * 0.5f, 0.17f}, pal::TROUSERS);
+    m.Pop();
+    GameObject& legR = m.Group("LegR", {0.12f, legTop, 0});
+    m.Push(legR);
+    m.Part(PrimitiveMesh::Capsule, {0, -legTop * 0.5f, 0}, {0.17f, legTop * 0.5f, 0.17f}, pal::TROUSERS);
+    m.Pop();
+}
+}  // namespace
+
+GameObject& Baker(Scene& scene, Transform& parent, int grade) {
+    GameObject& root = Root(scene, parent, grade == 0 ? "BakerOnFoot" : (grade == 1 ? "BakerOnScooter" : "BakerOnBike"));
+    ModelBuilder m(scene, root.transform());
+    if (grade == 0) {
+        Person(m, pal::APRON, pal::CHEF_WHITE, true, false);
+        return root;
+    }
+    // Riders stand a little higher on their deck or saddle.
+    GameObject& rider = m.Group("Rider", {0, grade == 1 ? 0.18f : 0.25f, 0});
+    m.Push(rider);
+    Person(m, pal::APRON, pal::CHEF_WHITE, true, grade == 2);
+    m.Pop();
+    GameObject& wheels = m.Group("Wheels");
+    m.Push(wheels);
+    if (grade == 1) {
+        m.Part(PrimitiveMesh::Box, {0, 0.12f, 0}, {0.3f, 0.06f, 1.0f}, pal::SCOOTER);
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.6f, 0.52f}, {0.06f, 1.1f, 0.06f}, pal::METAL, {-12, 0, 0});
+        m.Part(PrimitiveMesh::Box, {0, 1.15f, 0.62f}, {0.6f, 0.06f, 0.06f}, pal::METAL_DARK);
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.1f, 0.5f}, {0.2f, 0.08f, 0.2f}, pal::TYRE, {0, 0, 90});
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.1f, -0.5f}, {0.2f, 0.08f, 0.2f}, pal::TYRE, {0, 0, 90});
+    } else {
+        m.Part(PrimitiveMesh::Box, {0, 0.55f, 0}, {0.32f, 0.3f, 1.1f}, pal::BIKE);
+        m.Part(PrimitiveMesh::Box, {0, 0.78f, -0.15f}, {0.36f, 0.1f, 0.5f}, pal::TYRE);
+        m.Part(PrimitiveMesh::Box, {0, 1.05f, 0.55f}, {0.8f, 0.07f, 0.07f}, pal::METAL_DARK);
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.3f, 0.62f}, {0.6f, 0.14f, 0.6f}, pal::TYRE, {0, 0, 90});
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.3f, -0.62f}, {0.6f, 0.14f, 0.6f}, pal::TYRE, {0, 0, 90});
+        m.Part(PrimitiveMesh::Box, {0, 0.95f, -0.75f}, {0.6f, 0.5f, 0.5f}, pal::APRON);  // delivery box
+    }
+    m.Pop();
+    return root;
+}
+
+GameObject& Customer(Scene& scene, Transform& parent, Color shirt) {
+    GameObject& root = Root(scene, parent, "Customer");
+    ModelBuilder m(scene, root.transform());
+    Person(m, shirt, Color::Hex(0x5A3B2A), false, false);
+    return root;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] items
+
+namespace {
+engine::Prefab ItemPrefab(std::string name, std::function<void(ModelBuilder&)> build, float colliderRadius) {
+    return {name, [name, build, colliderRadius](Scene& scene, Transform* parent) -> GameObject& {
+                GameObject& root = scene.CreateGameObject(name, parent);
+                root.SetTag(name);
+                ModelBuilder m(scene, root.transform());
+                build(m);
+                auto& collider = root.AddComponent<engine::SphereCollider>();
+                collider.radius = colliderRadius;
+                collider.center = {0, colliderRadius * 0.5f, 0};
+                collider.isTrigger = true;
+                return root;
+            }};
+}
+
+constexpr std::array<Color, 9> TOPPING_COLORS{{
+    Color::Hex(0xB5362F),  // salami
+    Color::Hex(0x4E9A3C),  // herb
+    Color::Hex(0xF7D24E),  // cheese
+    Color::Hex(0xE8442E),  // tomato
+    Color::Hex(0xE9DDF2),  // onion
+    Color::Hex(0xF08A24),  // paprika
+    Color::Hex(0x7A5230),
+    Color::Hex(0x2F2F35),
+    Color::Hex(0xE7E3D0),
+}};
+}  // namespace
+
+Color ToppingColor(int toppingIndex) {
+    return toppingIndex >= 0 && toppingIndex < static_cast<int>(TOPPING_COLORS.size()) ? TOPPING_COLORS[toppingIndex]
+                                                                                         : Color::White();
+}
+
+engine::Prefab WheatPackagePrefab() {
+    return ItemPrefab("WheatPackage", [](ModelBuilder& m) {
+        m.Part(PrimitiveMesh::Box, {0, 0.09f, 0}, {0.5f, 0.18f, 0.36f}, pal::WHEAT);
+        m.Part(PrimitiveMesh::Box, {0, 0.1f, 0}, {0.08f, 0.2f, 0.38f}, pal::WOOD_DARK);
+    }, 0.35f);
+}
+
+engine::Prefab FlourPrefab() {
+    return ItemPrefab("Flour", [](ModelBuilder& m) {
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.05f, 0}, {0.55f, 0.1f, 0.55f}, pal::DOUGH);
+    }, 0.35f);
+}
+
+engine::Prefab CarryToppingPrefab(int toppingIndex) {
+    return ItemPrefab("Topping", [toppingIndex](ModelBuilder& m) {
+        m.Part(PrimitiveMesh::Box, {0, 0.07f, 0}, {0.46f, 0.14f, 0.34f}, pal::WOOD);
+        m.Part(PrimitiveMesh::Sphere, {-0.1f, 0.17f, 0}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
+        m.Part(PrimitiveMesh::Sphere, {0.1f, 0.17f, 0.02f}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
+    }, 0.35f);
+}
+
+engine::Prefab PizzaPrefab() {
+    return ItemPrefab("Pizza", [](ModelBuilder& m) {
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.04f, 0}, {0.6f, 0.08f, 0.6f}, pal::CRUST);
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.07f, 0}, {0.5f, 0.04f, 0.5f}, pal::SAUCE);
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.09f, 0}, {0.44f, 0.03f, 0.44f}, pal::CHEESE);
+    }, 0.35f);
+}
+
+engine::Prefab ToppingPiecePrefab(int toppingIndex) {
+    return {"ToppingPiece", [toppingIndex](Scene& scene, Transform* parent) -> GameObject& {
+                GameObject& root = scene.CreateGameObject("ToppingPiece", parent);
+                ModelBuilder m(scene, root.transform());
+                m.CastShadows(false).Part(PrimitiveMesh::Cylinder, {0, 0, 0}, {1.0f, 0.3f, 1.0f}, ToppingColor(toppingIndex));
+                return root;
+            }};
+}
+
+}  // namespace scene::models
