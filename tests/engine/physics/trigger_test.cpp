@@ -451,3 +451,25 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SlideOffAnEdge,
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A body kept across a reload leaves the old scene's area and enters the new one's.
+TEST_F(PhysicsScene, ReloadEndsPairsWithTheOldSceneAndFindsTheNewOnes) {
+    GameObject& keeper = Object("Keeper", {0, 0, 0});
+    Body(keeper, true);
+    Sphere(keeper, 0.5f);
+    auto& log = keeper.AddComponent<TriggerLog>();
+    scene.DontDestroyOnLoad(keeper);
+    scene.SetBuilder([this](Scene&) { Box(Object("Area", {0, 0, 0}), {2, 2, 2}, true); });
+    scene.Load();
+    Frames(2);
+    scene.RequestReload();
+    Frames(2);
+    EXPECT_THAT(log.lines, ElementsAre("enter Area@1", "stay Area@2", "stay Area@3", "exit Area@3", "enter Area@4"));
+    EXPECT_EQ(world.TriggerPairCount(), 1u);
+}
+
+}  // namespace
+}  // namespace engine::testing
