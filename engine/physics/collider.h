@@ -11,7 +11,8 @@
 // collider off, deactivating its object or destroying it ends its pairs at once: OnTriggerExit is
 // sent to the active components of both objects, so an area never believes something is still
 // inside it. Components of an object that is being deactivated or destroyed are no longer active
-// and are not told.
+// and are not told. Callbacks may switch colliders off or destroy objects; a pair that ends
+// before its enter was delivered is dropped without an enter or an exit.
 #include <cstdint>
 #include <memory>
 

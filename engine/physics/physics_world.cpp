@@ -364,7 +364,17 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Forget(BodyRecord& b) {
-    if (b.world == this) Withdraw(b);
+    if (b.world != this) return;
+    // Only a scene being torn down destroys a body that is still enabled: its colliders go too,
+    // without looking for a new body among objects that are half destroyed.
+    while (!b.colliders.empty()) {
+        ColliderRecord* c = b.colliders.back();
+        b.colliders.pop_back();
+        c->body = nullptr;
+        c->childIndex = -1;
+        Forget(*c);
+    }
+    Withdraw(b);
 }
 
 void PhysicsWorld::Withdraw(BodyRecord& b) {

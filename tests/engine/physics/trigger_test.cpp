@@ -366,11 +366,6 @@ TEST(PhysicsWithoutWorld, CollidersAndBodiesDoNothing) {
     EXPECT_EQ(rb.velocity(), Vector3(1, 0, 0));
 }
 
-}  // namespace
-}  // namespace engine::testing
-
-namespace engine::testing {
-namespace {
 
 // Resting pairs keep their contact result while other objects move and are measured afresh.
 TEST_F(PhysicsScene, RestingPairStaysWhileAnotherObjectMoves) {
@@ -396,11 +391,6 @@ TEST_F(PhysicsScene, RestingPairStaysWhileAnotherObjectMoves) {
     EXPECT_EQ(std::count(areaLog.lines.begin(), areaLog.lines.end(), "exit Resting@" + std::to_string(Frame())), 0);
 }
 
-}  // namespace
-}  // namespace engine::testing
-
-namespace engine::testing {
-namespace {
 
 // Sliding slowly off an edge: contact points remembered from earlier steps must not keep the
 // pair alive once the shapes have parted.
@@ -448,6 +438,23 @@ TEST_P(SlideOffAnEdge, ExitsWhereTheShapesPart) {
 INSTANTIATE_TEST_SUITE_P(Shapes, SlideOffAnEdge,
                          ::testing::Values(SlideCase{"Sphere", false, 1.273f}, SlideCase{"Box", true, 1.4999f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// A body kept across a reload leaves the old scene's area and enters the new one's.
+TEST_F(PhysicsScene, ReloadEndsPairsWithTheOldSceneAndFindsTheNewOnes) {
+    GameObject& keeper = Object("Keeper", {0, 0, 0});
+    Body(keeper, true);
+    Sphere(keeper, 0.5f);
+    auto& log = keeper.AddComponent<TriggerLog>();
+    scene.DontDestroyOnLoad(keeper);
+    scene.SetBuilder([this](Scene&) { Box(Object("Area", {0, 0, 0}), {2, 2, 2}, true); });
+    scene.Load();
+    Frames(2);
+    scene.RequestReload();
+    Frames(2);
+    EXPECT_THAT(log.lines, ElementsAre("enter Area@1", "stay Area@2", "stay Area@3", "exit Area@3", "enter Area@4"));
+    EXPECT_EQ(world.TriggerPairCount(), 1u);
+}
 
 }  // namespace
 }  // namespace engine::testing
