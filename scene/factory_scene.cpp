@@ -239,7 +239,7 @@ void BuildFacilities(Scene& scene, Game& game, Transform& world) {
          pal::AREA_CONTRIBUTE, "ContributionArea");
     game.factoryShop = shop;
 
-    GameObject& pizzaShop = Place(scene, "Pizza Shop", world, lay::PIZZA_SHOP, 180.0f);
+    GameObject& pizzaShop = Place(scene, "Pizza Shop", world, lay::PIZZA_SHOP);
     models::PizzaShop(scene, pizzaShop.transform());
     Area(scene, "Pizza Shop Counter Area", world, lay::PIZZA_SHOP_COUNTER_AREA, {1.8f, 0, 1.6f}, pal::AREA_SHOP,
          "PizzasShop");
@@ -248,7 +248,7 @@ void BuildFacilities(Scene& scene, Game& game, Transform& world) {
                                      engine::Color::Hex(0xB565C9), engine::Color::Hex(0xF2A541)};
     for (size_t i = 0; i < lay::CUSTOMER_POSITIONS.size(); ++i) {
         GameObject& spot = Place(scene, fmt::format("Customer Position {}", i + 1), customers.transform(),
-                                 lay::CUSTOMER_POSITIONS[i], 180.0f);
+                                 lay::CUSTOMER_POSITIONS[i]);
         GameObject& customer = models::Customer(scene, spot.transform(), shirts[i]);
         AnimateHuman(customer, "");
         // Nobody waits until the first pizza is sold.

@@ -16,8 +16,8 @@ constexpr float WALL_HEIGHT = 1.2f;
 constexpr Vector3 PLAYER_START{0.0f, 0.0f, -3.0f};
 
 // The player's camera: behind and above, looking down the field.
-constexpr Vector3 MAIN_CAMERA_OFFSET{0.0f, 15.0f, -10.5f};
-constexpr float MAIN_CAMERA_FOV = 50.0f;
+constexpr Vector3 MAIN_CAMERA_OFFSET{0.0f, 22.0f, -15.0f};
+constexpr float MAIN_CAMERA_FOV = 55.0f;
 
 constexpr Vector3 MILL{-6.5f, 0.0f, 2.5f};
 constexpr Vector3 MILL_RECEIVE_AREA{-6.5f, 0.0f, -0.2f};
@@ -35,12 +35,13 @@ constexpr Vector3 FACTORY_RECEIVE_OFFSET{-0.9f, 0.0f, -2.4f};
 constexpr Vector3 FACTORY_DISTRIBUTION_OFFSET{0.9f, 0.0f, -2.4f};
 constexpr Vector3 FACTORY_CONTRIBUTION_OFFSET{0.0f, 0.0f, 2.3f};
 
-constexpr Vector3 PIZZA_SHOP{5.5f, 0.0f, 14.2f};
-constexpr Vector3 PIZZA_SHOP_COUNTER_AREA{2.6f, 0.0f, 13.6f};
-// Customers queue to the counter from the right, one step apart; the first position is the counter.
+// The shop's front faces the field. The player serves from the left of the counter; customers
+// queue along the front from the right, one step apart, the first position at the counter.
+constexpr Vector3 PIZZA_SHOP{5.0f, 0.0f, 14.8f};
+constexpr Vector3 PIZZA_SHOP_COUNTER_AREA{1.6f, 0.0f, 13.3f};
 constexpr std::array<Vector3, 4> CUSTOMER_POSITIONS{{
-    {2.6f, 0.0f, 15.6f}, {1.2f, 0.0f, 15.9f}, {-0.2f, 0.0f, 15.9f}, {-1.6f, 0.0f, 15.9f}}};
-constexpr Vector3 CUSTOMER_EXIT{-6.0f, 0.0f, 16.2f};
+    {3.5f, 0.0f, 12.5f}, {4.9f, 0.0f, 12.2f}, {6.3f, 0.0f, 12.2f}, {7.7f, 0.0f, 12.2f}}};
+constexpr Vector3 CUSTOMER_EXIT{10.2f, 0.0f, 11.0f};
 
 constexpr int WHEAT_GARDEN_COUNT = 4;
 constexpr std::array<Vector3, WHEAT_GARDEN_COUNT> WHEAT_GARDENS{{

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/game.h"
+#include "engine/platform/number_format.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -39,16 +40,17 @@ struct StageCard {
 };
 constexpr StageCard STAGE_CARDS[] = {
     {"Stage 1", "Harvest wheat, build the mill and sell 3 flour at the pizza shop."},
-    {"Stage 2", "Open your first pizza factory and sell pizzas."},
-    {"Stage 3", "A tractor joins the farm. More pizzas, more toppings!"},
-    {"Stage 4", "The minecart hauls wheat to the mill for you."},
-    {"Stage 5", "Hire a worker and ride the bike."},
-    {"Stage 6", "Four factories at full speed."},
-    {"Stage 7", "The grand opening: every pizza on the menu."},
+    {"Stage 2", "Bake your first pizzas: plain and tomato."},
+    {"Stage 3", "Cheese joins the menu, and a tractor joins the farm."},
+    {"Stage 4", "Salami! A minecart hauls the wheat to the mill."},
+    {"Stage 5", "All four factories, a worker and a bike."},
+    {"Stage 6", "Onions and paprika: the veggie pizza."},
+    {"Stage 7", "The grand menu: every favourite at once."},
 };
-constexpr const char* PIZZA_NAMES[10] = {"Salami Classic", "Herb Garden",   "Cheese Lover",   "Tomato Fresca",
-                                         "Onion Rings",    "Paprika Heat",  "Farmhouse",      "Four Seasons",
-                                         "Baker's Choice", "Grand Opening"};
+// Display names by pizza kind, as the master data introduces them stage by stage.
+constexpr const char* PIZZA_NAMES[10] = {"Plain Pizza", "Tomato Pizza",  "Margherita",   "Salami Pizza",
+                                         "Herb Pizza",  "Veggie Pizza",  "House Special", "Chef's Choice",
+                                         "Four Seasons", "Grand Royale"};
 
 constexpr Vector2 CENTRE{0.5f, 0.5f};
 
@@ -93,6 +95,14 @@ GameObjects::StageTitle& BuildStageTitle(Scene& scene, Transform& card) {
         Label(scene, "Line", name.transform(), {0.5f, 1.0f}, {760, 150}, {0, -130}, stage.line, 42, pal::UI_INK, false);
         title.stageNames.emplace_back(name);
     }
+    GameObject& flourGoal = Element(scene, "Flour Goal", title.stageNames.front()->transform(), {0.5f, 1.0f}, {740, 96},
+                                    {0, -330});
+    Panel(flourGoal, pal::UI_GOAL_ROW, 30);
+    Label(scene, "Name", flourGoal.transform(), {0.0f, 0.5f}, {460, 90}, {40, 0}, "Flour", 44, pal::UI_INK).alignment =
+        engine::TextAlign::Left;
+    Label(scene, "Count", flourGoal.transform(), {1.0f, 0.5f}, {220, 90}, {-40, 0},
+          engine::NumberFormat::Grouped(Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1), 54, pal::UI_ACCENT).alignment =
+        engine::TextAlign::Right;
     GameObject& header = Element(scene, "Sales Goal Header", root.transform(), {0.5f, 1.0f}, {700, 70}, {0, -350});
     Label(scene, "Text", header.transform(), CENTRE, {700, 70}, {}, "Sales goal", 48, pal::UI_INK);
     title.salesGoalHeader = header;
@@ -141,7 +151,7 @@ void BuildStartPanel(Scene& scene, Transform& canvas, Game& game) {
     tapAnywhere.AddListener([panelRef] {
         if (panelRef) panelRef->SetActive(false);
     });
-    GameObject& card = Card(scene, panel.transform(), {900, 1100}, {0, 120});
+    GameObject& card = Card(scene, panel.transform(), {900, 1000}, {0, 160});
     auto& start = panel.AddComponent<GameObjects::GameStartPanel>();
     start.stageTitle = BuildStageTitle(scene, card.transform());
     auto& hint = Label(scene, "Tap To Start", panel.transform(), {0.5f, 0.0f}, {900, 120}, {0, 330}, "Tap to start", 64,
@@ -155,7 +165,7 @@ void BuildClearPanel(Scene& scene, Transform& canvas, Game& game) {
     GameObject& panel = FullScreen(scene, "Game Clear Panel", canvas);
     Panel(panel, pal::UI_DIM, 0);
     auto& clear = panel.AddComponent<GameObjects::GameClearPanel>();
-    GameObject& card = Card(scene, panel.transform(), {900, 1100}, {0, 200});
+    GameObject& card = Card(scene, panel.transform(), {900, 1040}, {0, 200});
     clear.stageTitle = BuildStageTitle(scene, card.transform());
 
     GameObject& stamp = Element(scene, "Stamp", card.transform(), {0.5f, 0.0f}, {520, 170}, {0, 120});

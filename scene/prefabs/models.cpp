@@ -48,7 +48,9 @@ void Solid(GameObject& go, Vector3 center, Vector3 size) {
 GameObject& Mill(Scene& scene, Transform& parent) {
     GameObject& root = Root(scene, parent, "MillModel");
     ModelBuilder m(scene, root.transform());
-    m.Part(PrimitiveMesh::Box, {0, 1.1f, 0}, {3.0f, 2.2f, 2.6f}, pal::WALL_CREAM);
+    m.CastShadows(false);
+    m.CastShadows(true).Part(PrimitiveMesh::Box, {0, 1.1f, 0}, {3.0f, 2.2f, 2.6f}, pal::WALL_CREAM);
+    m.CastShadows(false);
     m.Part(PrimitiveMesh::Box, {0, 0.15f, 0}, {3.2f, 0.3f, 2.8f}, pal::STONE);
     Roof(m, {0, 2.2f, 0}, 3.0f, 2.6f, pal::ROOF_BLUE);
     Window(m, {-0.8f, 1.4f, -1.31f});
@@ -71,8 +73,10 @@ GameObject& Mill(Scene& scene, Transform& parent) {
 GameObject& PizzaFactory(Scene& scene, Transform& parent, Color roof) {
     GameObject& root = Root(scene, parent, "PizzaFactoryModel");
     ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
     m.Part(PrimitiveMesh::Box, {0, 0.15f, 0}, {3.4f, 0.3f, 3.0f}, pal::STONE);
-    m.Part(PrimitiveMesh::Box, {0, 1.05f, 0.3f}, {3.0f, 1.8f, 2.2f}, pal::BRICK);
+    m.CastShadows(true).Part(PrimitiveMesh::Box, {0, 1.05f, 0.3f}, {3.0f, 1.8f, 2.2f}, pal::BRICK);
+    m.CastShadows(false);
     Roof(m, {0, 1.95f, 0.3f}, 3.0f, 2.2f, roof);
     // A stone oven with a glowing mouth and a chimney.
     m.Part(PrimitiveMesh::Sphere, {0, 0.9f, -1.0f}, {1.6f, 1.2f, 1.2f}, pal::STONE);
@@ -87,8 +91,10 @@ GameObject& PizzaFactory(Scene& scene, Transform& parent, Color roof) {
 GameObject& FactoryShop(Scene& scene, Transform& parent) {
     GameObject& root = Root(scene, parent, "FactoryShopModel");
     ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
     m.Part(PrimitiveMesh::Box, {0, 0.15f, 0}, {3.0f, 0.3f, 2.4f}, pal::STONE);
-    m.Part(PrimitiveMesh::Box, {0, 0.9f, 0.2f}, {2.6f, 1.5f, 1.8f}, pal::WALL_CREAM);
+    m.CastShadows(true).Part(PrimitiveMesh::Box, {0, 0.9f, 0.2f}, {2.6f, 1.5f, 1.8f}, pal::WALL_CREAM);
+    m.CastShadows(false);
     // A striped awning over the counter: it sells upgrades.
     for (int i = 0; i < 5; ++i) {
         m.Part(PrimitiveMesh::Box, {-1.04f + i * 0.52f, 1.75f, -0.95f}, {0.52f, 0.1f, 0.9f},
@@ -109,8 +115,10 @@ GameObject& FactoryShop(Scene& scene, Transform& parent) {
 GameObject& PizzaShop(Scene& scene, Transform& parent) {
     GameObject& root = Root(scene, parent, "PizzaShopModel");
     ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
     m.Part(PrimitiveMesh::Box, {0, 0.15f, 0}, {5.0f, 0.3f, 3.2f}, pal::STONE);
-    m.Part(PrimitiveMesh::Box, {0, 1.3f, 0.4f}, {4.6f, 2.4f, 2.2f}, pal::WALL_CREAM);
+    m.CastShadows(true).Part(PrimitiveMesh::Box, {0, 1.3f, 0.4f}, {4.6f, 2.4f, 2.2f}, pal::WALL_CREAM);
+    m.CastShadows(false);
     Roof(m, {0, 2.5f, 0.4f}, 4.6f, 2.2f, pal::ROOF_RED);
     for (int i = 0; i < 7; ++i) {
         m.Part(PrimitiveMesh::Box, {-1.98f + i * 0.66f, 2.15f, -0.95f}, {0.66f, 0.1f, 0.8f},
@@ -136,7 +144,6 @@ GameObject& WheatGarden(Scene& scene, Transform& parent, float size, int stalksP
         m.Part(PrimitiveMesh::Box, {0, 0.11f, -size * 0.5f + (i + 0.5f) * size / stalksPerSide}, {size * 0.92f, 0.04f, 0.18f},
                pal::SOIL_DARK);
     }
-    m.CastShadows(true);
     const float step = size / static_cast<float>(stalksPerSide);
     for (int x = 0; x < stalksPerSide; ++x) {
         for (int z = 0; z < stalksPerSide; ++z) {
@@ -193,6 +200,7 @@ GameObject& Floor(Scene& scene, Transform& parent, Color grass) {
 GameObject& Fence(Scene& scene, Transform& parent, float halfWidth, float halfDepth) {
     GameObject& root = Root(scene, parent, "Fence");
     ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
     const auto side = [&](Vector3 from, Vector3 to) {
         const Vector3 d = to - from;
         const float length = d.Magnitude();
@@ -223,6 +231,7 @@ GameObject& MinecartTrack(Scene& scene, Transform& parent, Vector3 min, Vector3 
     GameObject& root = Root(scene, parent, "MinecartTrack");
     ModelBuilder m(scene, root.transform());
     m.CastShadows(false);
+    m.CastShadows(false);
     const float length = max.z - min.z;
     const float cx = (min.x + max.x) * 0.5f;
     m.Part(PrimitiveMesh::Box, {cx - 0.3f, 0.06f, (min.z + max.z) * 0.5f}, {0.08f, 0.08f, length}, pal::RAIL);
@@ -236,7 +245,9 @@ GameObject& MinecartTrack(Scene& scene, Transform& parent, Vector3 min, Vector3 
 GameObject& Minecart(Scene& scene, Transform& parent) {
     GameObject& root = Root(scene, parent, "MinecartModel");
     ModelBuilder m(scene, root.transform());
-    m.Part(PrimitiveMesh::Box, {0, 0.5f, 0}, {0.8f, 0.5f, 1.1f}, pal::METAL_DARK);
+    m.CastShadows(false);
+    m.CastShadows(true).Part(PrimitiveMesh::Box, {0, 0.5f, 0}, {0.8f, 0.5f, 1.1f}, pal::METAL_DARK);
+    m.CastShadows(false);
     m.Part(PrimitiveMesh::Box, {0, 0.78f, 0}, {0.9f, 0.08f, 1.2f}, pal::METAL);
     for (int i = 0; i < 4; ++i) {
         m.Part(PrimitiveMesh::Cylinder, {i < 2 ? -0.42f : 0.42f, 0.2f, i % 2 == 0 ? -0.35f : 0.35f}, {0.3f, 0.08f, 0.3f},
@@ -248,7 +259,9 @@ GameObject& Minecart(Scene& scene, Transform& parent) {
 GameObject& Tractor(Scene& scene, Transform& parent) {
     GameObject& root = Root(scene, parent, "TractorModel");
     ModelBuilder m(scene, root.transform());
-    m.Part(PrimitiveMesh::Box, {0, 0.7f, 0.2f}, {1.1f, 0.6f, 1.6f}, Color::Hex(0xD9473B));
+    m.CastShadows(false);
+    m.CastShadows(true).Part(PrimitiveMesh::Box, {0, 0.7f, 0.2f}, {1.1f, 0.6f, 1.6f}, Color::Hex(0xD9473B));
+    m.CastShadows(false);
     m.Part(PrimitiveMesh::Box, {0, 1.25f, -0.25f}, {0.9f, 0.7f, 0.8f}, Color::Hex(0xD9473B));
     m.Part(PrimitiveMesh::Box, {0, 1.3f, -0.25f}, {0.92f, 0.45f, 0.6f}, Color::Hex(0x9ED6F0));
     m.Part(PrimitiveMesh::Cylinder, {0.3f, 1.3f, 0.75f}, {0.12f, 0.6f, 0.12f}, pal::METAL_DARK);
@@ -281,7 +294,8 @@ GameObject& Kitchen(Scene& scene, Transform& parent) {
 GameObject& Tree(Scene& scene, Transform& parent, float height) {
     GameObject& root = Root(scene, parent, "Tree");
     ModelBuilder m(scene, root.transform());
-    m.Part(PrimitiveMesh::Cylinder, {0, height * 0.3f, 0}, {0.3f, height * 0.6f, 0.3f}, pal::WOOD_DARK);
+    m.CastShadows(false).Part(PrimitiveMesh::Cylinder, {0, height * 0.3f, 0}, {0.3f, height * 0.6f, 0.3f}, pal::WOOD_DARK);
+    m.CastShadows(true);
     m.Part(PrimitiveMesh::Cone, {0, height * 0.75f, 0}, {height * 0.7f, height * 0.6f, height * 0.7f}, Color::Hex(0x3E8E4A));
     m.Part(PrimitiveMesh::Cone, {0, height * 1.05f, 0}, {height * 0.5f, height * 0.5f, height * 0.5f}, Color::Hex(0x4FA35A));
     return root;
@@ -295,7 +309,8 @@ void Person(ModelBuilder& m, Color shirt, Color hat, bool chefHat, bool seated) 
     const float legTop = seated ? 0.55f : 0.75f;
     GameObject& body = m.Group("Body");
     m.Push(body);
-    m.Part(PrimitiveMesh::Capsule, {0, legTop + 0.3f, 0}, {0.5f, 0.32f, 0.38f}, shirt);
+    m.CastShadows(true).Part(PrimitiveMesh::Capsule, {0, legTop + 0.3f, 0}, {0.5f, 0.32f, 0.38f}, shirt);
+    m.CastShadows(false);
     m.Part(PrimitiveMesh::Box, {0, legTop + 0.22f, -0.17f}, {0.44f, 0.42f, 0.05f}, pal::CHEF_WHITE);  // apron
     m.Part(PrimitiveMesh::Sphere, {0, legTop + 0.9f, 0}, {0.42f, 0.42f, 0.42f}, pal::SKIN);
     m.Part(PrimitiveMesh::Sphere, {-0.08f, legTop + 0.93f, -0.2f}, {0.05f, 0.06f, 0.04f}, pal::TYRE);

@@ -1,0 +1,220 @@
+// The first playable, as a player meets it: the real factory scene, headless, driven only by
+// injected pointer input.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game.h"
+#include "core/master_data.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/camera_rig.h"
+#include "engine/render/particles.h"
+#include "engine/resources/resources.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game_objects/hud/game_clear_panel.h"
+#include "game_objects/hud/game_start_panel.h"
+#include "game_objects/hud/make_pizza_panel.h"
+#include "game_objects/player/joystick.h"
+#include "game_objects/player/player_move.h"
+#include "game_objects/view/scaling_button.h"
+#include "scene/factory_scene.h"
+#include "store/permanent_store.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+class FirstPlayable : public ::testing::Test {
+protected:
+    // One fixed step per frame, so velocities can be read step by step.
+    static constexpr float FRAME = 0.02f;
+
+    testing_support::TempDir data;
+    engine::Scene scene;
+    engine::Input& input = scene.AddSystem<engine::Input>();
+
+    void SetUp() override {
+        scene.AddSystem<engine::TweenManager>();
+        scene.AddSystem<engine::PhysicsWorld>();
+        scene.AddSystem<engine::UiSystem>();
+        scene.AddSystem<engine::ParticleWorld>();
+        scene.AddSystem<engine::CameraRig>();
+        engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
+        engine::PlayerPrefs::Open(data.Str());
+    }
+    void TearDown() override { engine::PlayerPrefs::Close(); }
+
+    void Load() {
+        scene.SetBuilder(scene::BuildFactoryScene);
+        scene.Load();
+        Frame();
+    }
+
+    void Frame(const std::function<void(engine::Input&)>& events = {}) {
+        input.BeginFrame();
+        if (events) events(input);
+        scene.Frame(FRAME);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s / FRAME + 0.5)); }
+
+    static Vector2 Pixels(Vector2 viewport) { return {viewport.x * 540.0f, viewport.y * 960.0f}; }
+    void Press(Vector2 viewport) {
+        Frame([&](engine::Input& in) { in.PointerDown(Pixels(viewport)); });
+    }
+    void MoveTo(Vector2 viewport) {
+        Frame([&](engine::Input& in) { in.PointerMove(Pixels(viewport)); });
+    }
+    void Release() {
+        Frame([](engine::Input& in) { in.PointerUp(); });
+    }
+    void Tap(Vector2 viewport) {
+        Press(viewport);
+        Release();
+    }
+    // The middle of a UI element on the screen, in viewport units.
+    Vector2 ViewportOf(engine::GameObject& element) {
+        auto& ui = *scene.GetSystem<engine::UiSystem>();
+        const engine::UiRect r = ui.RectOf(*element.GetComponent<engine::RectTransform>());
+        engine::Canvas* canvas = element.GetComponentInParent<engine::Canvas>();
+        const Vector2 size = canvas->Size();
+        return {r.Center().x / size.x, r.Center().y / size.y};
+    }
+
+    Game& game() { return *scene.FindWithTag("GameController")->GetComponent<Game>(); }
+    engine::GameObject& player() { return *scene.FindWithTag("Player"); }
+    GameObjects::PlayerMove& move() { return *player().GetComponent<GameObjects::PlayerMove>(); }
+    Vector3 velocity() { return player().GetComponent<engine::Rigidbody>()->velocity(); }
+    Vector3 cameraGroundForward() {
+        Vector3 f = scene.Find("Main CM vcam")->transform().Forward();
+        f.y = 0;
+        return f.Normalized();
+    }
+    float gradeSpeed() { return MasterData::PlayerSpeedOfGrade()[0]; }
+
+    void CloseStartPanel() {
+        ASSERT_TRUE(game().gameStartPanel->IsOpen());
+        Tap({0.5f, 0.5f});
+        ASSERT_FALSE(game().gameStartPanel->IsOpen());
+    }
+    // Holds a drag from `from` by `delta` (viewport units) for `seconds`.
+    void Drag(Vector2 from, Vector2 delta, double seconds) {
+        Press(from);
+        MoveTo(from + delta);
+        Seconds(seconds);
+    }
+};
+
+TEST_F(FirstPlayable, StartPanelShowsTheFirstStageAndBlocksMovementUntilTapped) {
+    Load();
+    EXPECT_FALSE(game().makePizzaPanel->IsOpen());
+    EXPECT_TRUE(game().gameStartPanel->IsOpen());
+    const Vector3 start = player().transform().Position();
+    // A drag on the open panel belongs to the panel: the player stays.
+    Drag({0.5f, 0.3f}, {0.0f, 0.2f}, 0.5);
+    EXPECT_LT((player().transform().Position() - start).Magnitude(), 1e-3f);
+    Release();
+    EXPECT_FALSE(game().gameStartPanel->IsOpen()) << "the release on the panel closes it";
+    EXPECT_TRUE(move().IsMovementEnabled());
+}
+
+struct SwipeCase {
+    const char* name;
+    float swipeFraction;  // of maxSwipeDistance
+    float speedFraction;  // of the grade's speed
+};
+
+class Swipe : public FirstPlayable, public ::testing::WithParamInterface<SwipeCase> {};
+
+TEST_P(Swipe, DragUpMovesAlongTheCameraGroundForwardAtTheGradeSpeed) {
+    Load();
+    CloseStartPanel();
+    const SwipeCase c = GetParam();
+    Drag({0.5f, 0.3f}, {0.0f, move().maxSwipeDistance * c.swipeFraction}, 1.0);
+    const Vector3 v = velocity();
+    const Vector3 expected = cameraGroundForward() * (gradeSpeed() * c.speedFraction);
+    EXPECT_NEAR(v.x, expected.x, 0.05f);
+    EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(v.z, expected.z, 0.05f) << c.name;
+    EXPECT_TRUE(move().joystick->IsVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Swipe,
+                         ::testing::Values(SwipeCase{"full", 1.0f, 1.0f}, SwipeCase{"beyond", 2.5f, 1.0f},
+                                           SwipeCase{"half", 0.5f, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirstPlayable, DraggingRightMovesRightAndDownComesTowardTheCamera) {
+    Load();
+    CloseStartPanel();
+    Drag({0.5f, 0.5f}, {0.2f, 0.0f}, 1.0);
+    const Vector3 right = engine::Vector3::Cross(Vector3::Up(), cameraGroundForward());
+    EXPECT_GT(Vector3::Dot(velocity().Normalized(), right), 0.99f);
+    Release();
+    Drag({0.5f, 0.5f}, {0.0f, -0.2f}, 1.0);
+    EXPECT_LT(Vector3::Dot(velocity().Normalized(), cameraGroundForward()), -0.99f);
+}
+
+TEST_F(FirstPlayable, ReleaseHidesTheJoystickAndVelocityDecaysByTheFixedStepFactor) {
+    Load();
+    CloseStartPanel();
+    Drag({0.5f, 0.3f}, {0.0f, 0.3f}, 1.0);
+    Release();
+    EXPECT_FALSE(move().joystick->IsVisible());
+    // The release frame's step already decays; each later step keeps 0.9^(0.02/0.01) = 0.81.
+    const Vector3 before = velocity();
+    Frame();
+    const Vector3 after = velocity();
+    EXPECT_NEAR(after.Magnitude(), before.Magnitude() * 0.81f, 1e-3f);
+    Seconds(1.0);
+    EXPECT_LT(velocity().Magnitude(), 0.01f);
+}
+
+TEST_F(FirstPlayable, PlayerIsStoppedByBuildings) {
+    Load();
+    CloseStartPanel();
+    // The factory shop stands ahead and to the right of the start; walk into its wall for a while.
+    player().transform().SetPosition({3.5f, 0.0f, -1.5f});
+    Drag({0.5f, 0.3f}, {0.0f, 0.3f}, 3.0);
+    EXPECT_LT(player().transform().Position().z, 1.3f - 0.45f + 0.05f);
+}
+
+TEST_F(FirstPlayable, ClearShowsTheClearPanelWhoseButtonReloadsIntoTheNextStage) {
+    Load();
+    CloseStartPanel();
+    game().SellFlourToPizzasShop(Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1);
+    Frame();
+    ASSERT_TRUE(game().StageIsCleared());
+    Seconds(0.8);
+    auto& clear = *game().gameClearPanel;
+    ASSERT_TRUE(clear.IsOpen());
+    EXPECT_FALSE(move().IsMovementEnabled());
+    engine::GameObject& button = clear.nextStageButton->gameObject();
+    const Vector2 at = ViewportOf(button);
+    EXPECT_LT(at.y, 0.5f) << "the button sits in the lower half";
+    // Before the stamp lands the button does nothing.
+    Tap(at);
+    EXPECT_EQ(scene.LoadCount(), 1);
+    Seconds(0.7);
+    Tap(at);
+    Frame();
+    EXPECT_EQ(scene.LoadCount(), 2);
+    EXPECT_EQ(Store::PermanentStore::Instance().stageIndex, 1);
+    EXPECT_EQ(game().StageIndex(), 1);
+    EXPECT_TRUE(game().makePizzaPanel->IsOpen()) << "stages after the first open in the kitchen";
+    EXPECT_FALSE(game().gameStartPanel->IsOpen());
+    const auto saved = nlohmann::json::parse(engine::PlayerPrefs::GetString("PermanentStore"));
+    EXPECT_EQ(saved["stageIndex"], 1);
+}
+
+}  // namespace
