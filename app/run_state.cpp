@@ -3,6 +3,12 @@
 #include "core/game.h"
 #include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
+#include "game_objects/hud/game_clear_panel.h"
+#include "game_objects/hud/game_start_panel.h"
+#include "game_objects/hud/make_pizza_panel.h"
+#include "game_objects/player/human_animation.h"
+#include "game_objects/player/player.h"
+#include "game_objects/player/player_move.h"
 
 namespace app {
 
@@ -21,6 +27,19 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump = game->DumpState();
     } else {
         dump["time"] = scene.GetTime().time;
+    }
+    if (engine::GameObject* player = scene.FindWithTag("Player")) {
+        const auto* move = player->GetComponent<GameObjects::PlayerMove>();
+        const auto* state = player->GetComponent<GameObjects::Player>();
+        dump["player"] = {{"position", ToJson(player->transform().Position())},
+                          {"velocity", ToJson(move ? move->GetVelocity() : engine::Vector3{})},
+                          {"grade", state ? state->Grade() : 0}};
+    }
+    if (Game* game = FindGame(scene)) {
+        const auto open = [](const auto& panel) { return panel && panel->IsOpen(); };
+        dump["panels"] = {{"makePizza", open(game->makePizzaPanel)},
+                          {"gameStart", open(game->gameStartPanel)},
+                          {"gameClear", open(game->gameClearPanel)}};
     }
     if (auto* rig = scene.GetSystem<engine::CameraRig>()) {
         const engine::CameraView view = rig->LiveView();

@@ -7,12 +7,18 @@
 #include "engine/platform/number_format.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tween_manager.h"
 
 void Helper::DelayCoroutine(engine::Component& owner, float seconds, std::function<void()> callback) {
     owner.StartRoutine(seconds, std::move(callback));
 }
 
-void Helper::Reload(engine::Scene& scene) { scene.RequestReload(); }
+void Helper::Reload(engine::Scene& scene) {
+    // Killed at once, not at the end of the frame, so no tween of the old stage runs another step
+    // or calls back into objects that are about to go.
+    if (auto* tweens = scene.GetSystem<engine::TweenManager>()) tweens->KillAll();
+    scene.RequestReload();
+}
 
 namespace {
 struct SiRow {

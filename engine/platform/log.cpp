@@ -5,6 +5,8 @@
 namespace engine::log {
 
 void Setup(bool quiet) {
+    // Set up again (a second run in one process) replaces the first logger.
+    spdlog::drop("crustline");
     auto logger = spdlog::stderr_color_mt("crustline");
     logger->set_pattern("[%l] %v");
     logger->set_level(quiet ? spdlog::level::warn : spdlog::level::info);

@@ -13,12 +13,13 @@ namespace engine {
 
 ParticleSystem& ParticleSystem::Spawn(Scene& scene, const ParticleSettings& settings, Vector3 position,
                                       Transform* parent) {
-    Scene::Construction construction(scene);
-    GameObject& object = scene.CreateGameObject("Particles", parent);
-    object.transform().SetPosition(position);
-    ParticleSystem& system = object.AddComponent<ParticleSystem>(settings);
-    system.settings.playOnAwake = true;
-    return system;
+    return scene.Construct([&]() -> ParticleSystem& {
+        GameObject& object = scene.CreateGameObject("Particles", parent);
+        object.transform().SetPosition(position);
+        ParticleSystem& system = object.AddComponent<ParticleSystem>(settings);
+        system.settings.playOnAwake = true;
+        return system;
+    });
 }
 
 void ParticleSystem::Awake() {

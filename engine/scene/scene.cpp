@@ -44,13 +44,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
 GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
     assert(prefab.build && "Instantiate of an empty prefab");
-    Construction construction(*this);
-    return prefab.build(*this, parent);
-}
-
-void Scene::EndConstruction() {
-    --_constructionDepth;
-    if (CanAwaken()) AwakenPending();
+    return Construct([&]() -> GameObject& { return prefab.build(*this, parent); });
 }
 
 void Scene::OnComponentAdded(Component& c) {
@@ -259,11 +253,10 @@ void Scene::FlushDestroys() {
 // [SECTION] load and reload
 
 void Scene::Load() {
-    {
-        Construction construction(*this);
-        _loaded = true;
+    _loaded = true;
+    Construct([this] {
         if (_builder) _builder(*this);
-    }
+    });
     ++_loadCount;
 }
 

@@ -10,7 +10,7 @@
 // The component list is walked by index up to the length it had when the walk began, so objects
 // created inside a callback join on the next walk, and destruction is always deferred to the end
 // of the frame: nothing is removed from a list while it is being walked.
-#include <exception>
+#include <type_traits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,26 +69,30 @@ public:
     size_t ComponentCount() const { return _components.size(); }
 
     // --- construction and reload ---
-    // Holding a Construction defers Awake/OnEnable of everything created until it is released.
-    class Construction {
-    public:
-        explicit Construction(Scene& s) : _scene(s), _exceptions(std::uncaught_exceptions()) {
-            ++_scene._constructionDepth;
-        }
-        // While an exception unwinds (a builder or an Awake threw) nothing more is awakened.
-        ~Construction() {
-            if (std::uncaught_exceptions() > _exceptions) {
-                --_scene._constructionDepth;
-            } else {
-                _scene.EndConstruction();
+    // Runs `build` with Awake/OnEnable of everything it creates held back, then awakens it all. An
+    // exception from the build or from an Awake propagates; nothing more is awakened then.
+    template <class Fn>
+    decltype(auto) Construct(Fn&& build) {
+        ++_constructionDepth;
+        struct Depth {
+            Scene& scene;
+            ~Depth() { --scene._constructionDepth; }
+        };
+        if constexpr (std::is_void_v<decltype(build())>) {
+            {
+                Depth depth{*this};
+                build();
             }
+            if (CanAwaken()) AwakenPending();
+        } else {
+            decltype(auto) result = [&]() -> decltype(auto) {
+                Depth depth{*this};
+                return build();
+            }();
+            if (CanAwaken()) AwakenPending();
+            return result;
         }
-        Construction(const Construction&) = delete;
-        Construction& operator=(const Construction&) = delete;
-    private:
-        Scene& _scene;
-        int _exceptions;
-    };
+    }
     void SetBuilder(std::function<void(Scene&)> builder) { _builder = std::move(builder); }
     // Builds the scene with the builder and awakens it.
     void Load();
@@ -144,7 +148,6 @@ private:
         std::function<void()> fn;
     };
 
-    void EndConstruction();
     void AwakenPending();
     void Awaken(Component& c);
     void SignalEnable(Component& c);

@@ -5,6 +5,7 @@
 
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "game_objects/player/human_animation.h"
 
 class Game;
 namespace Store {
@@ -13,7 +14,6 @@ struct PlayerState;
 
 namespace GameObjects {
 
-class HumanAnimation;
 class PlayerMove;
 
 class Player : public engine::Component {

@@ -1,0 +1,57 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::Options;
+using app::ParseCommandLine;
+using app::ParseError;
+
+TEST(CommandLine, ReadsEveryOption) {
+    const auto parsed = ParseCommandLine({"--headless", "--seconds", "12.5", "--frames=30", "--data-dir", "/tmp/d",
+                                          "--resources", "/tmp/r", "--dump-state", "s.json", "--screenshot", "a.png",
+                                          "--input-script", "in.txt"});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<ParseError>(parsed).message;
+    const Options& o = std::get<Options>(parsed);
+    EXPECT_EQ(o.mode, app::RunMode::Headless);
+    EXPECT_DOUBLE_EQ(*o.seconds, 12.5);
+    EXPECT_EQ(*o.frames, 30);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.resourcesDir, "/tmp/r");
+    EXPECT_EQ(o.dumpState, "s.json");
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.inputScript, "in.txt");
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* mentions;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLine, IsRefusedWithOneLineNamingTheProblem) {
+    const auto parsed = ParseCommandLine(GetParam().args);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed));
+    const std::string& message = std::get<ParseError>(parsed).message;
+    EXPECT_NE(message.find(GetParam().mentions), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
+                         ::testing::Values(BadCase{{"--fly"}, "--fly"}, BadCase{{"--seconds"}, "--seconds"},
+                                           BadCase{{"--seconds", "soon"}, "soon"}, BadCase{{"--frames", "-3"}, "-3"},
+                                           BadCase{{"--frames", "2.5"}, "2.5"}, BadCase{{"--headless=yes"}, "--headless"},
+                                           BadCase{{"headless"}, "headless"}));
+
+TEST(CommandLine, HelpDescribesEveryOption) {
+    const std::string help = app::HelpText();
+    for (const char* option : {"--headless", "--offscreen", "--frames", "--seconds", "--data-dir", "--resources",
+                               "--dump-state", "--screenshot", "--input-script", "--test-scene", "--help"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_TRUE(std::get<Options>(ParseCommandLine({"-h"})).help);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Runs the real program headless, as a player or a tool would, and reads what it leaves behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;  // standard output and error together
+};
+
+RunResult RunGame(const std::string& args) {
+    const std::string command = std::string(CRUSTLINE_BINARY) + " " + args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class GameRun : public ::testing::Test {
+protected:
+    testing_support::TempDir data;
+
+    std::string Args(const std::string& more) { return "--headless --data-dir " + data.Str() + " " + more; }
+    nlohmann::json SavedStore() {
+        const auto prefs = nlohmann::json::parse(ReadFile(data.Path() / "prefs.json"));
+        return nlohmann::json::parse(prefs["PermanentStore"].get<std::string>());
+    }
+    void WriteSave(const nlohmann::json& store) {
+        std::ofstream(data.Path() / "prefs.json") << nlohmann::json{{"PermanentStore", store.dump()}}.dump();
+    }
+};
+
+TEST_F(GameRun, HeadlessRunSavesReportsAndDumpsItsState) {
+    const fs::path dump = data.Path() / "state.json";
+    const RunResult r = RunGame(Args("--seconds 3 --dump-state " + dump.string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("stage index 0, remaining goal: Flour 3"), std::string::npos) << r.out;
+    const auto state = nlohmann::json::parse(ReadFile(dump));
+    EXPECT_NEAR(state["time"].get<double>(), 3.0, 1.0 / 60.0);
+    EXPECT_EQ(state["stageIndex"], 0);
+    EXPECT_EQ(state["remainingGoal"], nlohmann::json::parse("[[1, 3]]"));
+    EXPECT_EQ(state["store"], SavedStore()) << "the dump's store is the saved document";
+    EXPECT_EQ(state["panels"]["gameStart"], true);
+    EXPECT_EQ(state["panels"]["makePizza"], false);
+    EXPECT_EQ(state["player"]["grade"], 0);
+    EXPECT_EQ(state["camera"]["position"].size(), 3u);
+}
+
+TEST_F(GameRun, SecondRunContinuesFromTheSave) {
+    // A save in which stage 2's goal is already sold: the first run clears it.
+    nlohmann::json store = {{"stageIndex", 1}, {"stageIsInitialized", true},
+                            {"player", {{"grade", 1}, {"soldPizzas", std::vector<int>(10, 999)}}}};
+    WriteSave(store);
+    RunResult r = RunGame(Args("--seconds 1"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(SavedStore()["stageIndex"], 2);
+    EXPECT_EQ(SavedStore()["stageIsInitialized"], false);
+
+    const fs::path dump = data.Path() / "state.json";
+    r = RunGame(Args("--seconds 1 --dump-state " + dump.string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("stage index 2"), std::string::npos) << r.out;
+    const auto state = nlohmann::json::parse(ReadFile(dump));
+    EXPECT_EQ(state["player"]["grade"], 1) << "the grade carries over";
+    EXPECT_EQ(state["store"]["stageIsInitialized"], true) << "the new stage was set up";
+    EXPECT_EQ(state["panels"]["makePizza"], true);
+}
+
+TEST_F(GameRun, SaveThatIsNotJsonStartsAfreshSilently) {
+    std::ofstream(data.Path() / "prefs.json") << nlohmann::json{{"PermanentStore", "{not json"}}.dump();
+    const RunResult r = RunGame(Args("--seconds 1"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("stage index 0"), std::string::npos);
+    EXPECT_EQ(SavedStore()["stageIndex"], 0);
+}
+
+TEST_F(GameRun, BadLabelStopsStartUpNamingItAndKeepsTheProgress) {
+    WriteSave({{"stageIndex", 2}, {"stageIsInitialized", true}});
+    const std::string before = ReadFile(data.Path() / "prefs.json");
+    const fs::path resources = data.Path() / "content";
+    fs::copy(fs::path(CRUSTLINE_SOURCE_DIR) / "resources", resources, fs::copy_options::recursive);
+    const fs::path stages = resources / "TextAssets/Master/stages.json";
+    auto doc = nlohmann::json::parse(ReadFile(stages));
+    const int stageNumber = doc["payload"][1]["stageNumber"];
+    doc["payload"][1]["topping02"] = "アンチョビ";
+    std::ofstream(stages) << doc.dump();
+
+    const RunResult r = RunGame(Args("--seconds 1 --resources " + resources.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("TextAssets/Master/stages"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stageNumber " + std::to_string(stageNumber)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("アンチョビ"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadFile(data.Path() / "prefs.json"), before) << "nothing saved over the progress";
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string args;
+    const char* mentions;
+};
+
+class Refused : public GameRun, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(Refused, ExitsTwoWithOneLine) {
+    const RefusedCase& c = GetParam();
+    std::string args = c.args;
+    if (args.find("SCRIPT") != std::string::npos) {
+        const fs::path script = data.Path() / "script.txt";
+        std::ofstream(script) << "0.5 down 0.5 0.5\n# fine so far\n1.0 jump 0.5\n";
+        args.replace(args.find("SCRIPT"), 6, script.string());
+    }
+    const RunResult r = RunGame(Args(args));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refused,
+                         ::testing::Values(RefusedCase{"unknown_option", "--turbo", "--turbo"},
+                                           RefusedCase{"missing_value", "--seconds", "--seconds"},
+                                           RefusedCase{"malformed_script", "--seconds 1 --input-script SCRIPT", "line 3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameHelp, DescribesTheOptionsAndSucceeds) {
+    const RunResult r = RunGame("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--input-script"), std::string::npos);
+}
+
+}  // namespace
