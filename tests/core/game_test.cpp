@@ -28,6 +28,7 @@ protected:
     std::vector<engine::GameObject*> floors;
     std::vector<engine::GameObject*> toppingGardens;
     std::vector<PizzasFactory*> factories;
+    engine::GameObject* balloon = nullptr;
     GameObjects::GameStartPanel* startPanel = nullptr;
     GameObjects::MakePizzaPanel* makePizzaPanel = nullptr;
     GameObjects::GameClearPanel* clearPanel = nullptr;
@@ -98,6 +99,8 @@ protected:
             toppingGardens.push_back(&s.CreateGameObject("toppings"));
             game->ToppingGardens.emplace_back(toppingGardens.back());
         }
+        balloon = &s.CreateGameObject("salesGoalBalloon");
+        game->salesGoalBalloon = balloon;
         factories.clear();
         for (int i = 0; i < 4; ++i) {
             factories.push_back(&s.CreateGameObject("factory").AddComponent<PizzasFactory>());
@@ -122,6 +125,9 @@ TEST_F(GameControllerTest, FirstStageOpensTheStartPanelAtOnceAndClearsOnTheThird
 
     startPanel->gameObject().SetActive(false);  // the tap that closes it
     EXPECT_TRUE(move->IsMovementEnabled());
+    EXPECT_FALSE(balloon->ActiveSelf()) << "the first stage shows its goal only when the tutorial unlocks it";
+    game->OnUnlockSalesGoal();
+    EXPECT_TRUE(balloon->ActiveSelf());
 
     game->SellFlourToPizzasShop(2);
     AdvanceFrames(1);
@@ -142,6 +148,7 @@ TEST_F(GameControllerTest, FirstStageOpensTheStartPanelAtOnceAndClearsOnTheThird
 
 TEST_F(GameControllerTest, LaterStageOpensWithTheMakePizzaPanelThenTheStartPanel) {
     StartAtStage(1);
+    EXPECT_TRUE(balloon->ActiveSelf());
     EXPECT_TRUE(makePizzaPanel->IsOpen());
     EXPECT_FALSE(startPanel->IsOpen());
     EXPECT_EQ(kitchenCamera->priority, Game::CAMERA_PRIORITY_LIVE);

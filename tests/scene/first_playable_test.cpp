@@ -20,6 +20,7 @@
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
+#include "game_objects/hud/tutorial.h"
 #include "game_objects/player/joystick.h"
 #include "game_objects/player/player_move.h"
 #include "game_objects/view/scaling_button.h"
@@ -215,6 +216,56 @@ TEST_F(FirstPlayable, ClearShowsTheClearPanelWhoseButtonReloadsIntoTheNextStage)
     EXPECT_FALSE(game().gameStartPanel->IsOpen());
     const auto saved = nlohmann::json::parse(engine::PlayerPrefs::GetString("PermanentStore"));
     EXPECT_EQ(saved["stageIndex"], 1);
+}
+
+class TutorialSteps : public FirstPlayable {
+protected:
+    Store::PermanentStore& store() { return Store::PermanentStore::Instance(); }
+    engine::VirtualCamera& focus() { return *scene.Find("Facility Focus vcam")->GetComponent<engine::VirtualCamera>(); }
+    Tutorial& tutorial() { return *scene.Find("Tutorial")->GetComponent<Tutorial>(); }
+    bool Focused() { return focus().priority == Game::CAMERA_PRIORITY_LIVE; }
+    engine::GameObject* FocusTarget() { return focus().follow.Get(); }
+};
+
+TEST_F(TutorialSteps, FirstWheatPointsAtTheFactoryShopThenFlourAtThePizzaShop) {
+    Load();
+    CloseStartPanel();
+    EXPECT_EQ(tutorial().Step(), 0);
+    store().player.stock.wheat = 1;
+    Frame();
+    EXPECT_EQ(tutorial().Step(), 1);
+    EXPECT_TRUE(Focused());
+    EXPECT_EQ(FocusTarget(), game().FactoryShop());
+    EXPECT_FALSE(move().IsMovementEnabled()) << "the camera move holds the player";
+    Seconds(2.05);
+    EXPECT_FALSE(Focused());
+    EXPECT_TRUE(move().IsMovementEnabled());
+
+    store().player.stock.flour = 1;
+    Frame();
+    EXPECT_EQ(tutorial().Step(), 2);
+    EXPECT_EQ(FocusTarget(), game().PizzasShop());
+}
+
+TEST_F(TutorialSteps, FlourFirstSkipsStraightToThePizzaShopWithOneCameraMove) {
+    Load();
+    CloseStartPanel();
+    store().mill.isActive = true;  // built already: the first test can no longer pass
+    store().player.stock.wheat = 1;
+    store().player.stock.flour = 1;
+    Frame();
+    EXPECT_EQ(tutorial().Step(), 2);
+    EXPECT_EQ(FocusTarget(), game().PizzasShop());
+}
+
+TEST_F(TutorialSteps, LaterStagesOnlyEvaluateTheStepsOnceWithoutMovingTheCamera) {
+    engine::PlayerPrefs::SetString("PermanentStore", nlohmann::json{{"stageIndex", 1}}.dump());
+    Load();
+    EXPECT_FALSE(tutorial().Enabled());
+    store().player.stock.wheat = 1;
+    Frames(3);
+    EXPECT_EQ(tutorial().Step(), 0);
+    EXPECT_FALSE(Focused());
 }
 
 }  // namespace
