@@ -32,13 +32,17 @@ constexpr std::array<SiRow, 4> SI_ROWS{{
     {1'000'000'000'000LL, 1'000'000'000LL, 'G'},
     {1'000'000'000'000'000LL, 1'000'000'000'000LL, 'T'},
 }};
+std::string Negated(std::string text) {
+    text.insert(text.begin(), '-');
+    return text;
+}
 }  // namespace
 
 std::string Helper::ToSiSuffixedString(int64_t value) {
     if (value < 0) {
         // -INT64_MIN overflows; it is far past the last row anyway.
         if (value == INT64_MIN) return "-undefined";
-        return "-" + ToSiSuffixedString(-value);
+        return Negated(ToSiSuffixedString(-value));
     }
     if (value < 1000) return std::to_string(value);
     for (const SiRow& row : SI_ROWS) {
@@ -52,7 +56,7 @@ std::string Helper::ToSiSuffixedString(int64_t value) {
 }
 
 std::string Helper::ToSiSuffixedString(double value) {
-    if (value < 0) return "-" + ToSiSuffixedString(-value);
+    if (value < 0) return Negated(ToSiSuffixedString(-value));
     if (value < 1000) {
         std::string text = fmt::format("{}", value);
         if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, engine::NumberFormat::DecimalPoint());

@@ -144,6 +144,7 @@ GlRenderer::GlRenderer(Output output) : _output(output) {
 }
 
 GlRenderer::~GlRenderer() {
+    if (_frameFence) glDeleteSync(static_cast<GLsync>(_frameFence));
     for (GpuMesh& m : _meshes) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteVertexArrays(1, &m.vao);
@@ -573,6 +574,17 @@ void GlRenderer::EndFrame() {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, _mainFramebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            // Nothing presents an offscreen frame, so nothing would make the driver finish it: a
+            // software driver then keeps every frame's orphaned buffers queued and memory grows
+            // without bound. Waiting for the frame before this one bounds the queue to one frame
+            // while the CPU still prepares a frame as the last one is drawn.
+            if (_frameFence) {
+                glClientWaitSync(static_cast<GLsync>(_frameFence), GL_SYNC_FLUSH_COMMANDS_BIT, FRAME_FENCE_TIMEOUT_NS);
+                glDeleteSync(static_cast<GLsync>(_frameFence));
+            }
+            _frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            glFlush();
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -147,6 +147,8 @@ private:
     uint32_t _mainFramebuffer = 0, _mainColor = 0, _mainDepth = 0;
     int _mainWidth = 0, _mainHeight = 0;
     bool _hasFrame = false;
+    void* _frameFence = nullptr;  // GLsync of the last offscreen frame
+    static constexpr uint64_t FRAME_FENCE_TIMEOUT_NS = 1'000'000'000;
 
     // This frame.
     TextureId _nextTarget = 0;
