@@ -1,5 +1,6 @@
 #include "app/game_run.h"
 
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ constexpr double PREFS_FLUSH_INTERVAL = 1.0;
 // A run that fell back from a window to headless, with no limit given, still ends, so a terminal
 // is not left hanging on a game nobody can see.
 constexpr double FALLBACK_SECONDS = 60.0;
+
+// Ctrl-C or a polite kill ends the run between two frames, so the game saves as it does on quit.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void RequestStop(int) { stopRequested = 1; }
 
 engine::HostMode HostModeOf(RunMode mode) {
     switch (mode) {
@@ -117,7 +122,9 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
     hostOptions.seconds = options.seconds.value_or(0.0);
     hostOptions.fixedFrameTime = FIXED_FRAME_TIME;
     double lastFlush = 0.0;
+    engine::Host* running = nullptr;
     hostOptions.beforeFrame = [&](double unscaledTime) {
+        if (stopRequested && running) running->Quit();
         // Events are due on the frame whose time reaches them.
         if (script) script->Apply(*scene.GetSystem<engine::Input>(), unscaledTime + FIXED_FRAME_TIME);
         if (unscaledTime - lastFlush >= PREFS_FLUSH_INTERVAL) {
@@ -126,6 +133,10 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
         }
     };
     engine::Host host(hostOptions);
+    running = &host;
+    stopRequested = 0;
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     AddGameSystems(scene);
     if (!host.Init(scene)) {
         err << "crustline: the " << (options.mode == RunMode::Offscreen ? "offscreen renderer" : "window")

@@ -10,12 +10,12 @@ struct Spinner : engine::Component {
     void Update() override { angle += time().deltaTime; }
 };
 
-void BM_EmptyFrame(benchmark::State& state) {
+void BM_EngineEmptyFrame(benchmark::State& state) {
     engine::Scene scene;
     scene.Load();
     for (auto _ : state) scene.Frame(1.0f / 60.0f);
 }
-BENCHMARK(BM_EmptyFrame);
+BENCHMARK(BM_EngineEmptyFrame);
 
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     engine::Scene scene;
