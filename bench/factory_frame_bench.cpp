@@ -6,6 +6,8 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/host.h"
+#include "engine/render/render_system.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/particles.h"
@@ -51,5 +53,35 @@ void BM_FactorySceneHeadlessFrame(benchmark::State& state) {
     engine::PlayerPrefs::Close();
 }
 BENCHMARK(BM_FactorySceneHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// The same scene drawn offscreen at the window's size, with and without blob shadows (arg 1/0).
+void BM_FactorySceneOffscreenFrame(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "crustline-bench";
+    std::filesystem::create_directories(data);
+    engine::PlayerPrefs::Open(data.string());
+    engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
+    {
+        engine::Scene scene;
+        scene.AddSystem<engine::Input>();
+        scene.AddSystem<engine::TweenManager>();
+        scene.AddSystem<engine::PhysicsWorld>();
+        scene.AddSystem<engine::UiSystem>();
+        scene.AddSystem<engine::ParticleWorld>();
+        engine::HostOptions options;
+        options.mode = engine::HostMode::Offscreen;
+        engine::Host host(options);
+        if (!host.Init(scene)) {
+            state.SkipWithError("no EGL offscreen context");
+        } else {
+            scene.SetBuilder(scene::BuildFactoryScene);
+            scene.Load();
+            scene.GetSystem<engine::RenderSystem>()->blobShadows = state.range(0) != 0;
+            for (int i = 0; i < 30; ++i) host.Step(scene);
+            for (auto _ : state) host.Step(scene);
+        }
+    }
+    engine::PlayerPrefs::Close();
+}
+BENCHMARK(BM_FactorySceneOffscreenFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
