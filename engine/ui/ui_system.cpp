@@ -142,8 +142,10 @@ UiSystem::Frame UiSystem::ChildFrame(const Frame& parent, const GameObject& obje
 }
 
 UiRect UiSystem::RectOf(const RectTransform& element) {
-    // The chain from the root canvas down to the element.
-    std::vector<const GameObject*> chain;
+    // The chain from the root canvas down to the element, in storage kept between calls: game code
+    // asks for rectangles every frame (the joystick does).
+    std::vector<const GameObject*>& chain = _chainScratch;
+    chain.clear();
     const Canvas* root = nullptr;
     for (const Transform* t = &element.transform(); t; t = t->Parent()) {
         chain.push_back(&t->gameObject());

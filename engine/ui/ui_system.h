@@ -83,6 +83,7 @@ private:
     Ref<Button> _shownPressed;
     Vector2 _renderSize{static_cast<float>(Input::DEFAULT_WIDTH), static_cast<float>(Input::DEFAULT_HEIGHT)};
     std::unique_ptr<FontCache> _fonts;
+    std::vector<const GameObject*> _chainScratch;
 };
 
 }  // namespace engine
