@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <map>
 
@@ -43,14 +45,17 @@ const std::vector<OptionSpec>& Specs() {
         {"--frames", "N", "stop after N frames",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              auto n = ParseNumber<long>(v);
-             if (!n || *n < 0) return fmt::format("--frames needs a whole number of frames, not '{}'", v);
+             // Zero would mean "no limit" to the host: a run asked to stop must stop.
+             if (!n || *n < 1 || *n > std::numeric_limits<int>::max()) {
+                 return fmt::format("--frames needs a whole number of frames from 1, not '{}'", v);
+             }
              o.frames = *n;
              return std::nullopt;
          }},
         {"--seconds", "S", "stop after S seconds of game time",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              auto s = ParseNumber<double>(v);
-             if (!s || *s < 0) return fmt::format("--seconds needs a number of seconds, not '{}'", v);
+             if (!s || !std::isfinite(*s) || *s <= 0) return fmt::format("--seconds needs a number of seconds above 0, not '{}'", v);
              o.seconds = *s;
              return std::nullopt;
          }},

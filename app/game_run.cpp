@@ -121,19 +121,11 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
     hostOptions.frames = options.frames ? static_cast<int>(*options.frames) : 0;
     hostOptions.seconds = options.seconds.value_or(0.0);
     hostOptions.fixedFrameTime = FIXED_FRAME_TIME;
-    double lastFlush = 0.0;
-    engine::Host* running = nullptr;
     hostOptions.beforeFrame = [&](double unscaledTime) {
-        if (stopRequested && running) running->Quit();
         // Events are due on the frame whose time reaches them.
         if (script) script->Apply(*scene.GetSystem<engine::Input>(), unscaledTime + FIXED_FRAME_TIME);
-        if (unscaledTime - lastFlush >= PREFS_FLUSH_INTERVAL) {
-            engine::PlayerPrefs::Save();
-            lastFlush = unscaledTime;
-        }
     };
     engine::Host host(hostOptions);
-    running = &host;
     stopRequested = 0;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -161,7 +153,15 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
     }
 
     try {
-        while (host.Step(scene)) {
+        // The stop request and the disk flush are checked here rather than inside a frame, so they
+        // also happen while a minimised window skips its frames.
+        double lastFlush = 0.0;
+        while (!stopRequested && host.Step(scene)) {
+            const double now = scene.GetTime().unscaledTime;
+            if (now - lastFlush >= PREFS_FLUSH_INTERVAL) {
+                engine::PlayerPrefs::Save();
+                lastFlush = now;
+            }
         }
     } catch (const std::exception& e) {
         err << "crustline: " << e.what() << "\n";

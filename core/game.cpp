@@ -1,6 +1,9 @@
 #include "core/game.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "core/helper.h"
 #include "core/master_data.h"
@@ -25,8 +28,14 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 // [SECTION] vocabulary
 
 std::vector<ItemType> Game::PizzaItemTypes() { return ItemTypeExtension::PizzaItemTypes(); }
-ItemType Game::ItemTypeOfPizzaIndex(int index) { return ItemTypeExtension::PizzaItemTypes().at(index); }
-ItemType Game::ItemTypeOfTopingIndex(int index) { return ItemTypeExtension::ToppingTypes().at(index); }
+ItemType Game::ItemTypeOfPizzaIndex(int index) {
+    if (index < 0 || index >= ItemTypeExtension::PIZZA_TYPE_COUNT) throw std::out_of_range("index");
+    return static_cast<ItemType>(static_cast<int>(ItemType::Pizza0) + index);
+}
+ItemType Game::ItemTypeOfTopingIndex(int index) {
+    if (index < 0 || index >= ItemTypeExtension::TOPPING_TYPE_COUNT) throw std::out_of_range("index");
+    return static_cast<ItemType>(static_cast<int>(ItemType::Topping1) + index);
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] creation and start
@@ -46,6 +55,7 @@ void Game::Awake() {
 
     const int stage = _permanentStore->stageIndex;
     _stageIndex = stage;
+    CheckStageData(stage);
     const auto& toppings = MasterData::ToppingOfStage()[stage].front();
     _toppingTypeList = {std::get<0>(toppings), std::get<1>(toppings), std::get<2>(toppings)};
     for (size_t k = 0; k < _toppingTypeList.size() && k < ToppingGardens.size(); ++k) {
@@ -66,6 +76,31 @@ void Game::Awake() {
     }
 }
 
+void Game::CheckStageData(int stage) const {
+    // The tables are indexed by stage and by pizza kind below and in every facility; content that
+    // points past them stops start-up with its row named rather than reading out of bounds.
+    const int stages = MasterData::TotalStageCount();
+    const auto where = [](int stageIndex) {
+        return fmt::format("{}: the stage at index {}", MasterData::STAGES_RESOURCE, stageIndex);
+    };
+    if (stages < 1) throw std::out_of_range(fmt::format("{}: no stage rows", MasterData::STAGES_RESOURCE));
+    if (stage < 0 || stage >= stages) throw std::out_of_range(fmt::format("stage index {} has no stage row", stage));
+    for (const auto& definition : MasterData::PizzasOfStage()[stage]) {
+        if (definition.pizzasIndex >= stages) {
+            throw std::out_of_range(fmt::format("{}: pizza number {} has no stage row for its toppings", where(stage),
+                                                definition.pizzasIndex + 1));
+        }
+        if (definition.appearanceIndex < 0 || definition.appearanceIndex >= stages) {
+            throw std::out_of_range(fmt::format("{}: appearance number {} is not a stage", where(stage),
+                                                definition.appearanceIndex + 1));
+        }
+    }
+    if (MasterData::PizzasOfStage()[stage].size() > pizzaFactories.size()) {
+        throw std::out_of_range(fmt::format("{}: {} pizza kinds but {} pizza factories in the scene", where(stage),
+                                            MasterData::PizzasOfStage()[stage].size(), pizzaFactories.size()));
+    }
+}
+
 void Game::Start() {
     if (auto* input = scene().GetSystem<engine::Input>()) input->SetMultiTouchEnabled(false);
 
@@ -82,7 +117,9 @@ void Game::Start() {
 
     if (_stageIndex != 0 && makePizzaPanel) {
         SetActive(stockPanel, false);
-        makePizzaPanel->Open(_stageIndex, _salesGoal, [this] { FieldGaameStart(); });
+        makePizzaPanel->Open(_stageIndex, _salesGoal, [self = engine::Ref<Game>(this)] {
+            if (self) self->FieldGaameStart();
+        });
     } else {
         FieldGaameStart();
     }
@@ -93,8 +130,8 @@ void Game::FieldGaameStart() {
     SetActive(stockPanel, true);
     SwitchCameraTo(mainCamera);
     if (gameStartPanel) {
-        gameStartPanel->Open(_stageIndex, _salesGoal, [this] {
-            if (playerMove) playerMove->SetEnabled(true);
+        gameStartPanel->Open(_stageIndex, _salesGoal, [move = playerMove] {
+            if (move) move->SetEnabled(true);
         });
     } else if (playerMove) {
         playerMove->SetEnabled(true);
@@ -224,7 +261,7 @@ void Game::OnApplicationPause(bool paused) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] cameras
 
-std::vector<engine::Ref<engine::VirtualCamera>> Game::AllCameras() const {
+std::array<engine::Ref<engine::VirtualCamera>, 5> Game::AllCameras() const {
     return {mainCamera, facilityFocusCamera, makePizzaCamera, makePizzaCamera2, makePizzaCamera3};
 }
 

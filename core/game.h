@@ -3,6 +3,7 @@
 // up the stage (topping slots, pizza factories, gardens, floor), runs the opening (make-pizza panel,
 // then the start panel), checks the sales goal every frame and clears the stage, saves every
 // second and on pause, and owns the camera switching and the short focus moves.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -133,6 +134,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    void CheckStageData(int stage) const;
     void InitializeSalesGoal();
     void ShowSalesGoalBalloon();
     void InitializeGarden();
@@ -140,7 +142,7 @@ private:
     void AfterStart();
     void HideRedundantFacilitiesToAchieveSalesGoal();
     void SwitchCameraTo(const engine::Ref<engine::VirtualCamera>& camera);
-    std::vector<engine::Ref<engine::VirtualCamera>> AllCameras() const;
+    std::array<engine::Ref<engine::VirtualCamera>, 5> AllCameras() const;
 
     Store::PermanentStore* _permanentStore = nullptr;
     std::vector<ItemType> _toppingTypeList;

@@ -32,9 +32,23 @@ constexpr std::array<SiRow, 4> SI_ROWS{{
     {1'000'000'000'000LL, 1'000'000'000LL, 'G'},
     {1'000'000'000'000'000LL, 1'000'000'000'000LL, 'T'},
 }};
+
 std::string Negated(std::string text) {
     text.insert(text.begin(), '-');
     return text;
+}
+
+// A value of at least 1000 with its row's suffix, or "undefined" past the last row. `tenthsOf`
+// rounds the quotient once, after the row is chosen, so 999999 stays in the K row as "1000.0K".
+template <class Value, class TenthsOf>
+std::string Suffixed(Value value, TenthsOf tenthsOf) {
+    for (const SiRow& row : SI_ROWS) {
+        if (value < static_cast<Value>(row.bound)) {
+            const int64_t tenths = tenthsOf(row.divisor);
+            return fmt::format("{}{}{}{}", tenths / 10, engine::NumberFormat::DecimalPoint(), tenths % 10, row.suffix);
+        }
+    }
+    return "undefined";
 }
 }  // namespace
 
@@ -45,14 +59,8 @@ std::string Helper::ToSiSuffixedString(int64_t value) {
         return Negated(ToSiSuffixedString(-value));
     }
     if (value < 1000) return std::to_string(value);
-    for (const SiRow& row : SI_ROWS) {
-        if (value < row.bound) {
-            // One decimal, rounded half away from zero: tenths = round(value * 10 / divisor).
-            const int64_t tenths = (value * 10 + row.divisor / 2) / row.divisor;
-            return fmt::format("{}{}{}{}", tenths / 10, engine::NumberFormat::DecimalPoint(), tenths % 10, row.suffix);
-        }
-    }
-    return "undefined";
+    // Half away from zero in integers: tenths = (value * 10 + divisor / 2) / divisor.
+    return Suffixed(value, [value](int64_t divisor) { return (value * 10 + divisor / 2) / divisor; });
 }
 
 std::string Helper::ToSiSuffixedString(double value) {
@@ -62,6 +70,7 @@ std::string Helper::ToSiSuffixedString(double value) {
         if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, engine::NumberFormat::DecimalPoint());
         return text;
     }
-    if (value >= 1e15) return "undefined";
-    return ToSiSuffixedString(static_cast<int64_t>(std::llround(value)));
+    return Suffixed(value, [value](int64_t divisor) {
+        return static_cast<int64_t>(std::llround(static_cast<long double>(value) * 10.0L / static_cast<long double>(divisor)));
+    });
 }

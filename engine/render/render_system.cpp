@@ -72,10 +72,22 @@ void RenderSystem::Submit(const MeshRenderer& mr) {
     _renderer->DrawBlobShadow({centre.x, groundHeight + 0.01f, centre.z}, radius, shadowStrength * fade);
 }
 
+void RenderSystem::FindSystems() {
+    _systemsSeen = _scene.Systems().size();
+    _rig = _scene.GetSystem<CameraRig>();
+    _contributors.clear();
+    for (const auto& system : _scene.Systems()) {
+        if (auto* c = dynamic_cast<RenderContributor*>(system.get())) _contributors.push_back(c);
+    }
+    std::stable_sort(_contributors.begin(), _contributors.end(),
+                     [](const RenderContributor* a, const RenderContributor* b) { return a->RenderOrder() < b->RenderOrder(); });
+}
+
 void RenderSystem::Render() {
     Renderer& r = *_renderer;
-    const CameraRig* rig = _scene.GetSystem<CameraRig>();
-    const CameraView camera = rig ? rig->LiveView() : CameraView{};
+    // Systems are only ever added, so the contributors and the rig change only when their count does.
+    if (_scene.Systems().size() != _systemsSeen) FindSystems();
+    const CameraView camera = _rig ? _rig->LiveView() : CameraView{};
     r.BeginFrame(_width, _height, clearColor);
     r.SetCamera(camera);
     if (!r.IsNull()) {
@@ -90,12 +102,6 @@ void RenderSystem::Render() {
         }
         if (stale) std::erase_if(_meshes, [](const Ref<MeshRenderer>& m) { return !m; });
     }
-    _contributors.clear();
-    for (const auto& system : _scene.Systems()) {
-        if (auto* c = dynamic_cast<RenderContributor*>(system.get())) _contributors.push_back(c);
-    }
-    std::stable_sort(_contributors.begin(), _contributors.end(),
-                     [](const RenderContributor* a, const RenderContributor* b) { return a->RenderOrder() < b->RenderOrder(); });
     for (RenderContributor* c : _contributors) c->Contribute(r, camera, _width, _height);
     r.EndFrame();
 }

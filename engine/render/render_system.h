@@ -58,7 +58,11 @@ private:
     Scene& _scene;
     std::unique_ptr<Renderer> _renderer;
     std::vector<Ref<MeshRenderer>> _meshes;
-    std::vector<RenderContributor*> _contributors;
+    void FindSystems();
+
+    std::vector<RenderContributor*> _contributors;  // in RenderOrder
+    const CameraRig* _rig = nullptr;
+    size_t _systemsSeen = 0;
     int _width = 540;
     int _height = 960;
 };

@@ -68,6 +68,7 @@ private:
     bool _started = false;
     bool _enableSignalled = false;  // OnEnable was called and OnDisable not yet
     bool _destroyPending = false;
+    bool _destroyHooksRun = false;  // OnDisable/OnDestroy of a destroy have been called
 };
 
 }  // namespace engine

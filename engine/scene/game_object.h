@@ -97,6 +97,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
+    bool _destroyWalked = false;  // taken into the end-of-frame destroy
     bool _dontDestroyOnLoad = false;
     uint32_t _deactivationEpoch = 0;
     std::vector<std::unique_ptr<Component>> _components;

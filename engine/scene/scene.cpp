@@ -153,13 +153,18 @@ void Scene::UpdateHierarchyActivity(GameObject& object) {
 void Scene::MarkDestroyed(GameObject& object) {
     object._destroyPending = true;
     for (auto& c : object._components) c->_destroyPending = true;
-    for (Transform* child : object.transform().Children()) MarkDestroyed(child->gameObject());
+}
+
+void Scene::MarkSubtreeDestroyed(GameObject& object) {
+    MarkDestroyed(object);
+    for (Transform* child : object.transform().Children()) MarkSubtreeDestroyed(child->gameObject());
 }
 
 void Scene::Destroy(GameObject& object) {
     if (object._destroyPending) return;
-    MarkDestroyed(object);
-    _destroyObjects.push_back(&object);
+    // The subtree is marked at once so that it stops updating this frame; FlushDestroys settles
+    // the final set from the tree as it is at the end of the frame.
+    MarkSubtreeDestroyed(object);
     _hasDestroys = true;
 }
 
@@ -197,32 +202,53 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::RunDestroyHooks(Component& c) {
+    if (c._destroyHooksRun) return;
+    c._destroyHooksRun = true;
+    if (c._enableSignalled) SignalDisable(c);
+    if (c._awakened) c.OnDestroy();
+}
+
 void Scene::FlushDestroys() {
     if (!_hasDestroys) return;
-    // Hooks may destroy more; keep going until both queues are empty.
+    // Which objects go is settled here, from the tree as it is now: an object moved under a doomed
+    // parent since Destroy goes with it, and a doomed object moved elsewhere still goes (and leaves
+    // its new parent). Hooks may destroy more, so repeat until a pass finds nothing new.
     std::vector<GameObject*> doomed;
-    size_t oi = 0;
-    size_t ci = 0;
-    while (oi < _destroyObjects.size() || ci < _destroyComponents.size()) {
-        for (; ci < _destroyComponents.size(); ++ci) {
+    std::vector<GameObject*> stack;
+    bool found = true;
+    while (found) {
+        found = false;
+        for (size_t ci = 0; ci < _destroyComponents.size(); ++ci) {
             Component* c = _destroyComponents[ci];
-            if (c->_enableSignalled) SignalDisable(*c);
-            if (c->_awakened) c->OnDestroy();
+            if (!c->_destroyHooksRun) {
+                found = true;
+                RunDestroyHooks(*c);
+            }
         }
-        for (; oi < _destroyObjects.size(); ++oi) {
-            std::vector<GameObject*> stack{_destroyObjects[oi]};
+        const size_t before = doomed.size();
+        for (size_t i = 0; i < _objects.size(); ++i) {
+            GameObject* root = _objects[i].get();
+            if (!root->_destroyPending || root->_destroyWalked) continue;
+            const Transform* parent = root->transform().Parent();
+            if (parent && parent->gameObject()._destroyPending && !parent->gameObject()._destroyWalked) continue;
+            stack.assign(1, root);
             while (!stack.empty()) {
                 GameObject* go = stack.back();
                 stack.pop_back();
+                if (go->_destroyWalked) continue;
+                MarkDestroyed(*go);
+                go->_destroyWalked = true;
                 doomed.push_back(go);
-                for (auto& c : go->_components) {
-                    if (c->_enableSignalled) SignalDisable(*c);
-                }
-                for (auto& c : go->_components) {
-                    if (c->_awakened) c->OnDestroy();
-                }
                 for (Transform* child : go->transform().Children()) stack.push_back(&child->gameObject());
             }
+        }
+        for (size_t i = before; i < doomed.size(); ++i) {
+            found = true;
+            for (auto& c : doomed[i]->_components) {
+                if (c->_enableSignalled && !c->_destroyHooksRun) SignalDisable(*c);
+            }
+            for (auto& c : doomed[i]->_components) RunDestroyHooks(*c);
         }
     }
     // Remove destroyed components that live on surviving objects.
@@ -244,7 +270,6 @@ void Scene::FlushDestroys() {
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
                                   [](const std::unique_ptr<GameObject>& g) { return g->_destroyPending; }),
                    _objects.end());
-    _destroyObjects.clear();
     _destroyComponents.clear();
     _hasDestroys = false;
 }

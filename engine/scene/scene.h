@@ -158,6 +158,8 @@ private:
     void DoReload();
     void UpdateHierarchyActivity(GameObject& object);
     void MarkDestroyed(GameObject& object);
+    void MarkSubtreeDestroyed(GameObject& object);
+    void RunDestroyHooks(Component& c);
     bool CanAwaken() const { return _loaded && _constructionDepth == 0; }
 
     Time _time;
@@ -168,7 +170,6 @@ private:
     std::vector<ObjectId> _pendingAwake;
     std::vector<ObjectId> _pendingStart;
     std::vector<ObjectId> _startScratch;
-    std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     std::vector<ScheduledCall> _scheduled;
     std::vector<std::unique_ptr<SceneSystem>> _systems;

@@ -20,7 +20,6 @@ void Player::Start() {
     for (const auto& model : {modelNormal1, modelNormal2, modelNormal3}) {
         if (model) model->gameObject().SetActive(false);
     }
-    _activeModel.Reset();
     UpdatePlayerModel();
 }
 

@@ -42,7 +42,10 @@ TEST_P(BadCommandLine, IsRefusedWithOneLineNamingTheProblem) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                          ::testing::Values(BadCase{{"--fly"}, "--fly"}, BadCase{{"--seconds"}, "--seconds"},
                                            BadCase{{"--seconds", "soon"}, "soon"}, BadCase{{"--frames", "-3"}, "-3"},
-                                           BadCase{{"--frames", "2.5"}, "2.5"}, BadCase{{"--headless=yes"}, "--headless"},
+                                           BadCase{{"--frames", "2.5"}, "2.5"},
+                                           BadCase{{"--frames", "0"}, "--frames"}, BadCase{{"--seconds", "0"}, "--seconds"},
+                                           BadCase{{"--seconds", "inf"}, "inf"}, BadCase{{"--seconds", "nan"}, "nan"},
+                                           BadCase{{"--frames", "99999999999"}, "99999999999"}, BadCase{{"--headless=yes"}, "--headless"},
                                            BadCase{{"headless"}, "headless"}));
 
 TEST(CommandLine, HelpDescribesEveryOption) {

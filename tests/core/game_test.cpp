@@ -1,5 +1,8 @@
 #include "core/game.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/input/input.h"
@@ -220,6 +223,26 @@ TEST_F(GameControllerTest, FocusOnAPointCallsBackReturnsAndCleansUp) {
     EXPECT_TRUE(move->IsMovementEnabled());
     AdvanceSeconds(0.1);
     EXPECT_EQ(scene.Find("Temporary Focus Target"), nullptr);
+}
+
+TEST_F(GameControllerTest, ContentPointingPastTheTablesStopsStartUpNamingTheStage) {
+    namespace fs = std::filesystem;
+    const fs::path root = data.Path() / "content";
+    fs::copy(fs::path(CRUSTLINE_TEST_DIR) / "core/fixtures/three_stages", root, fs::copy_options::recursive);
+    const fs::path stages = root / "TextAssets/Master/stages.json";
+    std::ifstream in(stages);
+    auto doc = nlohmann::json::parse(in);
+    in.close();
+    doc["payload"][1]["pizzasNumber02"] = 9;  // only three stage rows define toppings
+    std::ofstream(stages) << doc.dump();
+    engine::Resources::SetRoot(root.string());
+    try {
+        StartAtStage(1);
+        FAIL() << "start-up went on";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("TextAssets/Master/stages"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("pizza number 9"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(GameControllerTest, PausingSavesAtOnce) {

@@ -36,6 +36,10 @@ TEST(SiSuffixDecimal, KeepsFractionsBelowAThousandAndUsesTheLocaleDecimalPoint) 
     engine::NumberFormat::Set(",", ".");
     EXPECT_EQ(Helper::ToSiSuffixedString(-0.25), "-0.25");
     EXPECT_EQ(Helper::ToSiSuffixedString(1e15), "undefined");
+    // Rounded once, after the row is chosen.
+    EXPECT_EQ(Helper::ToSiSuffixedString(1049.96), "1.0K");
+    EXPECT_EQ(Helper::ToSiSuffixedString(999999.6), "1000.0K");
+    EXPECT_EQ(Helper::ToSiSuffixedString(1250.0), "1.3K");
 }
 
 TEST(GroupedNumbers, UseTheGroupSeparator) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,46 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadNullAfterwards) 
     // Once destroyed, the subtree gets no more updates, even later in the same frame.
     EXPECT_EQ(Take(), (Journal{"p.Update", "p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
     EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(Lifecycle, DestroyHooksRunOnceWhenAPartAndItsWholeAreBothDestroyed) {
+    scene.Load();
+    Recorder& parent = Make("p");
+    Recorder& child = Make("c", &parent.transform());
+    AdvanceFrames(1);
+    Take();
+    scene.Destroy(child.gameObject());
+    scene.Destroy(parent.gameObject());
+    scene.Destroy(parent);  // the component as well as its object
+    AdvanceFrames(1);
+    const Journal j = Take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "c.OnDestroy"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p.OnDestroy"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p.OnDisable"), 1);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(Lifecycle, ObjectsMovedAcrossADestroyedParentBeforeTheFrameEndsAreSettledSafely) {
+    scene.Load();
+    Recorder& doomed = Make("doomed");
+    Recorder& leaving = Make("leaving", &doomed.transform());
+    Recorder& keeper = Make("keeper");
+    Recorder& joining = Make("joining");
+    engine::Ref<Recorder> leavingRef(leaving);
+    engine::Ref<Recorder> joiningRef(joining);
+    AdvanceFrames(1);
+    scene.Destroy(doomed.gameObject());
+    // Moved out after the destroy: it was doomed with its parent and still goes, leaving its new
+    // parent without a dangling child.
+    leaving.transform().SetParent(&keeper.transform());
+    // Moved in after the destroy: it goes with the parent it joined.
+    joining.transform().SetParent(&doomed.transform());
+    AdvanceFrames(1);
+    EXPECT_FALSE(leavingRef);
+    EXPECT_FALSE(joiningRef);
+    EXPECT_EQ(keeper.transform().ChildCount(), 0u);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+    AdvanceFrames(1);
 }
 
 TEST_F(Lifecycle, ReloadKeepsObjectsMarkedToSurvive) {
