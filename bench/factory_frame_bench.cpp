@@ -31,6 +31,7 @@ void BM_FactorySceneHeadlessFrame(benchmark::State& state) {
         scene.AddSystem<engine::UiSystem>();
         scene.AddSystem<engine::ParticleWorld>();
         scene.AddSystem<engine::CameraRig>();
+        scene.AddSystem<engine::RenderSystem>(scene, nullptr);  // what a headless run has
         scene.SetBuilder(scene::BuildFactoryScene);
         scene.Load();
         // Close the start panel with a tap, then hold a drag so the player keeps walking around.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/master_data.h"
+#include "engine/prefs/player_prefs.h"
 #include "store/player_prefs_repository.h"
 #include "store/save_document.h"
 
@@ -124,6 +125,10 @@ void PermanentStore::LoadFromPlayerPrefs() {
         loaded = PlayerPrefsRepository::Load<PermanentStore>(PlayerPrefsKey);
     } catch (const std::exception&) {
         // A broken save yields the defaults, silently: the player starts over rather than being stuck.
+        // The text is kept aside under its own key first, since the next save replaces it (and the
+        // file's backup soon after): whatever was in it can still be recovered by hand.
+        const std::string unread = engine::PlayerPrefs::GetString(PlayerPrefsKey);
+        if (!unread.empty()) engine::PlayerPrefs::SetString(UNREAD_PLAYER_PREFS_KEY, unread);
         return;
     }
     if (!loaded) return;

@@ -18,6 +18,8 @@ namespace Store {
 class PermanentStore {
 public:
     static constexpr const char* PlayerPrefsKey = "PermanentStore";
+    // Where a save that could not be read is kept aside before the defaults replace it.
+    static constexpr const char* UNREAD_PLAYER_PREFS_KEY = "PermanentStore.unread";
     static constexpr int32_t MAX_WORKER_COUNT = 1;
 
     // The game's store, made on first use with every field zero or empty.

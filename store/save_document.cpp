@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/json_float.h"
+
 namespace Store {
 
 namespace SaveDocument {
@@ -81,17 +83,8 @@ void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>
     out = std::move(numbers);
 }
 
-double FloatNumber(float value) {
-    if (!std::isfinite(value)) return static_cast<double>(value);  // written as null, read back as absent
-    char text[32] = {};
-    const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
-}
-
 }  // namespace SaveDocument
 
-using SaveDocument::FloatNumber;
 using SaveDocument::Read;
 
 void to_json(nlohmann::ordered_json& json, const Stock& value) {
@@ -137,12 +130,12 @@ void to_json(nlohmann::ordered_json& json, const PlayerState& value) {
 
 void to_json(nlohmann::ordered_json& json, const CreatedTopping& value) {
     json = nlohmann::ordered_json::object();
-    json["posX"] = FloatNumber(value.posX);
-    json["posY"] = FloatNumber(value.posY);
-    json["posZ"] = FloatNumber(value.posZ);
-    json["rotaX"] = FloatNumber(value.rotaX);
-    json["rotaY"] = FloatNumber(value.rotaY);
-    json["rotaZ"] = FloatNumber(value.rotaZ);
+    json["posX"] = engine::ShortestJsonNumber(value.posX);
+    json["posY"] = engine::ShortestJsonNumber(value.posY);
+    json["posZ"] = engine::ShortestJsonNumber(value.posZ);
+    json["rotaX"] = engine::ShortestJsonNumber(value.rotaX);
+    json["rotaY"] = engine::ShortestJsonNumber(value.rotaY);
+    json["rotaZ"] = engine::ShortestJsonNumber(value.rotaZ);
 }
 
 void to_json(nlohmann::ordered_json& json, const CreatedPizza& value) {

@@ -93,9 +93,6 @@ void Read(const nlohmann::json& object, const char* member, std::vector<Record>&
     out = std::move(records);
 }
 
-// The float's shortest decimal form, so 0.1f is written "0.1" and reads back exactly.
-double FloatNumber(float value);
-
 }  // namespace SaveDocument
 
 }  // namespace Store

@@ -15,6 +15,7 @@
 #include <optional>
 #include <variant>
 
+#include "engine/platform/json_float.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -51,20 +52,13 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
 }
 
 // The float's shortest decimal form as the JSON number, so 0.1f is written "0.1" and reads back exactly.
-double FloatNumber(float value) {
-    char text[32] = {};
-    const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
-}
-
 std::string Serialize(const Values& values) {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     for (const auto& [key, value] : values) {
         if (const std::string* text = std::get_if<std::string>(&value)) {
             document[key] = *text;
         } else {
-            document[key] = FloatNumber(std::get<float>(value));
+            document[key] = ShortestJsonNumber(std::get<float>(value));
         }
     }
     // Strings are UTF-8; a stray invalid sequence is written as U+FFFD rather than losing the whole file.

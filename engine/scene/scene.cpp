@@ -375,6 +375,7 @@ void Scene::Schedule(Component& owner, std::string_view name, float delay, float
     call.owner = owner.Id();
     call.name = std::string(name);
     call.due = _time.time + std::max(0.0f, delay);
+    call.scheduledAt = _time.time;
     call.every = every;
     call.scheduledFrame = _time.frameCount;
     call.epoch = owner.gameObject().DeactivationEpoch();
@@ -417,7 +418,11 @@ void Scene::RunScheduled() {
             anyDone = true;
             continue;
         }
-        if (s.scheduledFrame >= _time.frameCount || _time.time + TIME_EPSILON < s.due) continue;
+        // Due once a later frame has come and game time has reached it; a call with delay 0 also
+        // waits for game time to move at all, so nothing is due while time is stopped.
+        if (s.scheduledFrame >= _time.frameCount || _time.time + TIME_EPSILON < s.due || _time.time <= s.scheduledAt) {
+            continue;
+        }
         if (s.every < 0.0f) {
             s.done = true;
             anyDone = true;
@@ -426,8 +431,12 @@ void Scene::RunScheduled() {
         } else {
             s.due += std::max(s.every, 1e-4f);
             s.scheduledFrame = _time.frameCount;
-            auto fn = s.fn;
+            s.scheduledAt = _time.time;
+            // Moved out while it runs (the callback may schedule more and move the list), then back.
+            auto fn = std::move(s.fn);
             fn();
+            ScheduledCall& again = _scheduled[i];
+            if (!again.done) again.fn = std::move(fn);
         }
     }
     if (anyDone) std::erase_if(_scheduled, [](const ScheduledCall& s) { return s.done; });

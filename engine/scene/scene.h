@@ -1,7 +1,8 @@
 #pragma once
 // The scene owns every GameObject and drives the frame:
-//   fixed steps (each: FixedUpdate, systems' FixedStep: physics and triggers) as many as the
-//   accumulated scaled time allows; pending Starts; Update; due delay routines and named calls;
+//   pending Starts (so nothing gets a FixedUpdate before its Start); fixed steps (each:
+//   FixedUpdate, systems' FixedStep: physics and triggers) as many as the accumulated scaled time
+//   allows; pending Starts again; Update; due delay routines and named calls;
 //   systems' AfterUpdate (tweens); LateUpdate; systems' AfterLateUpdate (camera rig); systems'
 //   Render; deferred destroys; a requested reload.
 // On load every active object's components get Awake then OnEnable in creation order, and every
@@ -26,6 +27,8 @@ namespace engine {
 
 // A per-scene engine service hooked into fixed phases of the frame. Systems live as long as the
 // Scene object and survive reloads; BeforeUnload lets them drop what belonged to the old scene.
+// Within a phase systems run in the order they were added; the host and the app add them as
+// input, tweens, physics, UI, particles, camera rig, rendering.
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
@@ -140,7 +143,8 @@ private:
         ObjectId owner;
         std::string name;
         double due = 0.0;
-        float every = -1.0f;  // < 0: runs once
+        double scheduledAt = 0.0;  // game time when scheduled (or last run, for a repeating call)
+        float every = -1.0f;       // < 0: runs once
         int64_t scheduledFrame = 0;
         uint32_t epoch = 0;
         bool routine = false;

@@ -3,13 +3,19 @@
 // they are switched off.
 #include <functional>
 
+#include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 
 namespace GameObjects {
 
 class PanelCloseCallback {
 public:
-    void Remember(std::function<void()> onClose) { _onClose = std::move(onClose); }
+    // Shows `panel` and remembers `onClose`; opening a panel that is open already is logged.
+    void Open(engine::GameObject& panel, std::function<void()> onClose, const char* alreadyOpenWarning) {
+        if (panel.ActiveSelf()) engine::log::Warning("{}", alreadyOpenWarning);
+        panel.SetActive(true);
+        _onClose = std::move(onClose);
+    }
     // A panel torn down with its scene (a reload) is not being closed by the player: its callback
     // would reach into a controller that is going away, so it is dropped.
     void OnPanelDisabled(engine::GameObject& panel) {

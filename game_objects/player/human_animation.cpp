@@ -4,10 +4,17 @@
 
 namespace GameObjects {
 
+void HumanAnimation::ResolveIds() {
+    if (!controller) return;
+    _isRun = controller->ParameterId(IS_RUN);
+    _isWalk = controller->ParameterId(IS_WALK);
+}
+
 void HumanAnimation::Set(bool run, bool walk) {
     if (!controller) return;
-    controller->SetBool(IS_RUN, run);
-    controller->SetBool(IS_WALK, walk);
+    if (_isRun < 0 || _isWalk < 0) ResolveIds();  // asked before it started
+    controller->SetBool(_isRun, run);
+    controller->SetBool(_isWalk, walk);
 }
 
 }  // namespace GameObjects

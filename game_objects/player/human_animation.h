@@ -19,8 +19,16 @@ public:
     void Walk() { Set(false, true); }
     void Idle() { Set(false, false); }
 
+protected:
+    // The flags are looked up by name once; every frame after that uses the ids.
+    void Start() override { ResolveIds(); }
+
 private:
+    void ResolveIds();
     void Set(bool run, bool walk);
+
+    int _isRun = -1;
+    int _isWalk = -1;
 };
 
 }  // namespace GameObjects

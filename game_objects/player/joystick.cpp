@@ -15,6 +15,8 @@ engine::Vector2 RectSizeOf(const engine::RectTransform& rect) {
 
 void Joystick::Start() {
     _rectTransform = gameObject().GetComponent<engine::RectTransform>();
+    if (outerImage) _ring = outerImage->gameObject().GetComponent<engine::RectTransform>();
+    if (innerImage) _knob = innerImage->gameObject().GetComponent<engine::RectTransform>();
     SetVisible(false);
 }
 
@@ -31,12 +33,9 @@ void Joystick::SetOuterPosition(engine::Vector2 viewport) {
 }
 
 void Joystick::SetInnerPosition(engine::Vector2 vector) {
-    if (!innerImage || !outerImage) return;
-    auto* ring = outerImage->gameObject().GetComponent<engine::RectTransform>();
-    auto* knob = innerImage->gameObject().GetComponent<engine::RectTransform>();
-    if (!ring || !knob) return;
-    const engine::Vector2 ringSize = RectSizeOf(*ring);
-    knob->anchoredPosition = {vector.x * ringSize.x * 0.5f, vector.y * ringSize.y * 0.5f};
+    if (!_ring || !_knob) return;
+    const engine::Vector2 ringSize = RectSizeOf(*_ring);
+    _knob->anchoredPosition = {vector.x * ringSize.x * 0.5f, vector.y * ringSize.y * 0.5f};
 }
 
 }  // namespace GameObjects

@@ -28,6 +28,8 @@ protected:
 
 private:
     engine::Ref<engine::RectTransform> _rectTransform;
+    engine::Ref<engine::RectTransform> _ring;
+    engine::Ref<engine::RectTransform> _knob;
 };
 
 }  // namespace GameObjects

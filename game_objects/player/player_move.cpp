@@ -14,9 +14,8 @@ namespace {
 constexpr const char* MAIN_CAMERA_NAME = "Main CM vcam";
 }
 
-engine::Input* PlayerMove::InputSystem() const { return scene().GetSystem<engine::Input>(); }
-
 void PlayerMove::Start() {
+    _input = scene().GetSystem<engine::Input>();
     _rigidbody = gameObject().GetComponent<engine::Rigidbody>();
     _camera = scene().Find(MAIN_CAMERA_NAME);
     if (_camera) {
@@ -38,7 +37,7 @@ engine::Vector3 PlayerMove::GetMoveVector() const {
 engine::Vector3 PlayerMove::GetVelocity() const { return _rigidbody ? _rigidbody->velocity() : engine::Vector3{}; }
 
 void PlayerMove::Update() {
-    engine::Input* input = InputSystem();
+    engine::Input* input = _input;
     if (!input) return;
     if (input->GetMouseButtonDown(0)) {
         _dragging = true;
@@ -61,8 +60,7 @@ void PlayerMove::Update() {
 }
 
 void PlayerMove::FixedUpdate() {
-    engine::Input* input = InputSystem();
-    if (input && input->GetMouseButton(0)) _mousePosition = input->MouseViewportPosition();
+    if (_input && _input->GetMouseButton(0)) _mousePosition = _input->MouseViewportPosition();
     if (!_rigidbody) return;
     const float dt = time().fixedDeltaTime;
     const float k = std::clamp(std::pow(VELOCITY_FOLLOW_BASE, dt / VELOCITY_FOLLOW_UNIT), 0.0f, 1.0f);

@@ -38,8 +38,7 @@ protected:
     void FixedUpdate() override;
 
 private:
-    engine::Input* InputSystem() const;
-
+    engine::Input* _input = nullptr;  // a scene system: it lives as long as the scene
     engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Ref<engine::GameObject> _camera;
     engine::Vector2 _dragStartMousePosition{};

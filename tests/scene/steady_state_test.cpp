@@ -11,6 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/particles.h"
+#include "engine/render/render_system.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
@@ -59,6 +60,7 @@ TEST(SteadyState, WalkingAroundTheFactoryAllocatesNothingPerFrame) {
         scene.AddSystem<engine::UiSystem>();
         scene.AddSystem<engine::ParticleWorld>();
         scene.AddSystem<engine::CameraRig>();
+        scene.AddSystem<engine::RenderSystem>(scene, nullptr);  // the headless host's null renderer
         scene.SetBuilder(scene::BuildFactoryScene);
         scene.Load();
         const auto frame = [&](auto events) {

@@ -223,6 +223,9 @@ TEST_P(BrokenDocumentTest, LoadsTheDefaults) {
     SaveDocument(GetParam());
     store.LoadFromPlayerPrefs();
     EXPECT_EQ(store.ToJson().dump(), defaults);
+    // What could not be read is kept aside, so a later save cannot lose it.
+    const std::string kept = engine::PlayerPrefs::GetString(PermanentStore::UNREAD_PLAYER_PREFS_KEY);
+    EXPECT_EQ(kept, engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(
