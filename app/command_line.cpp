@@ -112,18 +112,18 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
             hasInlineValue = true;
         }
         if (name == "-h") name = "--help";
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const auto& s : Specs()) {
-            if (name == s.name) spec = &s;
+            if (name == s.name) option = &s;
         }
-        if (!spec) return ParseError{fmt::format("unknown option '{}' (see --help)", args[i])};
-        if (spec->argument && !hasInlineValue) {
-            if (i + 1 >= args.size()) return ParseError{fmt::format("{} needs {}", spec->name, spec->argument)};
+        if (!option) return ParseError{fmt::format("unknown option '{}' (see --help)", args[i])};
+        if (option->argument && !hasInlineValue) {
+            if (i + 1 >= args.size()) return ParseError{fmt::format("{} needs {}", option->name, option->argument)};
             value = args[++i];
-        } else if (!spec->argument && hasInlineValue) {
-            return ParseError{fmt::format("{} takes no value", spec->name)};
+        } else if (!option->argument && hasInlineValue) {
+            return ParseError{fmt::format("{} takes no value", option->name)};
         }
-        if (auto error = spec->apply(options, value)) return ParseError{*error};
+        if (auto error = option->apply(options, value)) return ParseError{*error};
     }
     return options;
 }

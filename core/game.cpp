@@ -8,8 +8,8 @@
 #include "core/helper.h"
 #include "core/master_data.h"
 #include "engine/input/input.h"
-#include "engine/render/camera_rig.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/hud/game_clear_panel.h"
@@ -43,7 +43,7 @@ ItemType Game::ItemTypeOfTopingIndex(int index) {
 void Game::Awake() {
     MasterData::Load();
 
-    Store::PermanentStore::SetPizzasTypesCount(10);
+    Store::PermanentStore::SetPizzasTypesCount(ItemTypeExtension::PIZZA_TYPE_COUNT);
     Store::PermanentStore::SetToppingTypesCount(static_cast<int>(carryTopingPrefabs.size()));
     Store::PermanentStore::SetPizzasFactoriesCount(static_cast<int>(pizzaFactories.size()));
     _permanentStore = &Store::PermanentStore::Instance();
@@ -57,12 +57,12 @@ void Game::Awake() {
     _stageIndex = stage;
     CheckStageData(stage);
     const auto& toppings = MasterData::ToppingOfStage()[stage].front();
-    _toppingTypeList = {std::get<0>(toppings), std::get<1>(toppings), std::get<2>(toppings)};
+    _toppingTypeList.assign(toppings.begin(), toppings.end());
     for (size_t k = 0; k < _toppingTypeList.size() && k < ToppingGardens.size(); ++k) {
         if (_toppingTypeList[k] == ItemType::Topping0) SetActive(ToppingGardens[k], false);
     }
     const auto& counts = MasterData::ToppingCountOfStage()[stage].front();
-    _toppingCountList = {std::get<0>(counts), std::get<1>(counts), std::get<2>(counts)};
+    _toppingCountList.assign(counts.begin(), counts.end());
 
     const auto& definitions = MasterData::PizzasOfStage()[stage];
     for (size_t i = 0; i < definitions.size() && i < pizzaFactories.size(); ++i) {
@@ -72,7 +72,7 @@ void Game::Awake() {
         const auto& slots = MasterData::ToppingOfStage()[pizzaIndex].front();
         factory->FactoryIndex = static_cast<int>(i);
         factory->PizzaIndex = pizzaIndex;
-        factory->ToppingTypeList = {std::get<0>(slots), std::get<1>(slots), std::get<2>(slots)};
+        factory->ToppingTypeList.assign(slots.begin(), slots.end());
     }
 }
 
@@ -148,8 +148,7 @@ void Game::HideRedundantFacilitiesToAchieveSalesGoal() {
 }
 
 void Game::InitializeGarden() {
-    const auto& gardens = MasterData::GardenCountOfStage()[_stageIndex].front();
-    const int counts[4] = {std::get<0>(gardens), std::get<1>(gardens), std::get<2>(gardens), std::get<3>(gardens)};
+    const auto& counts = MasterData::GardenCountOfStage()[_stageIndex].front();
     const std::vector<engine::Ref<engine::GameObject>>* groups[4] = {&WheatGardens, &Topping1Gardens, &Topping2Gardens,
                                                                     &Topping3Gardens};
     for (int g = 0; g < 4; ++g) {
