@@ -17,6 +17,7 @@
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
+#include "game_objects/view/look_at_main_camera.h"
 #include "scene/layout.h"
 #include "scene/palette.h"
 #include "scene/prefabs/models.h"
@@ -174,7 +175,7 @@ engine::VirtualCamera& Camera(Scene& scene, const char* name, Vector3 position, 
 
 void BuildCameras(Scene& scene, Game& game, GameObject& player) {
     const Vector3 playerAt = lay::PLAYER_START;
-    auto& main = Camera(scene, "Main CM vcam", playerAt + lay::MAIN_CAMERA_OFFSET, playerAt, lay::MAIN_CAMERA_FOV);
+    auto& main = Camera(scene, GameObjects::LookAtMainCamera::MAIN_CAMERA_NAME, playerAt + lay::MAIN_CAMERA_OFFSET, playerAt, lay::MAIN_CAMERA_FOV);
     main.follow = player;
     main.followOffset = lay::MAIN_CAMERA_OFFSET;
     game.mainCamera = main;

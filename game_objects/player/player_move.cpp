@@ -7,17 +7,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 #include "game_objects/player/joystick.h"
+#include "game_objects/view/look_at_main_camera.h"
 
 namespace GameObjects {
-
-namespace {
-constexpr const char* MAIN_CAMERA_NAME = "Main CM vcam";
-}
 
 void PlayerMove::Start() {
     _input = scene().GetSystem<engine::Input>();
     _rigidbody = gameObject().GetComponent<engine::Rigidbody>();
-    _camera = scene().Find(MAIN_CAMERA_NAME);
+    _camera = scene().Find(LookAtMainCamera::MAIN_CAMERA_NAME);
     if (_camera) {
         engine::Vector3 f = _camera->transform().Forward();
         f.y = 0.0f;

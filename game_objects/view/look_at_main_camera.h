@@ -6,6 +6,7 @@ namespace GameObjects {
 
 class LookAtMainCamera : public engine::Component {
 public:
+    // The scene object of the main virtual camera; the player's movement reads its view too.
     static constexpr const char* MAIN_CAMERA_NAME = "Main CM vcam";
 
 protected:
