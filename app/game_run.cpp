@@ -14,17 +14,14 @@
 #include "core/game.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "engine/platform/number_format.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/render/particles.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_system.h"
 #include "scene/factory_scene.h"
+#include "scene/game_systems.h"
 #include "scene/test_scene.h"
 
 namespace app {
@@ -67,15 +64,6 @@ bool WriteDump(const std::string& path, engine::Scene& scene, std::ostream& err)
         return false;
     }
     return true;
-}
-
-// The game's own systems; the host adds input, the camera rig and rendering.
-void AddGameSystems(engine::Scene& scene) {
-    scene.AddSystem<engine::Input>();
-    scene.AddSystem<engine::TweenManager>();
-    scene.AddSystem<engine::PhysicsWorld>();
-    scene.AddSystem<engine::UiSystem>();
-    scene.AddSystem<engine::ParticleWorld>();
 }
 
 }  // namespace
@@ -129,7 +117,7 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
     stopRequested = 0;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    AddGameSystems(scene);
+    scene::AddGameSystems(scene);
     if (!host.Init(scene)) {
         err << "crustline: the " << (options.mode == RunMode::Offscreen ? "offscreen renderer" : "window")
             << " could not start (see the log above)\n";

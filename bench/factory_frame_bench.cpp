@@ -15,6 +15,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
 #include "scene/factory_scene.h"
+#include "scene/game_systems.h"
 
 namespace {
 
@@ -25,13 +26,8 @@ void BM_FactorySceneHeadlessFrame(benchmark::State& state) {
     engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
     {
         engine::Scene scene;
-        auto& input = scene.AddSystem<engine::Input>();
-        scene.AddSystem<engine::TweenManager>();
-        scene.AddSystem<engine::PhysicsWorld>();
-        scene.AddSystem<engine::UiSystem>();
-        scene.AddSystem<engine::ParticleWorld>();
-        scene.AddSystem<engine::CameraRig>();
-        scene.AddSystem<engine::RenderSystem>(scene, nullptr);  // what a headless run has
+        scene::AddHeadlessSystems(scene);  // what a headless run has
+        auto& input = *scene.GetSystem<engine::Input>();
         scene.SetBuilder(scene::BuildFactoryScene);
         scene.Load();
         // Close the start panel with a tap, then hold a drag so the player keeps walking around.
@@ -63,11 +59,7 @@ void BM_FactorySceneOffscreenFrame(benchmark::State& state) {
     engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
     {
         engine::Scene scene;
-        scene.AddSystem<engine::Input>();
-        scene.AddSystem<engine::TweenManager>();
-        scene.AddSystem<engine::PhysicsWorld>();
-        scene.AddSystem<engine::UiSystem>();
-        scene.AddSystem<engine::ParticleWorld>();
+        scene::AddGameSystems(scene);
         engine::HostOptions options;
         options.mode = engine::HostMode::Offscreen;
         engine::Host host(options);

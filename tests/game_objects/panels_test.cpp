@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include "engine/platform/number_format.h"
@@ -10,26 +9,14 @@
 #include "game_objects/hud/make_pizza_panel.h"
 #include "game_objects/hud/stage_title.h"
 #include "support/scene_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
 using GameObjects::StageTitle;
 
 // Collects what is logged while it lives.
-class LogCapture {
-public:
-    LogCapture() : _sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)), _previous(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("capture", _sink);
-        logger->set_level(spdlog::level::info);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
-    std::vector<std::string> Lines() const { return _sink->last_formatted(); }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink;
-    std::shared_ptr<spdlog::logger> _previous;
-};
+using testing_support::LogCapture;
 
 class Panels : public testing_support::SceneFixture {
 protected:

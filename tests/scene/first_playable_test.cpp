@@ -25,6 +25,7 @@
 #include "game_objects/player/player_move.h"
 #include "game_objects/view/scaling_button.h"
 #include "scene/factory_scene.h"
+#include "scene/game_systems.h"
 #include "store/permanent_store.h"
 #include "support/temp_dir.h"
 
@@ -40,14 +41,9 @@ protected:
 
     testing_support::TempDir data;
     engine::Scene scene;
-    engine::Input& input = scene.AddSystem<engine::Input>();
+    engine::Input& input = (scene::AddHeadlessSystems(scene), *scene.GetSystem<engine::Input>());
 
     void SetUp() override {
-        scene.AddSystem<engine::TweenManager>();
-        scene.AddSystem<engine::PhysicsWorld>();
-        scene.AddSystem<engine::UiSystem>();
-        scene.AddSystem<engine::ParticleWorld>();
-        scene.AddSystem<engine::CameraRig>();
         engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
         engine::PlayerPrefs::Open(data.Str());
     }

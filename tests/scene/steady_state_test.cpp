@@ -16,6 +16,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
 #include "scene/factory_scene.h"
+#include "scene/game_systems.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -54,13 +55,8 @@ TEST(SteadyState, WalkingAroundTheFactoryAllocatesNothingPerFrame) {
     engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
     {
         engine::Scene scene;
-        auto& input = scene.AddSystem<engine::Input>();
-        scene.AddSystem<engine::TweenManager>();
-        scene.AddSystem<engine::PhysicsWorld>();
-        scene.AddSystem<engine::UiSystem>();
-        scene.AddSystem<engine::ParticleWorld>();
-        scene.AddSystem<engine::CameraRig>();
-        scene.AddSystem<engine::RenderSystem>(scene, nullptr);  // the headless host's null renderer
+        scene::AddHeadlessSystems(scene);
+        auto& input = *scene.GetSystem<engine::Input>();
         scene.SetBuilder(scene::BuildFactoryScene);
         scene.Load();
         const auto frame = [&](auto events) {

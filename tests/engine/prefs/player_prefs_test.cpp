@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -19,26 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "support/log_capture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
 
 // Routes warnings into memory for the life of the object.
-class LogCapture {
-public:
-    LogCapture() : _sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)), _previous(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("capture", _sink);
-        logger->set_level(spdlog::level::warn);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
-    std::vector<std::string> Lines() const { return _sink->last_formatted(); }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink;
-    std::shared_ptr<spdlog::logger> _previous;
-};
+using testing_support::LogCapture;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
