@@ -5,10 +5,8 @@
 #include <string>
 
 #include "engine/platform/host.h"
-#include "engine/render/particles.h"
 #include "engine/render/render_system.h"
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_system.h"
+#include "scene/game_systems.h"
 #include "scene/test_scene.h"
 #include "support/reference_image.h"
 
@@ -21,9 +19,7 @@ protected:
 
 TEST_F(TestSceneReference, MatchesReference) {
     engine::Scene scene;
-    scene.AddSystem<engine::TweenManager>();
-    scene.AddSystem<engine::UiSystem>();
-    scene.AddSystem<engine::ParticleWorld>();
+    scene::AddGameSystems(scene);  // as the app's --test-scene run has them
     scene.SetBuilder(scene::BuildTestScene);
     engine::HostOptions options;
     options.mode = engine::HostMode::Offscreen;
