@@ -154,6 +154,8 @@ void BuildStartPanel(Scene& scene, Transform& canvas, Game& game) {
     GameObject& card = Card(scene, panel.transform(), {900, 1000}, {0, 160});
     auto& start = panel.AddComponent<GameObjects::GameStartPanel>();
     start.stageTitle = BuildStageTitle(scene, card.transform());
+    Label(scene, "Controls", card.transform(), {0.5f, 0.0f}, {780, 90}, {0, 40}, "Drag anywhere on the screen to walk.", 38,
+          pal::UI_INK.WithAlpha(0.6f), false);
     auto& hint = Label(scene, "Tap To Start", panel.transform(), {0.5f, 0.0f}, {900, 120}, {0, 330}, "Tap to start", 64,
                        engine::Color::White());
     hint.effect = engine::TextEffect::Outline;
