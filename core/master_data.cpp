@@ -285,48 +285,55 @@ void MasterData::LoadPlayerGrades(std::string_view jsonText) {
     _playerMaxStocksOfGrade = std::move(maxStocks);
 }
 
-void MasterData::LoadMillGrades(std::string_view jsonText) {
-    const Json document = ParseDocument(MILL_GRADES_RESOURCE, jsonText);
-    std::vector<std::vector<ItemCount>> required;
+namespace {
+// The tables of one facility's grade rows, built in locals so a failing load assigns nothing.
+struct FacilityGradeTables {
+    std::vector<std::vector<MasterData::ItemCount>> required;
     std::vector<Store::Stock> maxStocks;
     std::vector<float> processCounts;
-    for (const Row& row : KeptRows(MILL_GRADES_RESOURCE, document, "grade", false)) {
-        required.push_back(RequiredItems(row));
+};
+
+// Mill and pizza-factory grades share their rows; only how the source capacity fills the stock
+// differs, which `sourceCapacity` decides.
+template <class SourceCapacity>
+FacilityGradeTables LoadFacilityGrades(std::string_view resource, std::string_view jsonText,
+                                       SourceCapacity sourceCapacity) {
+    const Json document = ParseDocument(resource, jsonText);
+    FacilityGradeTables tables;
+    for (const Row& row : KeptRows(resource, document, "grade", false)) {
+        tables.required.push_back(RequiredItems(row));
         Store::Stock stock;
-        stock.sources = row.Int("maxStocksSource");
+        sourceCapacity(stock, row.Int("maxStocksSource"));
         stock.processing = row.Int("maxStocksProcessing");
         stock.distributions = row.Int("maxStocksDistribution");
-        maxStocks.push_back(stock);
-        processCounts.push_back(row.Float("processCountPerMin"));
+        tables.maxStocks.push_back(stock);
+        tables.processCounts.push_back(row.Float("processCountPerMin"));
     }
-    _millRequiredContributionsToGrade = std::move(required);
-    _millMaxStocksOfGrade = std::move(maxStocks);
-    _millProcessCountPerMinOfGrade = std::move(processCounts);
+    return tables;
+}
+}  // namespace
+
+void MasterData::LoadMillGrades(std::string_view jsonText) {
+    FacilityGradeTables tables =
+        LoadFacilityGrades(MILL_GRADES_RESOURCE, jsonText, [](Store::Stock& stock, int32_t source) { stock.sources = source; });
+    _millRequiredContributionsToGrade = std::move(tables.required);
+    _millMaxStocksOfGrade = std::move(tables.maxStocks);
+    _millProcessCountPerMinOfGrade = std::move(tables.processCounts);
 }
 
 void MasterData::LoadPizzasFactoryGrades(std::string_view jsonText) {
-    const Json document = ParseDocument(PIZZAS_FACTORY_GRADES_RESOURCE, jsonText);
-    std::vector<std::vector<ItemCount>> required;
-    std::vector<Store::Stock> maxStocks;
-    std::vector<float> processCounts;
-    for (const Row& row : KeptRows(PIZZAS_FACTORY_GRADES_RESOURCE, document, "grade", false)) {
-        required.push_back(RequiredItems(row));
-        // One source capacity serves the flour and each of the three topping piles.
-        const int32_t source = row.Int("maxStocksSource");
-        Store::Stock stock;
-        stock.sources = source;
-        stock.doughs = source;
-        stock.topping1 = source;
-        stock.topping2 = source;
-        stock.topping3 = source;
-        stock.processing = row.Int("maxStocksProcessing");
-        stock.distributions = row.Int("maxStocksDistribution");
-        maxStocks.push_back(stock);
-        processCounts.push_back(row.Float("processCountPerMin"));
-    }
-    _pizzasFactoryRequiredContributionsToGrade = std::move(required);
-    _pizzasFactoryMaxStocksOfGrade = std::move(maxStocks);
-    _pizzasFactoryProcessCountPerMinOfGrade = std::move(processCounts);
+    // One source capacity serves the flour and each of the three topping piles.
+    FacilityGradeTables tables =
+        LoadFacilityGrades(PIZZAS_FACTORY_GRADES_RESOURCE, jsonText, [](Store::Stock& stock, int32_t source) {
+            stock.sources = source;
+            stock.doughs = source;
+            stock.topping1 = source;
+            stock.topping2 = source;
+            stock.topping3 = source;
+        });
+    _pizzasFactoryRequiredContributionsToGrade = std::move(tables.required);
+    _pizzasFactoryMaxStocksOfGrade = std::move(tables.maxStocks);
+    _pizzasFactoryProcessCountPerMinOfGrade = std::move(tables.processCounts);
 }
 
 void MasterData::LoadFactoryShopGradeUpTargets(std::string_view jsonText) {
