@@ -1,17 +1,16 @@
 #include "app/game_run.h"
 
+#include <fmt/format.h>
+
 #include <csignal>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include "app/run_state.h"
-#include "core/game.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/host.h"
@@ -20,6 +19,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
+#include "game_objects/game/game.h"
 #include "scene/factory_scene.h"
 #include "scene/game_systems.h"
 #include "scene/test_scene.h"
@@ -36,13 +36,18 @@ constexpr double FALLBACK_SECONDS = 60.0;
 
 // Ctrl-C or a polite kill ends the run between two frames, so the game saves as it does on quit.
 volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void RequestStop(int) { stopRequested = 1; }
+extern "C" void RequestStop(int) {
+    stopRequested = 1;
+}
 
 engine::HostMode HostModeOf(RunMode mode) {
     switch (mode) {
-        case RunMode::Window: return engine::HostMode::Window;
-        case RunMode::Offscreen: return engine::HostMode::Offscreen;
-        case RunMode::Headless: return engine::HostMode::Headless;
+        case RunMode::Window:
+            return engine::HostMode::Window;
+        case RunMode::Offscreen:
+            return engine::HostMode::Offscreen;
+        case RunMode::Headless:
+            return engine::HostMode::Headless;
     }
     return engine::HostMode::Headless;
 }
@@ -92,7 +97,8 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
     }
 
     if (!options.resourcesDir.empty()) engine::Resources::SetRoot(options.resourcesDir);
-    const std::string dataDir = options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : options.dataDir;
+    const std::string dataDir =
+        options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : options.dataDir;
     try {
         engine::PlayerPrefs::Open(dataDir);
     } catch (const std::exception& e) {
@@ -156,7 +162,7 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
         return 1;
     }
 
-    if (Game* game = FindGame(scene)) {
+    if (Game* game = Game::Find(scene)) {
         game->SavePermanentStore();
         out << Summary(*game) << "\n";
     }

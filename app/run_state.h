@@ -5,11 +5,9 @@
 namespace engine {
 class Scene;
 }
-class Game;
 
 namespace app {
 
-Game* FindGame(engine::Scene& scene);
 nlohmann::ordered_json DumpRunState(engine::Scene& scene);
 
 }  // namespace app

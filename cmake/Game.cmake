@@ -1,6 +1,4 @@
-# The game is one library built from its folders. core's controller is the hub that drives the
-# facilities and panels of game_objects, so the two cannot be separate static libraries without a
-# link cycle; the include direction between the folders is still the one the layout describes.
+# The game is one library built from its folders.
 set(CRUSTLINE_GAME_DIRS core store game_objects scene publishing debug_menu)
 set(CRUSTLINE_GAME_SOURCES "")
 foreach(dir ${CRUSTLINE_GAME_DIRS})

@@ -1,10 +1,10 @@
 #include "scene/factory_scene.h"
 
-#include <string>
-
 #include <fmt/format.h>
 
-#include "core/game.h"
+#include <string>
+
+#include "core/scene_names.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -13,6 +13,7 @@
 #include "engine/render/particles.h"
 #include "engine/scene/scene.h"
 #include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/game/game.h"
 #include "game_objects/hud/tutorial.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player.h"
@@ -100,7 +101,8 @@ engine::ParticleSettings Sparkle(engine::Color color) {
 // Legs and arms swing while walking and faster while running; the body breathes when idle.
 void AnimateHuman(GameObject& model, const std::string& prefix) {
     auto& animator = model.AddComponent<engine::Animator>();
-    const auto swing = [&](const std::string& part, float amplitude, float frequency, float phase, const char* parameter) {
+    const auto swing = [&](const std::string& part, float amplitude, float frequency, float phase,
+                           const char* parameter) {
         engine::AnimatorClip clip;
         clip.part = prefix + part;
         clip.kind = engine::ClipKind::Swing;
@@ -131,7 +133,7 @@ void AnimateHuman(GameObject& model, const std::string& prefix) {
 
 GameObjects::PlayerMove& BuildPlayer(Scene& scene) {
     GameObject& root = scene.CreateGameObject("Player");
-    root.SetTag("Player");
+    root.SetTag(Tags::PLAYER);
     root.transform().SetPosition(lay::PLAYER_START);
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.useGravity = false;
@@ -175,7 +177,8 @@ engine::VirtualCamera& Camera(Scene& scene, const char* name, Vector3 position, 
 
 void BuildCameras(Scene& scene, Game& game, GameObject& player) {
     const Vector3 playerAt = lay::PLAYER_START;
-    auto& main = Camera(scene, GameObjects::LookAtMainCamera::MAIN_CAMERA_NAME, playerAt + lay::MAIN_CAMERA_OFFSET, playerAt, lay::MAIN_CAMERA_FOV);
+    auto& main = Camera(scene, GameObjects::LookAtMainCamera::MAIN_CAMERA_NAME, playerAt + lay::MAIN_CAMERA_OFFSET,
+                        playerAt, lay::MAIN_CAMERA_FOV);
     main.follow = player;
     main.followOffset = lay::MAIN_CAMERA_OFFSET;
     game.mainCamera = main;
@@ -185,7 +188,8 @@ void BuildCameras(Scene& scene, Game& game, GameObject& player) {
     game.facilityFocusCamera = focus;
     const Vector3 board = lay::KITCHEN + lay::KITCHEN_ROLLING_OFFSET;
     game.makePizzaCamera = Camera(scene, "Make Pizza vcam 1", lay::KITCHEN + lay::KITCHEN_CAMERA1_OFFSET, board, 45.0f);
-    game.makePizzaCamera2 = Camera(scene, "Make Pizza vcam 2", lay::KITCHEN + lay::KITCHEN_CAMERA2_OFFSET, board, 45.0f);
+    game.makePizzaCamera2 =
+        Camera(scene, "Make Pizza vcam 2", lay::KITCHEN + lay::KITCHEN_CAMERA2_OFFSET, board, 45.0f);
     game.makePizzaCamera3 = Camera(scene, "Make Pizza vcam 3", lay::KITCHEN + lay::KITCHEN_CAMERA3_OFFSET,
                                    lay::KITCHEN + lay::KITCHEN_OVEN_OFFSET + Vector3{0, 0.8f, 0}, 45.0f);
 }
@@ -193,7 +197,8 @@ void BuildCameras(Scene& scene, Game& game, GameObject& player) {
 void BuildGardens(Scene& scene, Game& game, Transform& world) {
     GameObject& wheat = Place(scene, "Wheat Gardens", world, {});
     for (int i = 0; i < lay::WHEAT_GARDEN_COUNT; ++i) {
-        GameObject& garden = Place(scene, fmt::format("Wheat Garden {}", i + 1), wheat.transform(), lay::WHEAT_GARDENS[i]);
+        GameObject& garden =
+            Place(scene, fmt::format("Wheat Garden {}", i + 1), wheat.transform(), lay::WHEAT_GARDENS[i]);
         models::WheatGarden(scene, garden.transform(), lay::WHEAT_GARDEN_SIZE, lay::WHEAT_STALKS_PER_SIDE);
         game.WheatGardens.emplace_back(garden);
     }
@@ -215,7 +220,8 @@ void BuildFacilities(Scene& scene, Game& game, Transform& world) {
     GameObject& mill = Place(scene, "Mill", world, lay::MILL);
     models::Mill(scene, mill.transform());
     Area(scene, "Mill Receive Area", world, lay::MILL_RECEIVE_AREA, {2.2f, 0, 1.6f}, pal::AREA_RECEIVE, "Mill");
-    Area(scene, "Mill Distribution Area", world, lay::MILL_DISTRIBUTION_AREA, {1.8f, 0, 1.8f}, pal::AREA_PICKUP, "Untagged");
+    Area(scene, "Mill Distribution Area", world, lay::MILL_DISTRIBUTION_AREA, {1.8f, 0, 1.8f}, pal::AREA_PICKUP,
+         "Untagged");
     Area(scene, "Mill Contribution Area", world, lay::MILL_CONTRIBUTION_AREA, {1.6f, 0, 1.6f}, pal::AREA_CONTRIBUTE,
          "ContributionArea");
     game.mill = mill;
@@ -225,8 +231,8 @@ void BuildFacilities(Scene& scene, Game& game, Transform& world) {
     for (int i = 0; i < lay::PIZZA_FACTORY_COUNT; ++i) {
         GameObject& factory = Place(scene, fmt::format("Pizza Factory {}", i + 1), world, lay::PIZZA_FACTORIES[i]);
         models::PizzaFactory(scene, factory.transform(), roofs[i]);
-        Area(scene, "Receive Area", factory.transform(), lay::FACTORY_RECEIVE_OFFSET, {1.5f, 0, 1.4f}, pal::AREA_RECEIVE,
-             "PizzasFactory");
+        Area(scene, "Receive Area", factory.transform(), lay::FACTORY_RECEIVE_OFFSET, {1.5f, 0, 1.4f},
+             pal::AREA_RECEIVE, "PizzasFactory");
         Area(scene, "Distribution Area", factory.transform(), lay::FACTORY_DISTRIBUTION_OFFSET, {1.5f, 0, 1.4f},
              pal::AREA_PICKUP, "Untagged");
         Area(scene, "Contribution Area", factory.transform(), lay::FACTORY_CONTRIBUTION_OFFSET, {1.4f, 0, 1.2f},
@@ -248,8 +254,8 @@ void BuildFacilities(Scene& scene, Game& game, Transform& world) {
     const engine::Color shirts[4] = {engine::Color::Hex(0x5DA9E9), engine::Color::Hex(0x7BD389),
                                      engine::Color::Hex(0xB565C9), engine::Color::Hex(0xF2A541)};
     for (size_t i = 0; i < lay::CUSTOMER_POSITIONS.size(); ++i) {
-        GameObject& spot = Place(scene, fmt::format("Customer Position {}", i + 1), customers.transform(),
-                                 lay::CUSTOMER_POSITIONS[i]);
+        GameObject& spot =
+            Place(scene, fmt::format("Customer Position {}", i + 1), customers.transform(), lay::CUSTOMER_POSITIONS[i]);
         GameObject& customer = models::Customer(scene, spot.transform(), shirts[i]);
         AnimateHuman(customer, "");
         // Nobody waits until the first pizza is sold.
@@ -259,8 +265,9 @@ void BuildFacilities(Scene& scene, Game& game, Transform& world) {
 
     models::MinecartTrack(scene, world, lay::MINECART_TRACK_MIN, lay::MINECART_TRACK_MAX);
     GameObject& minecart = Place(scene, "Minecart Controller", world, {});
-    GameObject& cart = Place(scene, "Minecart", minecart.transform(),
-                             {(lay::MINECART_TRACK_MIN.x + lay::MINECART_TRACK_MAX.x) * 0.5f, 0, lay::MINECART_TRACK_MIN.z});
+    GameObject& cart =
+        Place(scene, "Minecart", minecart.transform(),
+              {(lay::MINECART_TRACK_MIN.x + lay::MINECART_TRACK_MAX.x) * 0.5f, 0, lay::MINECART_TRACK_MIN.z});
     models::Minecart(scene, cart.transform());
     cart.SetActive(false);  // bought in a later stage
     game.minecartController = minecart;
@@ -285,8 +292,8 @@ void BuildSurroundings(Scene& scene, Game& game, Transform& world) {
         game.stageFloors.emplace_back(floor);
     }
     models::Fence(scene, world, lay::FIELD_HALF_WIDTH, lay::FIELD_HALF_DEPTH);
-    const Vector3 trees[] = {{-13, 0, -12}, {-13.5f, 0, -2}, {-12.5f, 0, 9}, {13, 0, -10}, {13.5f, 0, 0},
-                             {12.8f, 0, 11}, {-6, 0, 19}, {7, 0, 19.5f}, {-8, 0, -19.5f}, {5, 0, -19}};
+    const Vector3 trees[] = {{-13, 0, -12},  {-13.5f, 0, -2}, {-12.5f, 0, 9}, {13, 0, -10},    {13.5f, 0, 0},
+                             {12.8f, 0, 11}, {-6, 0, 19},     {7, 0, 19.5f},  {-8, 0, -19.5f}, {5, 0, -19}};
     for (size_t i = 0; i < std::size(trees); ++i) {
         GameObject& tree = models::Tree(scene, world, 2.2f + static_cast<float>(i % 3) * 0.5f);
         tree.transform().SetLocalPosition(trees[i]);
@@ -299,7 +306,7 @@ void BuildSurroundings(Scene& scene, Game& game, Transform& world) {
 
 void BuildFactoryScene(Scene& scene) {
     GameObject& controller = scene.CreateGameObject("Game Controller");
-    controller.SetTag("GameController");
+    controller.SetTag(Tags::GAME_CONTROLLER);
     Game& game = controller.AddComponent<Game>();
     game.wheatPackagePrefab = models::WheatPackagePrefab();
     game.flourPrefab = models::FlourPrefab();
@@ -322,8 +329,8 @@ void BuildFactoryScene(Scene& scene) {
 
     // The clear effects burst over the player's view when they are switched on.
     for (const bool firstStage : {false, true}) {
-        GameObject& effect = scene.CreateGameObject(firstStage ? "Clear Effect Stage 1" : "Clear Effect",
-                                                    &move.transform());
+        GameObject& effect =
+            scene.CreateGameObject(firstStage ? "Clear Effect Stage 1" : "Clear Effect", &move.transform());
         effect.transform().SetLocalPosition({0, 1.5f, 1.0f});
         effect.SetActive(false);
         effect.AddComponent<engine::ParticleSystem>(Confetti(firstStage));

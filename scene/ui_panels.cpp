@@ -1,11 +1,10 @@
 #include "scene/ui_panels.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "core/game.h"
 #include "engine/platform/number_format.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout.h"
+#include "game_objects/game/game.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
@@ -48,8 +48,8 @@ constexpr StageCard STAGE_CARDS[] = {
     {"Stage 7", "The grand menu: every favourite at once."},
 };
 // Display names by pizza kind, as the master data introduces them stage by stage.
-constexpr const char* PIZZA_NAMES[10] = {"Plain Pizza", "Tomato Pizza",  "Margherita",   "Salami Pizza",
-                                         "Herb Pizza",  "Veggie Pizza",  "House Special", "Chef's Choice",
+constexpr const char* PIZZA_NAMES[10] = {"Plain Pizza",  "Tomato Pizza", "Margherita",    "Salami Pizza",
+                                         "Herb Pizza",   "Veggie Pizza", "House Special", "Chef's Choice",
                                          "Four Seasons", "Grand Royale"};
 
 constexpr Vector2 CENTRE{0.5f, 0.5f};
@@ -95,14 +95,14 @@ GameObjects::StageTitle& BuildStageTitle(Scene& scene, Transform& card) {
         Label(scene, "Line", name.transform(), {0.5f, 1.0f}, {760, 150}, {0, -130}, stage.line, 42, pal::UI_INK, false);
         title.stageNames.emplace_back(name);
     }
-    GameObject& flourGoal = Element(scene, "Flour Goal", title.stageNames.front()->transform(), {0.5f, 1.0f}, {740, 96},
-                                    {0, -330});
+    GameObject& flourGoal =
+        Element(scene, "Flour Goal", title.stageNames.front()->transform(), {0.5f, 1.0f}, {740, 96}, {0, -330});
     Panel(flourGoal, pal::UI_GOAL_ROW, 30);
     Label(scene, "Name", flourGoal.transform(), {0.0f, 0.5f}, {460, 90}, {40, 0}, "Flour", 44, pal::UI_INK).alignment =
         engine::TextAlign::Left;
     Label(scene, "Count", flourGoal.transform(), {1.0f, 0.5f}, {220, 90}, {-40, 0},
-          engine::NumberFormat::Grouped(Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1), 54, pal::UI_ACCENT).alignment =
-        engine::TextAlign::Right;
+          engine::NumberFormat::Grouped(Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1), 54, pal::UI_ACCENT)
+        .alignment = engine::TextAlign::Right;
     GameObject& header = Element(scene, "Sales Goal Header", root.transform(), {0.5f, 1.0f}, {700, 70}, {0, -350});
     Label(scene, "Text", header.transform(), CENTRE, {700, 70}, {}, "Sales goal", 48, pal::UI_INK);
     title.salesGoalHeader = header;
@@ -115,8 +115,8 @@ GameObjects::StageTitle& BuildStageTitle(Scene& scene, Transform& card) {
         title.salesGoalNames.emplace_back(&Label(scene, "Name", frame.transform(), {0.0f, 0.5f}, {460, 90}, {40, 0},
                                                  PIZZA_NAMES[p], 44, pal::UI_INK));
         title.salesGoalNames.back()->alignment = engine::TextAlign::Left;
-        title.salesGoalTexts.emplace_back(&Label(scene, "Count", frame.transform(), {1.0f, 0.5f}, {220, 90}, {-40, 0},
-                                                 "0", 54, pal::UI_ACCENT));
+        title.salesGoalTexts.emplace_back(
+            &Label(scene, "Count", frame.transform(), {1.0f, 0.5f}, {220, 90}, {-40, 0}, "0", 54, pal::UI_ACCENT));
         title.salesGoalTexts.back()->alignment = engine::TextAlign::Right;
         frame.SetActive(false);
         title.salesGoalFrames.emplace_back(frame);
@@ -154,8 +154,8 @@ void BuildStartPanel(Scene& scene, Transform& canvas, Game& game) {
     GameObject& card = Card(scene, panel.transform(), {900, 1000}, {0, 160});
     auto& start = panel.AddComponent<GameObjects::GameStartPanel>();
     start.stageTitle = BuildStageTitle(scene, card.transform());
-    Label(scene, "Controls", card.transform(), {0.5f, 0.0f}, {780, 90}, {0, 40}, "Drag anywhere on the screen to walk.", 38,
-          pal::UI_INK.WithAlpha(0.6f), false);
+    Label(scene, "Controls", card.transform(), {0.5f, 0.0f}, {780, 90}, {0, 40}, "Drag anywhere on the screen to walk.",
+          38, pal::UI_INK.WithAlpha(0.6f), false);
     auto& hint = Label(scene, "Tap To Start", panel.transform(), {0.5f, 0.0f}, {900, 120}, {0, 330}, "Tap to start", 64,
                        engine::Color::White());
     hint.effect = engine::TextEffect::Outline;
@@ -177,8 +177,8 @@ void BuildClearPanel(Scene& scene, Transform& canvas, Game& game) {
     clear.stamp = stamp;
 
     // The next-stage button sits in the lower half, under the card.
-    engine::Button& next = TextButton(scene, panel.transform(), {0.5f, 0.0f}, {620, 170}, {0, 330}, "Next stage",
-                                      pal::UI_BUTTON);
+    engine::Button& next =
+        TextButton(scene, panel.transform(), {0.5f, 0.0f}, {620, 170}, {0, 330}, "Next stage", pal::UI_BUTTON);
     clear.nextStageButton = &next.gameObject().AddComponent<GameObjects::ScalingButton>();
     engine::Ref<GameObjects::GameClearPanel> clearRef(clear);
     next.AddListener([clearRef] {
@@ -194,8 +194,8 @@ void BuildMakePizzaPanel(Scene& scene, Transform& canvas, Game& game) {
     GameObject& banner = Element(scene, "Banner", panel.transform(), {0.5f, 1.0f}, {900, 220}, {0, -260});
     Panel(banner, pal::UI_CARD, 56, true);
     Label(scene, "Title", banner.transform(), CENTRE, {860, 200}, {}, "Pizza kitchen", 84, pal::UI_ACCENT);
-    engine::Button& next = TextButton(scene, panel.transform(), {0.5f, 0.0f}, {620, 170}, {0, 330}, "To the factory",
-                                      pal::UI_BUTTON);
+    engine::Button& next =
+        TextButton(scene, panel.transform(), {0.5f, 0.0f}, {620, 170}, {0, 330}, "To the factory", pal::UI_BUTTON);
     next.gameObject().AddComponent<GameObjects::ScalingButton>();
     engine::Ref<GameObject> panelRef(panel);
     next.AddListener([panelRef] {

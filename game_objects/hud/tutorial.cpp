@@ -1,13 +1,11 @@
 #include "game_objects/hud/tutorial.h"
 
-#include "core/game.h"
 #include "engine/scene/scene.h"
+#include "game_objects/game/game.h"
 #include "store/permanent_store.h"
 
 void Tutorial::Start() {
-    if (engine::GameObject* controller = scene().FindWithTag("GameController")) {
-        _gameScript = controller->GetComponent<Game>();
-    }
+    _gameScript = Game::Find(scene());
     _store = &Store::PermanentStore::Instance();
     SetEnabled(_store->stageIndex == 0);
     UpdateStep(false);

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/game.h"
 #include "core/master_data.h"
 #include "engine/scene/scene.h"
+#include "game_objects/game/game.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player_move.h"
 #include "store/permanent_store.h"
@@ -12,9 +12,7 @@
 namespace GameObjects {
 
 void Player::Start() {
-    if (engine::GameObject* controller = scene().FindWithTag("GameController")) {
-        _gameScript = controller->GetComponent<Game>();
-    }
+    _gameScript = Game::Find(scene());
     _state = &Store::PermanentStore::Instance().player;
     UpdatePlayerGrade(_state->grade);
     for (const auto& model : {modelNormal1, modelNormal2, modelNormal3}) {
@@ -23,7 +21,9 @@ void Player::Start() {
     UpdatePlayerModel();
 }
 
-int Player::Grade() const { return _state ? _state->grade : 0; }
+int Player::Grade() const {
+    return _state ? _state->grade : 0;
+}
 
 void Player::UpdatePlayerGrade(int grade) {
     if (!_state) return;

@@ -1,6 +1,7 @@
 #include "game_objects/player/player_move.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/input/input.h"
@@ -22,8 +23,13 @@ void PlayerMove::Start() {
     }
 }
 
+void PlayerMove::ReleaseMovement() {
+    assert(_movementHolds > 0 && "ReleaseMovement without a matching HoldMovement");
+    if (_movementHolds > 0) --_movementHolds;
+}
+
 engine::Vector3 PlayerMove::GetMoveVector() const {
-    if (!_dragging || !_enabled) return {};
+    if (!_dragging || !IsMovementEnabled()) return {};
     const engine::Vector2 d = _mousePosition - _dragStartMousePosition;
     const float angle = engine::Vector2::SignedAngle({0.0f, 1.0f}, d);
     const engine::Vector3 direction = engine::Quaternion::AngleAxis(angle, engine::Vector3::Down()) * _forward;
@@ -31,7 +37,9 @@ engine::Vector3 PlayerMove::GetMoveVector() const {
     return direction * (factor * speed);
 }
 
-engine::Vector3 PlayerMove::GetVelocity() const { return _rigidbody ? _rigidbody->velocity() : engine::Vector3{}; }
+engine::Vector3 PlayerMove::GetVelocity() const {
+    return _rigidbody ? _rigidbody->velocity() : engine::Vector3{};
+}
 
 void PlayerMove::Update() {
     engine::Input* input = _input;
@@ -44,7 +52,7 @@ void PlayerMove::Update() {
             joystick->SetOuterPosition(_dragStartMousePosition);
         }
     }
-    if (input->GetMouseButton(0) && joystick) joystick->SetVisible(_enabled);
+    if (input->GetMouseButton(0) && joystick) joystick->SetVisible(IsMovementEnabled());
     if (input->GetMouseButtonUp(0)) {
         _dragging = false;
         if (joystick) joystick->SetVisible(false);

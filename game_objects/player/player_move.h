@@ -18,18 +18,22 @@ public:
     static constexpr float VELOCITY_FOLLOW_BASE = 0.9f;  // per 0.01 s of fixed step
     static constexpr float VELOCITY_FOLLOW_UNIT = 0.01f;
 
-    float speed = 5.0f;               // world units per second; replaced by the grade's speed
-    float maxSwipeDistance = 0.12f;   // viewport units at which full speed is reached
+    float speed = 5.0f;              // world units per second; replaced by the grade's speed
+    float maxSwipeDistance = 0.12f;  // viewport units at which full speed is reached
     engine::Ref<Joystick> joystick;
 
     // The wished velocity; zero when not dragging or when movement is not allowed.
     engine::Vector3 GetMoveVector() const;
     engine::Vector3 GetVelocity() const;
     void SetSpeed(float value) { speed = value; }
-    // Allows or blocks movement. Not the component switch: updates keep running so a drag that
-    // began while blocked carries on when movement is allowed again.
-    void SetEnabled(bool isEnabled) { _enabled = isEnabled; }
-    bool IsMovementEnabled() const { return _enabled; }
+    // Blocks movement until every hold is released: a panel, a camera focus and the stage clear
+    // may each hold it at once, and the player walks again only when the last one lets go. Not the
+    // component switch: updates keep running, so a drag that began while held carries on when
+    // movement comes back.
+    void HoldMovement() { ++_movementHolds; }
+    // @warning a release without a matching hold is a programmer mistake; it asserts and is ignored.
+    void ReleaseMovement();
+    bool IsMovementEnabled() const { return _movementHolds == 0; }
     bool IsDragging() const { return _dragging; }
 
 protected:
@@ -44,7 +48,7 @@ private:
     engine::Vector2 _dragStartMousePosition{};
     engine::Vector2 _mousePosition{};
     bool _dragging = false;
-    bool _enabled = true;
+    int _movementHolds = 0;
     engine::Vector3 _forward{0, 0, 1};
 };
 

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/game.h"
 #include "core/master_data.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game_objects/game/game.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"

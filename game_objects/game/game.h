@@ -3,14 +3,17 @@
 // up the stage (topping slots, pizza factories, gardens, floor), runs the opening (make-pizza panel,
 // then the start panel), checks the sales goal every frame and clears the stage, saves every
 // second and on pause, and owns the camera switching and the short focus moves.
+//
+// Its code is split by concern: game.cpp (creation, start, saving, the state document),
+// stage_flow.cpp (gardens, facilities of the stage, sales goal, clearing), cameras.cpp (camera
+// switching and focus moves).
 #include <array>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/item_type.h"
 #include "engine/math/vector.h"
@@ -21,6 +24,7 @@
 namespace engine {
 class VirtualCamera;
 class GameObject;
+class Scene;
 }  // namespace engine
 
 namespace Store {
@@ -78,9 +82,13 @@ public:
     engine::Ref<GameObjects::GameStartPanel> gameStartPanel;
     engine::Ref<GameObjects::MakePizzaPanel> makePizzaPanel;
     engine::Ref<GameObjects::GameClearPanel> gameClearPanel;
-    // The balloon and the stock panel are shown and hidden here; their counts arrive with them.
+    // Shown and hidden with the stage's opening and its goal.
     engine::Ref<engine::GameObject> salesGoalBalloon;
     engine::Ref<engine::GameObject> stockPanel;
+
+    // The scene's controller (the component on the object tagged as the controller), or null.
+    // Behaviours look it up once, when they start.
+    static Game* Find(const engine::Scene& scene);
 
     // --- read by other parts ---
     engine::GameObject* ActiveGarden() const { return _activeGarden.Get(); }
@@ -134,7 +142,9 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
-    void CheckStageData(int stage) const;
+    // Scene-set references may be left unset by a scene that lacks the object.
+    static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
+    void CheckStagesAgainstScene() const;
     void InitializeSalesGoal();
     void ShowSalesGoalBalloon();
     void InitializeGarden();

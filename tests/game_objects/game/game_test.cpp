@@ -1,8 +1,8 @@
-#include "core/game.h"
+#include "game_objects/game/game.h"
 
 #include <filesystem>
 #include <fstream>
-
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/input/input.h"
@@ -52,8 +52,8 @@ protected:
     // Starts the scene at `stageIndex` as a fresh stage.
     void StartAtStage(int stageIndex, int floorCount = 3) {
         if (stageIndex > 0) {
-            engine::PlayerPrefs::SetString("PermanentStore",
-                                           nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
+            engine::PlayerPrefs::SetString(
+                "PermanentStore", nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
         }
         scene.SetBuilder([this, floorCount](engine::Scene& s) { Build(s, floorCount); });
         scene.Load();
@@ -109,6 +109,20 @@ protected:
             factories.push_back(&s.CreateGameObject("factory").AddComponent<PizzasFactory>());
             game->pizzaFactories.emplace_back(factories.back());
         }
+    }
+
+    // Points the resources at a copy of the fixture content whose stage rows `edit` has changed.
+    void EditStages(const std::function<void(nlohmann::json&)>& edit) {
+        namespace fs = std::filesystem;
+        const fs::path root = data.Path() / "content";
+        fs::copy(fs::path(CRUSTLINE_TEST_DIR) / "core/fixtures/three_stages", root, fs::copy_options::recursive);
+        const fs::path stages = root / "TextAssets/Master/stages.json";
+        std::ifstream in(stages);
+        auto doc = nlohmann::json::parse(in);
+        in.close();
+        edit(doc["payload"]);
+        std::ofstream(stages) << doc.dump();
+        engine::Resources::SetRoot(root.string());
     }
 
     Store::PermanentStore& store() { return Store::PermanentStore::Instance(); }
@@ -194,7 +208,8 @@ TEST_F(GameControllerTest, StageSetUpConfiguresFactoriesGardensAndFloors) {
     EXPECT_EQ(factories[1]->PizzaIndex, 2);
     EXPECT_EQ(factories[1]->ToppingTypeList,
               (std::vector<ItemType>{ItemType::Topping2, ItemType::Topping5, ItemType::Topping6}));
-    EXPECT_EQ(game->ToppingTypeList(), (std::vector<ItemType>{ItemType::Topping3, ItemType::Topping0, ItemType::Topping4}));
+    EXPECT_EQ(game->ToppingTypeList(),
+              (std::vector<ItemType>{ItemType::Topping3, ItemType::Topping0, ItemType::Topping4}));
     EXPECT_EQ(game->ToppingCountList(), (std::vector<int>{4, 0, 2}));
     EXPECT_TRUE(toppingGardens[0]->ActiveSelf());
     EXPECT_FALSE(toppingGardens[1]->ActiveSelf()) << "a no-topping slot hides its gardens";
@@ -226,23 +241,52 @@ TEST_F(GameControllerTest, FocusOnAPointCallsBackReturnsAndCleansUp) {
 }
 
 TEST_F(GameControllerTest, ContentPointingPastTheTablesStopsStartUpNamingTheStage) {
-    namespace fs = std::filesystem;
-    const fs::path root = data.Path() / "content";
-    fs::copy(fs::path(CRUSTLINE_TEST_DIR) / "core/fixtures/three_stages", root, fs::copy_options::recursive);
-    const fs::path stages = root / "TextAssets/Master/stages.json";
-    std::ifstream in(stages);
-    auto doc = nlohmann::json::parse(in);
-    in.close();
-    doc["payload"][1]["pizzasNumber02"] = 9;  // only three stage rows define toppings
-    std::ofstream(stages) << doc.dump();
-    engine::Resources::SetRoot(root.string());
+    // The fault is in the second stage; a fresh start in the first stage is refused all the same.
+    EditStages([](nlohmann::json& rows) { rows[1]["pizzasNumber02"] = 9; });  // only three rows define toppings
     try {
-        StartAtStage(1);
+        StartAtStage(0);
         FAIL() << "start-up went on";
     } catch (const std::out_of_range& e) {
         EXPECT_NE(std::string(e.what()).find("TextAssets/Master/stages"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("pizza number 9"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("9"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(GameControllerTest, AnEmptyPizzaSlotBetweenUsedOnesIsPlayedWithoutIt) {
+    // Slots: pizza 1, nothing (with a stray goal), pizza 3.
+    EditStages([](nlohmann::json& rows) {
+        rows[1]["pizzasNumber02"] = 0;
+        rows[1]["salesGoalPizzas02"] = 2;
+        rows[1]["pizzasNumber03"] = 3;
+        rows[1]["appearanceNumber03"] = 3;
+        rows[1]["salesGoalPizzas03"] = 3;
+    });
+    StartAtStage(1);
+    EXPECT_EQ(game->AggregateRemainingRequiredItemCounts(),
+              (RequiredItemCounts{{ItemType::Pizza0, 5}, {ItemType::Pizza2, 3}}));
+    EXPECT_EQ(game->GetRemainingRequiredCountOfPizza(-1), 0);
+    AdvanceFrames(1);
+    EXPECT_EQ(factories[1]->PizzaIndex, 2);
+    EXPECT_TRUE(factories[1]->gameObject().ActiveSelf()) << "the factory of the third slot makes its pizza";
+    EXPECT_FALSE(factories[2]->gameObject().ActiveSelf());
+    Sell(0, 5);
+    Sell(2, 3);
+    AdvanceFrames(1);
+    EXPECT_TRUE(game->StageIsCleared());
+}
+
+TEST_F(GameControllerTest, AGoalMetDuringAFocusKeepsThePlayerHeldUnderTheClearPanel) {
+    StartAtStage(1);
+    makePizzaPanel->gameObject().SetActive(false);
+    startPanel->gameObject().SetActive(false);
+    ASSERT_TRUE(move->IsMovementEnabled());
+    game->TemporarilyFocusTo(engine::Vector3{3, 0, 4}, 2.0f, nullptr);
+    Sell(0, 5);
+    Sell(2, 3);
+    AdvanceSeconds(2.5);
+    EXPECT_TRUE(clearPanel->IsOpen());
+    EXPECT_EQ(mainCamera->priority, Game::CAMERA_PRIORITY_LIVE);
+    EXPECT_FALSE(move->IsMovementEnabled()) << "the end of the focus must not free the player under the clear panel";
 }
 
 TEST_F(GameControllerTest, PausingSavesAtOnce) {

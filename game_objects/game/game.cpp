@@ -1,0 +1,181 @@
+#include "game_objects/game/game.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/master_data.h"
+#include "core/scene_names.h"
+#include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/camera_rig.h"
+#include "engine/scene/scene.h"
+#include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/hud/game_start_panel.h"
+#include "game_objects/hud/make_pizza_panel.h"
+#include "game_objects/player/player_move.h"
+#include "store/permanent_store.h"
+
+Game* Game::Find(const engine::Scene& scene) {
+    engine::GameObject* object = scene.FindWithTag(Tags::GAME_CONTROLLER);
+    return object ? object->GetComponent<Game>() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] vocabulary
+
+std::vector<ItemType> Game::PizzaItemTypes() {
+    return ItemTypeExtension::PizzaItemTypes();
+}
+ItemType Game::ItemTypeOfPizzaIndex(int index) {
+    if (index < 0 || index >= ItemTypeExtension::PIZZA_TYPE_COUNT) throw std::out_of_range("index");
+    return static_cast<ItemType>(static_cast<int>(ItemType::Pizza0) + index);
+}
+ItemType Game::ItemTypeOfTopingIndex(int index) {
+    if (index < 0 || index >= ItemTypeExtension::TOPPING_TYPE_COUNT) throw std::out_of_range("index");
+    return static_cast<ItemType>(static_cast<int>(ItemType::Topping1) + index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] creation and start
+
+void Game::Awake() {
+    MasterData::Load();
+    CheckStagesAgainstScene();
+
+    Store::PermanentStore::SetPizzasTypesCount(ItemTypeExtension::PIZZA_TYPE_COUNT);
+    Store::PermanentStore::SetToppingTypesCount(static_cast<int>(carryTopingPrefabs.size()));
+    Store::PermanentStore::SetPizzasFactoriesCount(static_cast<int>(pizzaFactories.size()));
+    _permanentStore = &Store::PermanentStore::Instance();
+    _permanentStore->LoadFromPlayerPrefs();
+    if (!_permanentStore->stageIsInitialized) _permanentStore->InitializeStage();
+    _permanentStore->ResetPlayerStock();
+
+    InvokeRepeating("SavePermanentStore", 1.0f, 1.0f, [this] { SavePermanentStore(); });
+
+    const int stage = _permanentStore->stageIndex;
+    _stageIndex = stage;
+    const auto& toppings = MasterData::ToppingOfStage()[stage].front();
+    _toppingTypeList.assign(toppings.begin(), toppings.end());
+    for (size_t k = 0; k < _toppingTypeList.size() && k < ToppingGardens.size(); ++k) {
+        if (_toppingTypeList[k] == ItemType::Topping0) SetActive(ToppingGardens[k], false);
+    }
+    const auto& counts = MasterData::ToppingCountOfStage()[stage].front();
+    _toppingCountList.assign(counts.begin(), counts.end());
+
+    const auto& definitions = MasterData::PizzasOfStage()[stage];
+    for (size_t i = 0; i < definitions.size() && i < pizzaFactories.size(); ++i) {
+        GameObjects::PizzasFactory* factory = pizzaFactories[i].Get();
+        if (!factory) continue;
+        const int pizzaIndex = definitions[i].pizzasIndex;
+        const auto& slots = MasterData::ToppingOfStage()[pizzaIndex].front();
+        factory->FactoryIndex = static_cast<int>(i);
+        factory->PizzaIndex = pizzaIndex;
+        factory->ToppingTypeList.assign(slots.begin(), slots.end());
+    }
+}
+
+void Game::CheckStagesAgainstScene() const {
+    // Every stage is checked now, not only the saved one: a fault in a later stage would otherwise
+    // pass a fresh start and then stop every start once the player reached it. Master data checks
+    // its own rows when it loads; what is left is what needs the scene.
+    const int stages = MasterData::TotalStageCount();
+    if (stages < 1) throw std::out_of_range(fmt::format("{}: no stage rows", MasterData::STAGES_RESOURCE));
+    for (int stage = 0; stage < stages; ++stage) {
+        for (const auto& definition : MasterData::PizzasOfStage()[stage]) {
+            if (definition.pizzasIndex >= stages) {
+                throw std::out_of_range(
+                    fmt::format("{}: stage at index {}: pizza number {} has no stage row for its toppings",
+                                MasterData::STAGES_RESOURCE, stage, definition.pizzasIndex + 1));
+            }
+            if (definition.appearanceIndex < 0 || definition.appearanceIndex >= stages) {
+                throw std::out_of_range(fmt::format("{}: stage at index {}: appearance number {} is not a stage",
+                                                    MasterData::STAGES_RESOURCE, stage,
+                                                    definition.appearanceIndex + 1));
+            }
+        }
+        const size_t kinds = MasterData::PizzasOfStage()[stage].size();
+        if (kinds > pizzaFactories.size()) {
+            throw std::out_of_range(
+                fmt::format("{}: stage at index {}: {} pizza kinds but {} pizza factories in the scene",
+                            MasterData::STAGES_RESOURCE, stage, kinds, pizzaFactories.size()));
+        }
+    }
+}
+
+void Game::Start() {
+    if (auto* input = scene().GetSystem<engine::Input>()) input->SetMultiTouchEnabled(false);
+
+    _stageIndex = _permanentStore->stageIndex;
+    InitializeSalesGoal();
+    UpdateDisplayCounts();
+    SwitchCameraTo(makePizzaCamera);
+
+    for (const auto& floor : stageFloors) SetActive(floor, false);
+    if (!stageFloors.empty()) SetActive(stageFloors[static_cast<size_t>(_stageIndex) % stageFloors.size()], true);
+
+    InitializeGarden();
+    // Held until the start panel closes.
+    if (playerMove) playerMove->HoldMovement();
+
+    if (_stageIndex != 0 && makePizzaPanel) {
+        SetActive(stockPanel, false);
+        makePizzaPanel->Open(_stageIndex, _salesGoal, [self = engine::Ref<Game>(this)] {
+            if (self) self->FieldGaameStart();
+        });
+    } else {
+        FieldGaameStart();
+    }
+    Invoke("AfterStart", 0.0f, [this] { AfterStart(); });
+}
+
+void Game::FieldGaameStart() {
+    SetActive(stockPanel, true);
+    SwitchCameraTo(mainCamera);
+    if (gameStartPanel) {
+        gameStartPanel->Open(_stageIndex, _salesGoal, [move = playerMove] {
+            if (move) move->ReleaseMovement();
+        });
+    } else if (playerMove) {
+        playerMove->ReleaseMovement();
+    }
+}
+
+void Game::AfterStart() {
+    HideRedundantFacilitiesToAchieveSalesGoal();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] saving
+
+void Game::SavePermanentStore() {
+    _permanentStore->Save();
+    // The preference store reaches the disk at most once a second (the host flushes it) and at
+    // once on pause and quit.
+}
+
+void Game::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    SavePermanentStore();
+    engine::PlayerPrefs::Save();  // a phone may kill a paused game without another word
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] state for tools
+
+nlohmann::ordered_json Game::DumpState() const {
+    nlohmann::ordered_json state;
+    state["time"] = time().time;
+    state["stageIndex"] = _stageIndex;
+    nlohmann::ordered_json remaining = nlohmann::ordered_json::array();
+    if (_permanentStore) {
+        for (const auto& [item, count] : AggregateRemainingRequiredItemCounts()) {
+            remaining.push_back({static_cast<int>(item), count});
+        }
+    }
+    state["remainingGoal"] = remaining;
+    state["stageIsCleared"] = _stageIsCleared;
+    if (_permanentStore) state["store"] = _permanentStore->ToJson();
+    return state;
+}
