@@ -31,6 +31,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         const auto* state = player->GetComponent<GameObjects::Player>();
         dump["player"] = {{"position", ToJson(player->transform().Position())},
                           {"velocity", ToJson(move ? move->GetVelocity() : engine::Vector3{})},
+                          {"forward", ToJson(player->transform().Forward())},
                           {"grade", state ? state->Grade() : 0}};
     }
     if (Game* game = Game::Find(scene)) {

@@ -28,13 +28,23 @@ void PlayerMove::ReleaseMovement() {
     if (_movementHolds > 0) --_movementHolds;
 }
 
-engine::Vector3 PlayerMove::GetMoveVector() const {
+engine::Vector2 PlayerMove::DragPosition() const {
+    // Both axes in screen heights: measured per axis in viewport units, a diagonal drag on a tall
+    // screen would walk (and point the knob) well off the finger's direction.
+    if (!_input || _input->ScreenHeight() <= 0) return {};
+    return _input->MousePosition() / static_cast<float>(_input->ScreenHeight());
+}
+
+engine::Vector3 PlayerMove::MoveVectorOf(engine::Vector2 drag) const {
     if (!_dragging || !IsMovementEnabled()) return {};
-    const engine::Vector2 d = _mousePosition - _dragStartMousePosition;
-    const float angle = engine::Vector2::SignedAngle({0.0f, 1.0f}, d);
+    const float angle = engine::Vector2::SignedAngle({0.0f, 1.0f}, drag);
     const engine::Vector3 direction = engine::Quaternion::AngleAxis(angle, engine::Vector3::Down()) * _forward;
-    const float factor = maxSwipeDistance > 0.0f ? std::min(1.0f, d.Magnitude() / maxSwipeDistance) : 1.0f;
+    const float factor = maxSwipeDistance > 0.0f ? std::min(1.0f, drag.Magnitude() / maxSwipeDistance) : 1.0f;
     return direction * (factor * speed);
+}
+
+engine::Vector3 PlayerMove::GetMoveVector() const {
+    return MoveVectorOf(_mousePosition - _dragStartMousePosition);
 }
 
 engine::Vector3 PlayerMove::GetVelocity() const {
@@ -46,10 +56,10 @@ void PlayerMove::Update() {
     if (!input) return;
     if (input->GetMouseButtonDown(0)) {
         _dragging = true;
-        _dragStartMousePosition = _mousePosition = input->MouseViewportPosition();
+        _dragStartMousePosition = _mousePosition = DragPosition();
         if (joystick) {
             joystick->SetVisible(true);
-            joystick->SetOuterPosition(_dragStartMousePosition);
+            joystick->SetOuterPosition(input->MouseViewportPosition());
         }
     }
     if (input->GetMouseButton(0) && joystick) joystick->SetVisible(IsMovementEnabled());
@@ -58,14 +68,15 @@ void PlayerMove::Update() {
         if (joystick) joystick->SetVisible(false);
     }
     if (joystick) {
-        const engine::Vector3 m = GetMoveVector();
-        const float fraction = speed > 0.0f ? m.Magnitude() / speed : 0.0f;
-        joystick->SetInnerPosition((_mousePosition - _dragStartMousePosition).Normalized() * fraction);
+        // The knob follows the finger on every rendered frame; the walk samples it at the fixed step.
+        const engine::Vector2 drag = (_dragging ? DragPosition() : _mousePosition) - _dragStartMousePosition;
+        const float fraction = speed > 0.0f ? MoveVectorOf(drag).Magnitude() / speed : 0.0f;
+        joystick->SetInnerPosition(drag.Normalized() * fraction);
     }
 }
 
 void PlayerMove::FixedUpdate() {
-    if (_input && _input->GetMouseButton(0)) _mousePosition = _input->MouseViewportPosition();
+    if (_input && _input->GetMouseButton(0)) _mousePosition = DragPosition();
     if (!_rigidbody) return;
     const float dt = time().fixedDeltaTime;
     const float k = std::clamp(std::pow(VELOCITY_FOLLOW_BASE, dt / VELOCITY_FOLLOW_UNIT), 0.0f, 1.0f);

@@ -1,6 +1,7 @@
 #pragma once
 // Turns a drag anywhere on the screen into the character's velocity: the drag direction, seen from
-// the main camera, at a speed that grows with the drag length up to full speed.
+// the main camera, at a speed that grows with the drag length up to full speed. Drags are measured
+// in screen heights on both axes, so the walk and the knob follow the finger on any screen shape.
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -42,6 +43,10 @@ protected:
     void FixedUpdate() override;
 
 private:
+    // The pointer in screen heights on both axes, origin bottom left.
+    engine::Vector2 DragPosition() const;
+    engine::Vector3 MoveVectorOf(engine::Vector2 drag) const;
+
     engine::Input* _input = nullptr;  // a scene system: it lives as long as the scene
     engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Ref<engine::GameObject> _camera;
