@@ -147,6 +147,7 @@ GlRenderer::~GlRenderer() {
     if (_frameFence) glDeleteSync(static_cast<GLsync>(_frameFence));
     for (GpuMesh& m : _meshes) {
         glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
     for (Texture& t : _textures) {
@@ -199,14 +200,41 @@ bool GlRenderer::BuildPrograms() {
 }
 
 MeshId GlRenderer::CreateMesh(const MeshData& data) {
+    std::vector<uint32_t> sequential;
+    const std::vector<uint32_t>* indices = &data.indices;
+    if (data.indices.empty()) {
+        sequential.resize(data.vertices.size());
+        for (size_t i = 0; i < sequential.size(); ++i) sequential[i] = static_cast<uint32_t>(i);
+        indices = &sequential;
+    }
+    // An index past the vertices would make the driver read outside the buffer.
+    const bool inRange = std::all_of(indices->begin(), indices->end(),
+                                     [&](uint32_t i) { return i < data.vertices.size(); });
+    if (indices->empty() || indices->size() % 3 != 0 || !inRange) {
+        log::Error("CreateMesh: {} vertices and {} indices do not make whole triangles", data.vertices.size(),
+                   indices->size());
+        return 0;
+    }
     GpuMesh mesh;
-    mesh.vertexCount = static_cast<int>(data.vertices.size());
+    mesh.indexCount = static_cast<int>(indices->size());
+    // The bounds come from the vertices themselves: culling trusts them.
+    mesh.boundsMin = mesh.boundsMax = data.vertices[(*indices)[0]].position;
+    for (const MeshVertex& v : data.vertices) {
+        mesh.boundsMin = {std::min(mesh.boundsMin.x, v.position.x), std::min(mesh.boundsMin.y, v.position.y),
+                          std::min(mesh.boundsMin.z, v.position.z)};
+        mesh.boundsMax = {std::max(mesh.boundsMax.x, v.position.x), std::max(mesh.boundsMax.y, v.position.y),
+                          std::max(mesh.boundsMax.z, v.position.z)};
+    }
     glGenVertexArrays(1, &mesh.vao);
     glBindVertexArray(mesh.vao);
     glGenBuffers(1, &mesh.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &mesh.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices->size() * sizeof(uint32_t)),
+                 indices->data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
@@ -227,6 +255,13 @@ MeshId GlRenderer::CreateMesh(const MeshData& data) {
 }
 
 MeshId GlRenderer::GetPrimitive(PrimitiveMesh primitive) { return _primitives[static_cast<int>(primitive)]; }
+
+bool GlRenderer::MeshBounds(MeshId mesh, Vector3& min, Vector3& max) const {
+    if (mesh == 0 || mesh > _meshes.size()) return false;
+    min = _meshes[mesh - 1].boundsMin;
+    max = _meshes[mesh - 1].boundsMax;
+    return true;
+}
 
 TextureId GlRenderer::CreateTexture(int width, int height, const uint8_t* rgba) {
     Texture t;
@@ -450,7 +485,7 @@ void GlRenderer::DrawMeshItems(const std::vector<Item>& items, uint32_t firstSlo
         }
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, color)));
         const GpuMesh& mesh = _meshes[KeyMesh(key) - 1];
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(end - i));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, Offset(0), static_cast<GLsizei>(end - i));
         ++_current.drawCalls;
         i = end;
     }

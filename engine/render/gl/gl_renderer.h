@@ -51,11 +51,13 @@ public:
     void EndFrame() override;
 
     MeshId GetPrimitive(PrimitiveMesh primitive) override;
+    bool MeshBounds(MeshId mesh, Vector3& min, Vector3& max) const override;
     TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
     void UpdateTexture(TextureId texture, int width, int height, const uint8_t* rgba) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void SetRenderTarget(TextureId texture) override { _nextTarget = texture; }
 
+    // 0 (and an error logged) when the indices do not make whole triangles of the given vertices.
     MeshId CreateMesh(const MeshData& mesh);
     // With batching off every mesh is its own draw call: only for measuring what instancing saves.
     void SetBatching(bool enabled) { _batching = enabled; }
@@ -91,7 +93,10 @@ private:
     struct GpuMesh {
         uint32_t vao = 0;
         uint32_t vbo = 0;
-        int vertexCount = 0;
+        uint32_t ebo = 0;
+        int indexCount = 0;
+        Vector3 boundsMin{};
+        Vector3 boundsMax{};
     };
     struct Texture {
         uint32_t name = 0;
