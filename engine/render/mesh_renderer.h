@@ -1,6 +1,9 @@
 #pragma once
 // Draws one mesh at its object's transform. While enabled and active it is listed by the scene's
-// RenderSystem (add the system before loading the scene).
+// RenderSystem (add the system before loading the scene); it is drawn only in frames where its
+// world bounds reach into the camera's view.
+#include <cstdint>
+
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 
@@ -22,6 +25,11 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    static constexpr uint32_t NO_SLOT = UINT32_MAX;
+    uint32_t _slot = NO_SLOT;  // where the render system lists it while registered
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace engine {
 namespace {
@@ -16,14 +17,43 @@ struct ProfilePoint {
     float y;
 };
 
-void AddTriangle(MeshData& mesh, Vector3 a, Vector3 b, Vector3 c, Vector2 ua, Vector2 ub, Vector2 uc) {
+Vector3 FaceNormal(Vector3 a, Vector3 b, Vector3 c, float& length) {
     const Vector3 cross = Vector3::Cross(b - a, c - a);
-    const float length = cross.Magnitude();
+    length = cross.Magnitude();
+    return length > 0 ? cross / length : cross;
+}
+
+// A flat face: its corners in winding order, one normal, the triangles as given by `triangles`.
+void AddFace(MeshData& mesh, const Vector3* corners, const Vector2* uvs, int count, Vector3 normal,
+             std::initializer_list<uint32_t> triangles) {
+    const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
+    for (int i = 0; i < count; ++i) mesh.vertices.push_back({corners[i], normal, uvs[i]});
+    for (uint32_t i : triangles) mesh.indices.push_back(first + i);
+}
+
+void AddTriangle(MeshData& mesh, Vector3 a, Vector3 b, Vector3 c, Vector2 ua, Vector2 ub, Vector2 uc) {
+    float length = 0;
+    const Vector3 n = FaceNormal(a, b, c, length);
     if (length < 1e-7f) return;  // the pole of a revolved profile
-    const Vector3 n = cross / length;
-    mesh.vertices.push_back({a, n, ua});
-    mesh.vertices.push_back({b, n, ub});
-    mesh.vertices.push_back({c, n, uc});
+    const Vector3 corners[3] = {a, b, c};
+    const Vector2 uvs[3] = {ua, ub, uc};
+    AddFace(mesh, corners, uvs, 3, n, {0, 1, 2});
+}
+
+// Two triangles (a, b, c) and (c, b, d) of one plane; a degenerate one (at a pole) is left out.
+void AddQuad(MeshData& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vector2 ub, Vector2 uc,
+             Vector2 ud) {
+    float first = 0, second = 0;
+    const Vector3 n = FaceNormal(a, b, c, first);
+    FaceNormal(c, b, d, second);
+    if (first < 1e-7f || second < 1e-7f) {
+        AddTriangle(mesh, a, b, c, ua, ub, uc);
+        AddTriangle(mesh, c, b, d, uc, ub, ud);
+        return;
+    }
+    const Vector3 corners[4] = {a, b, c, d};
+    const Vector2 uvs[4] = {ua, ub, uc, ud};
+    AddFace(mesh, corners, uvs, 4, n, {0, 1, 2, 2, 1, 3});
 }
 
 // Revolves a profile running from the bottom to the top around the y axis.
@@ -43,8 +73,8 @@ void Revolve(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
             const Vector3 p01{lo.radius * std::cos(a1), lo.y, lo.radius * std::sin(a1)};
             const Vector3 p10{hi.radius * std::cos(a0), hi.y, hi.radius * std::sin(a0)};
             const Vector3 p11{hi.radius * std::cos(a1), hi.y, hi.radius * std::sin(a1)};
-            AddTriangle(mesh, p00, p10, p01, {u0, v0}, {u0, v1}, {u1, v0});
-            AddTriangle(mesh, p01, p10, p11, {u1, v0}, {u0, v1}, {u1, v1});
+            // The band between two rings is a flat trapezoid in every segment.
+            AddQuad(mesh, p00, p10, p01, p11, {u0, v0}, {u0, v1}, {u1, v0}, {u1, v1});
         }
     }
 }
@@ -52,8 +82,10 @@ void Revolve(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
 void AddQuadFace(MeshData& mesh, Vector3 centre, Vector3 u, Vector3 v) {
     // cross(u, v) is the outward normal.
     const Vector3 a = centre - u - v, b = centre + u - v, c = centre + u + v, d = centre - u + v;
-    AddTriangle(mesh, a, b, c, {0, 0}, {1, 0}, {1, 1});
-    AddTriangle(mesh, a, c, d, {0, 0}, {1, 1}, {0, 1});
+    const Vector3 corners[4] = {a, b, c, d};
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    float length = 0;
+    AddFace(mesh, corners, uvs, 4, FaceNormal(a, b, c, length), {0, 1, 2, 0, 2, 3});
 }
 
 void BuildBox(MeshData& mesh) {

@@ -1,6 +1,7 @@
 #pragma once
 // The primitive meshes, generated in code. Every face has its own vertices and a face normal, which
-// gives the faceted low-poly look. Sizes (all centred on the origin):
+// gives the faceted low-poly look; the triangles of a flat face share its corners through the
+// index list, so a box has 24 vertices, not 36. Sizes (all centred on the origin):
 //   Box      1 x 1 x 1
 //   Sphere   diameter 1
 //   Cylinder diameter 1, height 1
@@ -8,6 +9,7 @@
 //   Capsule  diameter 1, height 2 (hemispheres included), like a standing character
 //   Plane    1 x 1 in x and z, facing +y, one-sided
 // Triangles wind so that the right-handed cross product (b - a) x (c - a) points out of the solid.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -22,7 +24,8 @@ struct MeshVertex {
 };
 
 struct MeshData {
-    std::vector<MeshVertex> vertices;  // three per triangle
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;  // three per triangle; empty: every three vertices are a triangle
     Vector3 boundsMin{};
     Vector3 boundsMax{};
 };

@@ -35,30 +35,45 @@ void RenderSystem::SetScreenSize(int width, int height) {
 }
 
 void RenderSystem::Register(MeshRenderer& renderer) {
-    for (const Ref<MeshRenderer>& r : _meshes) {
-        if (r.Get() == &renderer) return;
-    }
+    const uint32_t slot = renderer._slot;
+    if (slot < _meshes.size() && _meshes[slot].Id() == renderer.Id()) return;  // listed already
+    renderer._slot = static_cast<uint32_t>(_meshes.size());
     _meshes.push_back(Ref<MeshRenderer>(renderer));
 }
 
 void RenderSystem::Unregister(MeshRenderer& renderer) {
-    // Search from the back: what was enabled last is usually disabled first.
-    for (size_t i = _meshes.size(); i-- > 0;) {
-        if (_meshes[i].Get() == &renderer) {
-            _meshes[i] = _meshes.back();
-            _meshes.pop_back();
-            return;
-        }
-    }
+    const uint32_t slot = renderer._slot;
+    renderer._slot = MeshRenderer::NO_SLOT;
+    // A slot that does not name this renderer was never ours (or was dropped with its entry).
+    if (slot < _meshes.size() && _meshes[slot].Id() == renderer.Id()) RemoveAt(slot);
 }
 
-void RenderSystem::BeforeUnload() { _meshes.clear(); }
+void RenderSystem::RemoveAt(size_t slot) {
+    if (slot + 1 < _meshes.size()) {
+        _meshes[slot] = _meshes.back();
+        if (MeshRenderer* moved = _meshes[slot].Get()) moved->_slot = static_cast<uint32_t>(slot);
+    }
+    _meshes.pop_back();
+}
 
-void RenderSystem::Submit(const MeshRenderer& mr) {
+bool RenderSystem::LocalBounds(const MeshRenderer& renderer, Vector3& min, Vector3& max) {
+    if (renderer.mesh) return _renderer->MeshBounds(renderer.mesh, min, max);
+    PrimitiveBounds(renderer.primitive, min, max);
+    return true;
+}
+
+void RenderSystem::Submit(const MeshRenderer& mr, const Frustum& frustum) {
     Matrix4 model;
     mr.transform().LocalToWorld(model.m);
-    const MeshId mesh = mr.mesh ? mr.mesh : _renderer->GetPrimitive(mr.primitive);
-    _renderer->DrawMesh(mesh, mr.material, model);
+    Vector3 lo, hi;
+    // A mesh whose extent is unknown is always drawn: culling must never hide what shows.
+    if (!LocalBounds(mr, lo, hi) || frustum.Intersects(TransformBounds(model, lo, hi))) {
+        const MeshId mesh = mr.mesh ? mr.mesh : _renderer->GetPrimitive(mr.primitive);
+        _renderer->DrawMesh(mesh, mr.material, model);
+        ++_stats.meshes;
+    } else {
+        ++_stats.culledMeshes;
+    }
     if (!mr.castShadow || !blobShadows) return;
 
     const Vector3 centre{model.m[12], model.m[13], model.m[14]};
@@ -69,7 +84,14 @@ void RenderSystem::Submit(const MeshRenderer& mr) {
     // A disc a little wider than the footprint, growing and fading with height.
     const float radius = 0.85f * std::max(sx, sz) * (1.0f + 0.06f * height);
     const float fade = mathf::Clamp01(1.0f - height / 10.0f);
-    _renderer->DrawBlobShadow({centre.x, groundHeight + 0.01f, centre.z}, radius, shadowStrength * fade);
+    const Vector3 disc{centre.x, groundHeight + 0.01f, centre.z};
+    // The disc lies on the ground, away from its caster: it is kept or dropped on its own square.
+    if (!frustum.Intersects({disc, {radius, 0, radius}})) {
+        ++_stats.culledShadows;
+        return;
+    }
+    _renderer->DrawBlobShadow(disc, radius, shadowStrength * fade);
+    ++_stats.shadows;
 }
 
 void RenderSystem::FindSystems() {
@@ -90,17 +112,20 @@ void RenderSystem::Render() {
     const CameraView camera = _rig ? _rig->LiveView() : CameraView{};
     r.BeginFrame(_width, _height, clearColor);
     r.SetCamera(camera);
+    _stats = {};
     if (!r.IsNull()) {
-        bool stale = false;
-        for (const Ref<MeshRenderer>& ref : _meshes) {
-            const MeshRenderer* mr = ref.Get();
-            if (!mr) {
-                stale = true;
+        const float aspect = static_cast<float>(_width) / static_cast<float>(_height);
+        const Frustum frustum = culling ? Frustum::FromViewProjection(ViewProjection(camera, aspect)) : Frustum{};
+        for (size_t i = 0; i < _meshes.size();) {
+            const MeshRenderer* mr = _meshes[i].Get();
+            if (!mr) {  // gone without being disabled (a scene torn down around it)
+                RemoveAt(i);
                 continue;
             }
-            if (mr->IsActiveAndEnabled()) Submit(*mr);
+            // Destroyed this frame: still listed until the destroys at the end of the frame.
+            if (mr->IsActiveAndEnabled()) Submit(*mr, frustum);
+            ++i;
         }
-        if (stale) std::erase_if(_meshes, [](const Ref<MeshRenderer>& m) { return !m; });
     }
     for (RenderContributor* c : _contributors) c->Contribute(r, camera, _width, _height);
     r.EndFrame();
@@ -116,7 +141,7 @@ TextureId RenderSystem::RenderIcon(GameObject& root, int size, const IconView& v
     for (size_t i = 0; i < parts.size(); ++i) {
         parts[i]->transform().LocalToWorld(models[i].m);
         Vector3 bmin, bmax;
-        PrimitiveBounds(parts[i]->primitive, bmin, bmax);
+        if (!LocalBounds(*parts[i], bmin, bmax)) bmin = bmax = Vector3{};
         for (int corner = 0; corner < 8; ++corner) {
             const Vector3 local{corner & 1 ? bmax.x : bmin.x, corner & 2 ? bmax.y : bmin.y, corner & 4 ? bmax.z : bmin.z};
             const Vector3 p = TransformPoint(models[i], local);

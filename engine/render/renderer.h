@@ -61,6 +61,8 @@ public:
     virtual void EndFrame() = 0;
 
     virtual MeshId GetPrimitive(PrimitiveMesh primitive) = 0;
+    // The local bounds of a mesh the backend made; false when it cannot say (nothing is culled then).
+    virtual bool MeshBounds(MeshId /*mesh*/, Vector3& /*min*/, Vector3& /*max*/) const { return false; }
     virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void UpdateTexture(TextureId texture, int width, int height, const uint8_t* rgba) = 0;
     // The last finished frame, RGBA rows from the top; false when there is nothing to read.

@@ -17,10 +17,16 @@ public:
         UiQuad quad;
         Matrix4 model;
     };
+    struct Shadow {
+        Vector3 centre;
+        float radius = 0;
+        float strength = 0;
+    };
 
     std::vector<MeshDraw> meshes;
     std::vector<UiQuad> screenQuads;
     std::vector<WorldQuad> worldQuads;
+    std::vector<Shadow> shadows;
     int texturesCreated = 0;
     int textureUpdates = 0;
 
@@ -28,6 +34,7 @@ public:
         meshes.clear();
         screenQuads.clear();
         worldQuads.clear();
+        shadows.clear();
     }
 
     bool IsNull() const override { return false; }
@@ -38,6 +45,9 @@ public:
     }
     void DrawWorldUi(const UiQuad& quad, const Matrix4& model) override { worldQuads.push_back({quad, model}); }
     void DrawScreenUi(const UiQuad& quad) override { screenQuads.push_back(quad); }
+    void DrawBlobShadow(Vector3 centre, float radius, float strength) override {
+        shadows.push_back({centre, radius, strength});
+    }
     void EndFrame() override {}
     MeshId GetPrimitive(PrimitiveMesh primitive) override { return 100 + static_cast<MeshId>(primitive); }
     TextureId CreateTexture(int, int, const uint8_t*) override { return static_cast<TextureId>(++texturesCreated); }

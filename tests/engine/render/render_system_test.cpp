@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "engine/render/model_builder.h"
 #include "engine/render/null_renderer.h"
+#include "recording_renderer.h"
 
 namespace engine {
 namespace {
@@ -65,7 +68,7 @@ TEST_F(RenderSystemTest, SubmitsActivePartsWithTheirShadowsAndTheLiveCamera) {
         b.CastShadows(false).Part(PrimitiveMesh::Sphere, {0, 1.5f, 0}, {1, 1, 1}, Color::White());
         hidden = &b.Part(PrimitiveMesh::Cone, {0, 2, 0}, {1, 1, 1}, Color::White());
         GameObject& cam = s.CreateGameObject("cam");
-        cam.transform().SetPosition({1, 2, 3});
+        cam.transform().SetPosition({1, 2, -7});
         cam.AddComponent<VirtualCamera>();
     });
     scene.Load();
@@ -73,7 +76,7 @@ TEST_F(RenderSystemTest, SubmitsActivePartsWithTheirShadowsAndTheLiveCamera) {
     scene.Frame(0.02f);
     EXPECT_EQ(counting->meshes, 3);
     EXPECT_EQ(counting->shadows, 1);
-    EXPECT_EQ(counting->camera.position, (Vector3{1, 2, 3}));
+    EXPECT_EQ(counting->camera.position, (Vector3{1, 2, -7}));
 
     hidden->SetActive(true);
     scene.Frame(0.02f);
@@ -83,6 +86,89 @@ TEST_F(RenderSystemTest, SubmitsActivePartsWithTheirShadowsAndTheLiveCamera) {
     scene.Frame(0.02f);
     EXPECT_EQ(counting->meshes, 3);
     EXPECT_EQ(system.RegisteredCount(), 3u);
+}
+
+// Models told apart by colour; what a frame submits is compared as a set of colours.
+struct RegistrationTest : ::testing::Test {
+    Scene scene;
+    testing::RecordingRenderer* recording = nullptr;
+    RenderSystem* system = nullptr;
+    std::vector<GameObject*> models;
+
+    explicit RegistrationTest() {
+        scene.AddSystem<CameraRig>();
+        auto r = std::make_unique<testing::RecordingRenderer>();
+        recording = r.get();
+        system = &scene.AddSystem<RenderSystem>(scene, std::move(r));
+    }
+
+    void Load(int count) {
+        scene.SetBuilder([this, count](Scene& s) {
+            GameObject& cam = s.CreateGameObject("cam");
+            cam.transform().SetPosition({0, 0, -10});
+            cam.AddComponent<VirtualCamera>();
+            models.clear();
+            for (int i = 0; i < count; ++i) models.push_back(&AddModel(s, i));
+        });
+        scene.Load();
+    }
+
+    static GameObject& AddModel(Scene& s, int id) {
+        GameObject& root = s.CreateGameObject("model");
+        ModelBuilder(s, root.transform()).Part(PrimitiveMesh::Box, {}, {1, 1, 1}, ColourOf(id));
+        return root;
+    }
+    static Color ColourOf(int id) { return Color{static_cast<float>(id) / 100.0f, 0, 0, 1}; }
+
+    std::vector<int> Drawn() {
+        scene.Frame(0.02f);
+        std::vector<int> ids;
+        for (const auto& m : recording->meshes) ids.push_back(static_cast<int>(std::lround(m.material.color.r * 100)));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+// Hiding one moves the last listed into its place; hiding that one next must still find it.
+TEST_F(RegistrationTest, HidingShowingAndDestroyingKeepEveryOtherPartListed) {
+    Load(4);
+    EXPECT_EQ(Drawn(), (std::vector<int>{0, 1, 2, 3}));
+    models[0]->SetActive(false);
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 2, 3}));
+    models[3]->SetActive(false);
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 2}));
+    models[1]->transform().GetChild(0).gameObject().GetComponent<MeshRenderer>()->SetEnabled(false);
+    EXPECT_EQ(Drawn(), (std::vector<int>{2}));
+    models[0]->SetActive(true);
+    models[3]->SetActive(true);
+    models[3]->SetActive(true);  // showing twice lists it once
+    EXPECT_EQ(Drawn(), (std::vector<int>{0, 2, 3}));
+    scene.Destroy(*models[2]);
+    EXPECT_EQ(Drawn(), (std::vector<int>{0, 3}));  // not drawn in the frame it is destroyed in
+    models[1]->transform().GetChild(0).gameObject().GetComponent<MeshRenderer>()->SetEnabled(true);
+    models[0]->SetActive(false);
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(system->RegisteredCount(), 2u);
+}
+
+TEST_F(RegistrationTest, PartsKeptOverAReloadAreStillDrawn) {
+    GameObject* kept = nullptr;
+    scene.SetBuilder([&](Scene& s) {
+        GameObject& cam = s.CreateGameObject("cam");
+        cam.transform().SetPosition({0, 0, -10});
+        cam.AddComponent<VirtualCamera>();
+        AddModel(s, 1);
+        if (!kept) {
+            kept = &AddModel(s, 7);
+            s.DontDestroyOnLoad(*kept);
+        }
+    });
+    scene.Load();
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 7}));
+    scene.RequestReload();
+    scene.Frame(0.02f);
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 7}));
+    EXPECT_EQ(system->RegisteredCount(), 2u);
 }
 
 TEST_F(RenderSystemTest, ContributorsDrawInRenderOrder) {
