@@ -77,27 +77,14 @@ void Game::Awake() {
 }
 
 void Game::CheckStageData(int stage) const {
-    // The tables are indexed by stage and by pizza kind below and in every facility; content that
-    // points past them stops start-up with its row named rather than reading out of bounds.
+    // Master data has checked every stage row against its own tables when it loaded; what is left
+    // is what needs the save and the scene.
     const int stages = MasterData::TotalStageCount();
-    const auto where = [](int stageIndex) {
-        return fmt::format("{}: the stage at index {}", MasterData::STAGES_RESOURCE, stageIndex);
-    };
-    if (stages < 1) throw std::out_of_range(fmt::format("{}: no stage rows", MasterData::STAGES_RESOURCE));
     if (stage < 0 || stage >= stages) throw std::out_of_range(fmt::format("stage index {} has no stage row", stage));
-    for (const auto& definition : MasterData::PizzasOfStage()[stage]) {
-        if (definition.pizzasIndex >= stages) {
-            throw std::out_of_range(fmt::format("{}: pizza number {} has no stage row for its toppings", where(stage),
-                                                definition.pizzasIndex + 1));
-        }
-        if (definition.appearanceIndex < 0 || definition.appearanceIndex >= stages) {
-            throw std::out_of_range(fmt::format("{}: appearance number {} is not a stage", where(stage),
-                                                definition.appearanceIndex + 1));
-        }
-    }
     if (MasterData::PizzasOfStage()[stage].size() > pizzaFactories.size()) {
-        throw std::out_of_range(fmt::format("{}: {} pizza kinds but {} pizza factories in the scene", where(stage),
-                                            MasterData::PizzasOfStage()[stage].size(), pizzaFactories.size()));
+        throw std::out_of_range(fmt::format("{}: the stage at index {}: {} pizza kinds but {} pizza factories in the scene",
+                                            MasterData::STAGES_RESOURCE, stage, MasterData::PizzasOfStage()[stage].size(),
+                                            pizzaFactories.size()));
     }
 }
 

@@ -225,7 +225,9 @@ TEST_F(GameControllerTest, FocusOnAPointCallsBackReturnsAndCleansUp) {
     EXPECT_EQ(scene.Find("Temporary Focus Target"), nullptr);
 }
 
-TEST_F(GameControllerTest, ContentPointingPastTheTablesStopsStartUpNamingTheStage) {
+// A fault in a stage the player has not reached yet stops a fresh start too, rather than every start
+// once the player gets there.
+TEST_F(GameControllerTest, ContentFaultInALaterStageStopsAFreshStartNamingTheRow) {
     namespace fs = std::filesystem;
     const fs::path root = data.Path() / "content";
     fs::copy(fs::path(CRUSTLINE_TEST_DIR) / "core/fixtures/three_stages", root, fs::copy_options::recursive);
@@ -233,15 +235,16 @@ TEST_F(GameControllerTest, ContentPointingPastTheTablesStopsStartUpNamingTheStag
     std::ifstream in(stages);
     auto doc = nlohmann::json::parse(in);
     in.close();
-    doc["payload"][1]["pizzasNumber02"] = 9;  // only three stage rows define toppings
+    doc["payload"][2]["pizzasNumber01"] = 9;  // only three stage rows define toppings
     std::ofstream(stages) << doc.dump();
     engine::Resources::SetRoot(root.string());
     try {
-        StartAtStage(1);
+        StartAtStage(0);
         FAIL() << "start-up went on";
     } catch (const std::out_of_range& e) {
         EXPECT_NE(std::string(e.what()).find("TextAssets/Master/stages"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("pizza number 9"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("stageNumber 3"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("pizzasNumber01 9"), std::string::npos) << e.what();
     }
 }
 
