@@ -73,7 +73,8 @@ public:
     // fit its field, and std::out_of_range on an unknown label, a value outside its range, an empty
     // grade or stage table, or an index that points past a table; the message names the resource,
     // the row ("stageNumber 3", "grade 2", "row 4 (minStageNumber 2)") and the field. The failing
-    // loader's tables stay as they were; earlier loaders' tables are assigned.
+    // loader's tables stay as they were; earlier loaders' tables are assigned (all of them when the
+    // check across tables fails, which runs last).
     static void Load();
 
     static void LoadStages();
