@@ -4,6 +4,7 @@
 #include <cmath>
 #include <locale>
 
+#include "engine/platform/json_float.h"
 #include "engine/platform/number_format.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
@@ -65,12 +66,16 @@ std::string Helper::ToSiSuffixedString(int64_t value) {
 
 std::string Helper::ToSiSuffixedString(double value) {
     if (value < 0) return Negated(ToSiSuffixedString(-value));
-    if (value < 1000) {
-        std::string text = fmt::format("{}", value);
-        if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, engine::NumberFormat::DecimalPoint());
-        return text;
-    }
+    if (value < 1000) return engine::NumberFormat::Decimal(value);
     return Suffixed(value, [value](int64_t divisor) {
         return static_cast<int64_t>(std::llround(static_cast<long double>(value) * 10.0L / static_cast<long double>(divisor)));
     });
+}
+
+std::string Helper::ToSiSuffixedString(float value) {
+    if (value < 0) return Negated(ToSiSuffixedString(-value));
+    // Formatted as the float it is: widening it first would print the double nearest to it.
+    if (value < 1000) return engine::NumberFormat::Decimal(value);
+    // The decimal a float stands for is its shortest text, so 1049.95f rounds as 1049.95 does.
+    return ToSiSuffixedString(engine::ShortestJsonNumber(value));
 }

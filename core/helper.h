@@ -1,7 +1,9 @@
 #pragma once
 // Small utilities shared across the game.
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <string>
 
 #include <fmt/format.h>
@@ -47,6 +49,19 @@ public:
     // 999 -> "999", 1500 -> "1.5K", 999999 -> "1000.0K", 10^15 -> "undefined". Exact: the quotient is
     // rounded half away from zero in integer arithmetic, and the decimal point is the locale's.
     static std::string ToSiSuffixedString(int64_t value);
-    // Values below 1000 keep their fractional digits as given (shortest form, no rounding).
+    template <std::integral Integer>
+        requires(!std::same_as<Integer, int64_t> && !std::same_as<Integer, bool>)
+    static std::string ToSiSuffixedString(Integer value) {
+        // Past INT64_MAX is past the last row anyway.
+        if constexpr (std::is_unsigned_v<Integer> && sizeof(Integer) >= sizeof(int64_t)) {
+            if (value > static_cast<Integer>(INT64_MAX)) return "undefined";
+        }
+        return ToSiSuffixedString(static_cast<int64_t>(value));
+    }
+    // Below 1000 the value's own decimal text: the fewest digits that read back as the same value of
+    // the type passed, never in exponent form and never rounded (0.00001 -> "0.00001", 0.1f -> "0.1",
+    // 12.25 -> "12.25"). From 1000 the quotient is rounded once, half away from zero, as the decimal
+    // the value stands for. Not a number gives "undefined", like a value past the last row.
     static std::string ToSiSuffixedString(double value);
+    static std::string ToSiSuffixedString(float value);
 };

@@ -8,6 +8,9 @@
 // Tuple types: pairs are std::pair; the fixed-size triples and quadruples are std::array so that a
 // slot number indexes them directly. Per-stage lists of ToppingOfStage, ToppingCountOfStage and
 // GardenCountOfStage hold exactly one entry each.
+//
+// Every row is checked when it is loaded, not when a stage is reached: a fault in the last stage
+// would otherwise pass every fresh start and then stop every start once the player gets there.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -15,7 +18,6 @@
 #include <vector>
 
 #include "core/item_type.h"
-#include "store/stock.h"
 
 class MasterData {
 public:
@@ -34,6 +36,20 @@ public:
         bool operator==(const PizzaDefinition&) const = default;
     };
 
+    // A facility's capacity per grade, field for field the stock record it limits (the store's Stock),
+    // so a facility compares its stock with its limit field by field.
+    struct StockLimits {
+        int32_t sources = 0;
+        int32_t doughs = 0;
+        int32_t topping1 = 0;
+        int32_t topping2 = 0;
+        int32_t topping3 = 0;
+        int32_t processing = 0;
+        int32_t distributions = 0;
+
+        bool operator==(const StockLimits&) const = default;
+    };
+
     struct FactoryShopTarget {
         int32_t minStageIndex = 0;
         std::vector<ItemCount> requiredItems;  // wheat first, then flour; nothing for a free step
@@ -50,10 +66,15 @@ public:
     static constexpr std::string_view PIZZAS_FACTORY_GRADES_RESOURCE = "TextAssets/Master/pizzasFactoryGrades";
     static constexpr std::string_view FACTORY_SHOP_TARGETS_RESOURCE = "TextAssets/Master/factoryShopTargets";
 
-    // Runs the five loaders in order, reading the resources through engine::Resources.
-    // @warning throws on a missing or malformed resource (std::runtime_error) and on an unknown
-    // topping or target label (std::out_of_range); the message names the resource, the row and the
-    // value. The failing loader's tables stay as they were; earlier loaders' tables are assigned.
+    // Runs the five loaders in order, reading the resources through engine::Resources, then checks
+    // what the factory-shop targets ask of the grade tables (a maximum grade that has a row, player
+    // grades for the player steps).
+    // @warning throws std::runtime_error on a missing or malformed resource or a value that does not
+    // fit its field, and std::out_of_range on an unknown label, a value outside its range, an empty
+    // grade or stage table, or an index that points past a table; the message names the resource,
+    // the row ("stageNumber 3", "grade 2", "row 4 (minStageNumber 2)") and the field. The failing
+    // loader's tables stay as they were; earlier loaders' tables are assigned (all of them when the
+    // check across tables fails, which runs last).
     static void Load();
 
     static void LoadStages();
@@ -63,7 +84,7 @@ public:
     static void LoadFactoryShopGradeUpTargets();
 
     // The same loaders over JSON text given directly (tests, tools); errors still name the resource
-    // path the text stands for.
+    // path the text stands for. Each checks its own rows; the checks across tables are Load's.
     static void LoadStages(std::string_view jsonText);
     static void LoadPlayerGrades(std::string_view jsonText);
     static void LoadMillGrades(std::string_view jsonText);
@@ -71,6 +92,9 @@ public:
     static void LoadFactoryShopGradeUpTargets(std::string_view jsonText);
 
     static int32_t TotalStageCount() { return _totalStageCount; }
+    // The row's own stageNumber, for messages about a stage: players and content editors count
+    // stages by it, not by the 0-based index. @warning `stageIndex` must be a stage index.
+    static int32_t StageNumberOf(int32_t stageIndex) { return _stageNumberOfStage[stageIndex]; }
     static const std::vector<std::vector<SalesGoalPair>>& SalesGoalOfStage() { return _salesGoalOfStage; }
     static const std::vector<int32_t>& FactorieOfStage() { return _factorieOfStage; }
     static const std::vector<std::vector<ToppingSlots>>& ToppingOfStage() { return _toppingOfStage; }
@@ -85,25 +109,27 @@ public:
     static const std::vector<std::vector<ItemCount>>& MillRequiredContributionsToGrade() {
         return _millRequiredContributionsToGrade;
     }
-    static const std::vector<Store::Stock>& MillMaxStocksOfGrade() { return _millMaxStocksOfGrade; }
+    static const std::vector<StockLimits>& MillMaxStocksOfGrade() { return _millMaxStocksOfGrade; }
     static const std::vector<float>& MillProcessCountPerMinOfGrade() { return _millProcessCountPerMinOfGrade; }
 
     static const std::vector<std::vector<ItemCount>>& PizzasFactoryRequiredContributionsToGrade() {
         return _pizzasFactoryRequiredContributionsToGrade;
     }
-    static const std::vector<Store::Stock>& PizzasFactoryMaxStocksOfGrade() { return _pizzasFactoryMaxStocksOfGrade; }
+    static const std::vector<StockLimits>& PizzasFactoryMaxStocksOfGrade() { return _pizzasFactoryMaxStocksOfGrade; }
     static const std::vector<float>& PizzasFactoryProcessCountPerMinOfGrade() {
         return _pizzasFactoryProcessCountPerMinOfGrade;
     }
 
     static const std::vector<FactoryShopTarget>& FactoryShopGradeUpTargets() { return _factoryShopGradeUpTargets; }
 
-    // The label tables of the resources. @warning throw std::out_of_range naming the label when it is unknown.
+    // The label tables of the resources. @warning throw std::out_of_range naming the label (quoted
+    // for printing) when it is unknown.
     static ItemType ToppingOfLabel(std::string_view label);
     static GradeUpTarget TargetOfLabel(std::string_view label);
 
 private:
     inline static int32_t _totalStageCount = 0;
+    inline static std::vector<int32_t> _stageNumberOfStage;
     inline static std::vector<std::vector<SalesGoalPair>> _salesGoalOfStage;
     inline static std::vector<int32_t> _factorieOfStage;
     inline static std::vector<std::vector<ToppingSlots>> _toppingOfStage;
@@ -113,10 +139,14 @@ private:
     inline static std::vector<float> _playerSpeedOfGrade;
     inline static std::vector<int32_t> _playerMaxStocksOfGrade;
     inline static std::vector<std::vector<ItemCount>> _millRequiredContributionsToGrade;
-    inline static std::vector<Store::Stock> _millMaxStocksOfGrade;
+    inline static std::vector<StockLimits> _millMaxStocksOfGrade;
     inline static std::vector<float> _millProcessCountPerMinOfGrade;
     inline static std::vector<std::vector<ItemCount>> _pizzasFactoryRequiredContributionsToGrade;
-    inline static std::vector<Store::Stock> _pizzasFactoryMaxStocksOfGrade;
+    inline static std::vector<StockLimits> _pizzasFactoryMaxStocksOfGrade;
     inline static std::vector<float> _pizzasFactoryProcessCountPerMinOfGrade;
     inline static std::vector<FactoryShopTarget> _factoryShopGradeUpTargets;
+    // 1-based file row of each kept target, for messages about it after loading.
+    inline static std::vector<int32_t> _factoryShopTargetRows;
+
+    static void CheckFactoryShopTargetsAgainstGrades();
 };

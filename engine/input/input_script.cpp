@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/input/input.h"
+#include "engine/platform/quote_for_message.h"
 
 namespace engine {
 namespace {
@@ -42,7 +43,10 @@ bool ParseNumber(std::string_view word, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+// Scripts are written by hand and by tools; a word is echoed cut and escaped so a stray control
+// byte cannot rewrite the terminal that shows the error.
+std::string Quoted(std::string_view word) { return QuoteForMessage(word); }
+std::string QuotedPath(const std::string& path) { return QuoteForMessage(path, QUOTE_MAX_PATH_CHARACTERS); }
 
 }  // namespace
 
@@ -102,10 +106,10 @@ std::vector<InputScriptEvent> ParseInputScript(std::string_view text) {
 
 std::vector<InputScriptEvent> LoadInputScript(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw InputScriptError(0, "cannot read " + path);
+    if (!file) throw InputScriptError(0, "cannot read " + QuotedPath(path));
     std::ostringstream text;
     text << file.rdbuf();
-    if (file.bad()) throw InputScriptError(0, "cannot read " + path);
+    if (file.bad()) throw InputScriptError(0, "cannot read " + QuotedPath(path));
     return ParseInputScript(text.str());
 }
 

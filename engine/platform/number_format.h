@@ -17,6 +17,12 @@ public:
     static const std::string& DecimalPoint();
     // 1500 -> "1,500"; -1234567 -> "-1,234,567".
     static std::string Grouped(int64_t value);
+    // Plain decimal text with the fewest digits that read back as the same value of the type given,
+    // never in exponent form, no grouping, the locale's decimal point: 0.1f -> "0.1" (not the
+    // double nearest to it), 0.00001 -> "0.00001", 1e21 -> "1000000000000000000000", -0.0 -> "0".
+    // @warning a value that is not finite gives "nan", "inf" or "-inf".
+    static std::string Decimal(double value);
+    static std::string Decimal(float value);
 };
 
 }  // namespace engine

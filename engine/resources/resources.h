@@ -1,6 +1,8 @@
 #pragma once
 // Text resources and settings assets by path ("TextAssets/Master/stages"). The game ships its
 // content in a resources/ folder next to the executable; tests and tools point the root elsewhere.
+// Paths and text in error messages are quoted for printing (engine::QuoteForMessage): the root comes
+// from the command line and the text from files anyone can edit.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +26,9 @@ public:
     static std::string LoadText(std::string_view path);
     // LoadText, parsed. @warning throws std::runtime_error naming `path` when the text is not valid JSON.
     static nlohmann::json LoadJson(std::string_view path);
+    // `text` parsed as JSON. @warning throws std::runtime_error naming `path`, the place of the fault
+    // and the text there (quoted for printing) when it is not valid JSON.
+    static nlohmann::json ParseJson(std::string_view path, std::string_view text);
 };
 
 }  // namespace engine

@@ -77,29 +77,15 @@ void Game::Awake() {
 }
 
 void Game::CheckStagesAgainstScene() const {
-    // Every stage is checked now, not only the saved one: a fault in a later stage would otherwise
-    // pass a fresh start and then stop every start once the player reached it. Master data checks
-    // its own rows when it loads; what is left is what needs the scene.
-    const int stages = MasterData::TotalStageCount();
-    if (stages < 1) throw std::out_of_range(fmt::format("{}: no stage rows", MasterData::STAGES_RESOURCE));
-    for (int stage = 0; stage < stages; ++stage) {
-        for (const auto& definition : MasterData::PizzasOfStage()[stage]) {
-            if (definition.pizzasIndex >= stages) {
-                throw std::out_of_range(
-                    fmt::format("{}: stage at index {}: pizza number {} has no stage row for its toppings",
-                                MasterData::STAGES_RESOURCE, stage, definition.pizzasIndex + 1));
-            }
-            if (definition.appearanceIndex < 0 || definition.appearanceIndex >= stages) {
-                throw std::out_of_range(fmt::format("{}: stage at index {}: appearance number {} is not a stage",
-                                                    MasterData::STAGES_RESOURCE, stage,
-                                                    definition.appearanceIndex + 1));
-            }
-        }
+    // Master data has checked every stage row against its own tables when it loaded; what is left
+    // is what needs the scene, and it is checked for every stage, not only the saved one, so a
+    // fault in a later stage stops a fresh start rather than every start once the player gets there.
+    for (int stage = 0; stage < MasterData::TotalStageCount(); ++stage) {
         const size_t kinds = MasterData::PizzasOfStage()[stage].size();
         if (kinds > pizzaFactories.size()) {
-            throw std::out_of_range(
-                fmt::format("{}: stage at index {}: {} pizza kinds but {} pizza factories in the scene",
-                            MasterData::STAGES_RESOURCE, stage, kinds, pizzaFactories.size()));
+            throw std::out_of_range(fmt::format(
+                "{}: stageNumber {}: {} pizza kinds but {} pizza factories in the scene", MasterData::STAGES_RESOURCE,
+                MasterData::StageNumberOf(stage), kinds, pizzaFactories.size()));
         }
     }
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+
 #include "engine/platform/number_format.h"
 #include "engine/tween/tween_manager.h"
 #include "support/scene_fixture.h"
@@ -29,17 +34,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, SiSuffix,
                                            SiCase{999'999'999'999'999, "1000.0T"},
                                            SiCase{1'000'000'000'000'000, "undefined"}));
 
-TEST(SiSuffixDecimal, KeepsFractionsBelowAThousandAndUsesTheLocaleDecimalPoint) {
+// Decimal values, as the double or the float they are.
+struct SiDecimalCase {
+    const char* name;
+    std::function<std::string()> format;
+    const char* expected;
+};
+
+void PrintTo(const SiDecimalCase& c, std::ostream* os) { *os << c.name; }
+
+class SiSuffixDecimal : public ::testing::TestWithParam<SiDecimalCase> {
+protected:
+    void SetUp() override { engine::NumberFormat::Set(",", "."); }
+};
+
+TEST_P(SiSuffixDecimal, WritesPlainDecimalBelowAThousandAndRoundsOnceAbove) {
+    EXPECT_EQ(GetParam().format(), GetParam().expected);
+}
+
+template <class T>
+std::function<std::string()> Si(T value) {
+    return [value] { return Helper::ToSiSuffixedString(value); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SiSuffixDecimal,
+    ::testing::Values(
+        // Plain decimal text below 1000: no exponent, no rounding, no digits the value does not have.
+        SiDecimalCase{"SmallDoubleHasNoExponent", Si(0.00001), "0.00001"},
+        SiDecimalCase{"TinyFloatHasNoExponent", Si(1e-7f), "0.0000001"},
+        SiDecimalCase{"FloatIsWrittenAsAFloat", Si(0.1f), "0.1"},
+        SiDecimalCase{"DoubleIsWrittenAsADouble", Si(0.1), "0.1"},
+        SiDecimalCase{"FloatOneThirdHasAFloatsDigits", Si(1.0f / 3.0f), "0.33333334"},
+        SiDecimalCase{"DoubleOneThirdHasADoublesDigits", Si(1.0 / 3.0), "0.3333333333333333"},
+        SiDecimalCase{"LargestFloatBelowAThousand", Si(999.99994f), "999.99994"},
+        SiDecimalCase{"Fraction", Si(12.25), "12.25"},
+        SiDecimalCase{"WholeDouble", Si(999.0), "999"},
+        SiDecimalCase{"Zero", Si(0.0), "0"},
+        SiDecimalCase{"NegativeZeroIsZero", Si(-0.0), "0"},
+        SiDecimalCase{"NegativeFraction", Si(-0.25), "-0.25"},
+        SiDecimalCase{"NegativeSmallFloat", Si(-0.00002f), "-0.00002"},
+        // Rounded once, after the row is chosen, as the decimal the value stands for.
+        SiDecimalCase{"RoundsDownBelowTheHalf", Si(1049.96), "1.0K"},
+        SiDecimalCase{"RoundsHalfAwayFromZero", Si(1250.0), "1.3K"},
+        SiDecimalCase{"StaysInItsRow", Si(999999.6), "1000.0K"},
+        SiDecimalCase{"FloatRoundsAsItsShortestDecimal", Si(1049.95f), "1.0K"},
+        SiDecimalCase{"FloatHalf", Si(1050.0f), "1.1K"},
+        SiDecimalCase{"FloatMillions", Si(2.5e6f), "2.5M"},
+        SiDecimalCase{"NegativeFloatThousands", Si(-2500.0f), "-2.5K"},
+        SiDecimalCase{"PastTheLastRow", Si(1e15), "undefined"},
+        SiDecimalCase{"Infinity", Si(std::numeric_limits<double>::infinity()), "undefined"},
+        SiDecimalCase{"NegativeInfinity", Si(-std::numeric_limits<float>::infinity()), "-undefined"},
+        SiDecimalCase{"NotANumber", Si(std::numeric_limits<double>::quiet_NaN()), "undefined"},
+        // Integers of any width take the exact integer path.
+        SiDecimalCase{"Int", Si(1500), "1.5K"},
+        SiDecimalCase{"UnsignedPastInt64", Si(std::numeric_limits<uint64_t>::max()), "undefined"},
+        SiDecimalCase{"Short", Si(int16_t{-999}), "-999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SiSuffixLocale, UsesTheLocaleDecimalPoint) {
     engine::NumberFormat::Set(".", ",");
     EXPECT_EQ(Helper::ToSiSuffixedString(12.5), "12,5");
+    EXPECT_EQ(Helper::ToSiSuffixedString(0.5f), "0,5");
     EXPECT_EQ(Helper::ToSiSuffixedString(int64_t{1500}), "1,5K");
     engine::NumberFormat::Set(",", ".");
-    EXPECT_EQ(Helper::ToSiSuffixedString(-0.25), "-0.25");
-    EXPECT_EQ(Helper::ToSiSuffixedString(1e15), "undefined");
-    // Rounded once, after the row is chosen.
-    EXPECT_EQ(Helper::ToSiSuffixedString(1049.96), "1.0K");
-    EXPECT_EQ(Helper::ToSiSuffixedString(999999.6), "1000.0K");
-    EXPECT_EQ(Helper::ToSiSuffixedString(1250.0), "1.3K");
 }
 
 TEST(GroupedNumbers, UseTheGroupSeparator) {

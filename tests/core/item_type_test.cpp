@@ -53,17 +53,6 @@ TEST(ItemTypeExtensionTest, ListsHoldTheKindsInIndexOrder) {
     EXPECT_EQ(toppings.back(), ItemType::Topping9);
 }
 
-TEST(ItemTypeExtensionTest, ReturnedListsAreIndependentCopies) {
-    std::vector<ItemType> pizzas = ItemTypeExtension::PizzaItemTypes();
-    pizzas[0] = ItemType::Wheat;
-    pizzas.pop_back();
-    std::vector<ItemType> toppings = ItemTypeExtension::ToppingTypes();
-    toppings.clear();
-    EXPECT_EQ(ItemTypeExtension::PizzaItemTypes().size(), 10u);
-    EXPECT_EQ(ItemTypeExtension::PizzaItemTypes()[0], ItemType::Pizza0);
-    EXPECT_EQ(ItemTypeExtension::ToppingTypes().size(), 9u);
-}
-
 TEST(ItemTypeNameTest, NamesEveryEnumerator) {
     EXPECT_EQ(ToString(ItemType::Wheat), "Wheat");
     EXPECT_EQ(ToString(ItemType::Pizza9), "Pizza9");

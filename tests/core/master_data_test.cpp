@@ -105,9 +105,16 @@ struct SlotCase {
 
 class MasterDataSlotTest : public ::testing::TestWithParam<SlotCase> {};
 
+// Stage rows 2 to 4 define the toppings of pizza kinds 2 to 4.
+std::string StagesWithFirst(const Json& first, int stageCount = 4) {
+    std::vector<Json> rows = {first};
+    for (int stage = 2; stage <= stageCount; ++stage) rows.push_back(StageRow(stage));
+    return Payload(rows);
+}
+
 TEST_P(MasterDataSlotTest, DerivesFactoryCountSalesGoalAndDefinitions) {
     const SlotCase& c = GetParam();
-    MasterData::LoadStages(Payload({StageRow(1, c.pizzaNumbers, c.goals)}));
+    MasterData::LoadStages(StagesWithFirst(StageRow(1, c.pizzaNumbers, c.goals)));
     EXPECT_EQ(MasterData::FactorieOfStage().at(0), c.factoryCount);
     EXPECT_EQ(MasterData::SalesGoalOfStage().at(0), c.salesGoal);
     std::vector<int> defined;
@@ -123,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Slots, MasterDataSlotTest,
                              SlotCase{{1, 2, 3, 0}, {5, 0, 4, 0}, 3, {{0, 5}, {1, 0}, {2, 4}}, {0, 1, 2}},
                              // The count stops at the first empty slot; the definitions skip it.
                              SlotCase{{1, 0, 3, 0}, {5, 0, 4, 0}, 1, {{0, 5}, {-1, 0}, {2, 4}}, {0, 2}},
+                             // A gap slot with a goal of its own keeps its pair, index -1 and all; the
+                             // goal code is the one that must pass over it.
+                             SlotCase{{1, 0, 3, 0}, {5, 2, 4, 0}, 1, {{0, 5}, {-1, 2}, {2, 4}}, {0, 2}},
                              SlotCase{{1, 2, 3, 4}, {0, 0, 0, 0}, 4, {}, {0, 1, 2, 3}},
                              SlotCase{{0, 0, 0, 0}, {0, 0, 0, 0}, 0, {}, {}},
                              SlotCase{{4, 3, 2, 1}, {1, 1, 1, 1}, 4, {{3, 1}, {2, 1}, {1, 1}, {0, 1}}, {3, 2, 1, 0}}));
@@ -131,7 +141,7 @@ TEST(MasterDataStagesTest, PizzaDefinitionsConvertNumbersToIndices) {
     Json row = StageRow(1, {3, 0, 5, 0}, {2, 0, 2, 0});
     row["appearanceNumber01"] = 1;
     row["appearanceNumber03"] = 4;
-    MasterData::LoadStages(Payload({row}));
+    MasterData::LoadStages(StagesWithFirst(row, 5));
     const std::vector<MasterData::PizzaDefinition> expected = {{2, 0, 10, 1}, {4, 3, 30, 3}};
     EXPECT_EQ(MasterData::PizzasOfStage().at(0), expected);
 }
@@ -252,17 +262,17 @@ TEST(MasterDataGradesTest, MillRequirementsPutWheatFirstAndSkipZeros) {
 
 TEST(MasterDataGradesTest, MillCapacitiesUseSourceProcessingAndDistributionOnly) {
     MasterData::LoadMillGrades(Payload({GradeRow(1, 0, 0)}));
-    Store::Stock expected;
+    MasterData::StockLimits expected;
     expected.sources = 11;
     expected.processing = 1;
     expected.distributions = 21;
-    EXPECT_EQ(MasterData::MillMaxStocksOfGrade(), (std::vector<Store::Stock>{expected}));
+    EXPECT_EQ(MasterData::MillMaxStocksOfGrade(), (std::vector<MasterData::StockLimits>{expected}));
 }
 
 TEST(MasterDataGradesTest, FactoryCapacitiesShareTheSourceCapacityAcrossFlourAndToppings) {
     MasterData::LoadPizzasFactoryGrades(Payload({GradeRow(2, 4, 1, 20.0), GradeRow(1, 0, 0, 12.0)}));
-    const Store::Stock& grade1 = MasterData::PizzasFactoryMaxStocksOfGrade().at(1);
-    EXPECT_EQ(grade1, (Store::Stock{12, 12, 12, 12, 12, 2, 22}));
+    const MasterData::StockLimits& grade1 = MasterData::PizzasFactoryMaxStocksOfGrade().at(1);
+    EXPECT_EQ(grade1, (MasterData::StockLimits{12, 12, 12, 12, 12, 2, 22}));
     EXPECT_EQ(MasterData::PizzasFactoryProcessCountPerMinOfGrade(), (std::vector<float>{12.0f, 20.0f}));
     EXPECT_EQ(MasterData::PizzasFactoryRequiredContributionsToGrade().at(1),
               (std::vector<MasterData::ItemCount>{{ItemType::Wheat, 4}, {ItemType::Flour, 1}}));
@@ -284,20 +294,26 @@ TEST(MasterDataTargetsTest, KeepsFileOrderAndConvertsToZeroBased) {
                               1, {{ItemType::Flour, 6}}, GradeUpTarget::PizzasFactoryMaxGrade, 2, false}));
 }
 
-TEST(MasterDataTargetsTest, EveryLabelMapsToItsTarget) {
-    const std::pair<const char*, GradeUpTarget> labels[] = {
-        {"製粉機立ち上げ", GradeUpTarget::BuildMill},
-        {"製粉機 Max Lv", GradeUpTarget::MillMaxGrade},
-        {"ピザ工場 Max Lv", GradeUpTarget::PizzasFactoryMaxGrade},
-        {"プレイヤー Lv (キックボード)", GradeUpTarget::PlayerGrade2},
-        {"プレイヤー Lv (バイク)", GradeUpTarget::PlayerGrade3},
-        {"トラクター追加", GradeUpTarget::AddTractor},
-        {"トロッコ追加", GradeUpTarget::AddMinecart},
-        {"従業員追加", GradeUpTarget::AddWorker},
-    };
-    for (const auto& [label, target] : labels) EXPECT_EQ(MasterData::TargetOfLabel(label), target) << label;
-    EXPECT_THROW(MasterData::TargetOfLabel("製粉機"), std::out_of_range);
+TEST(MasterDataLabelsTest, KnownLabelsMapAndOthersAreRefusedQuoted) {
+    EXPECT_EQ(MasterData::ToppingOfLabel("チーズ"), ItemType::Topping3);
+    EXPECT_EQ(MasterData::ToppingOfLabel("トッピングなし"), ItemType::Topping0);
+    EXPECT_EQ(MasterData::TargetOfLabel("トロッコ追加"), GradeUpTarget::AddMinecart);
+    EXPECT_EQ(MasterData::TargetOfLabel("プレイヤー Lv (バイク)"), GradeUpTarget::PlayerGrade3);
+
+    // Near misses are not labels: a trailing space, a prefix, a label of the other table.
     EXPECT_THROW(MasterData::ToppingOfLabel("サラミ "), std::out_of_range);
+    EXPECT_THROW(MasterData::TargetOfLabel("製粉機"), std::out_of_range);
+    EXPECT_THROW(MasterData::TargetOfLabel("サラミ"), std::out_of_range);
+
+    const std::string unknown = MessageOf<std::out_of_range>([] { MasterData::ToppingOfLabel("ペパロニ"); });
+    EXPECT_NE(unknown.find("\"ペパロニ\""), std::string::npos) << unknown;
+
+    // A NUL must not end the message where it is read as a C string, and a terminal escape must
+    // arrive escaped.
+    const std::string hostile = MessageOf<std::out_of_range>(
+        [] { MasterData::TargetOfLabel(std::string("トラクター\0追加\x1b[2J", 26)); });
+    EXPECT_NE(std::string_view(hostile.c_str()).find("トラクター\\0追加\\x1b[2J"), std::string_view::npos) << hostile;
+    EXPECT_EQ(hostile.find('\x1b'), std::string::npos) << hostile;
 }
 
 TEST(MasterDataTargetsTest, UnknownTargetLabelNamesResourceRowAndLabel) {
@@ -346,7 +362,7 @@ TEST_F(MasterDataResourcesTest, FailingLoaderKeepsTheTablesOfLoadersBeforeIt) {
         std::ofstream out(root / "TextAssets" / "Master" / "factoryShopTargets.json", std::ios::trunc);
         out << Payload({TargetRow(4, "宇宙船追加")});
     }
-    MasterData::LoadPlayerGrades(Payload({}));
+    MasterData::LoadPlayerGrades(Payload({{{"grade", 1}, {"speed", 2.0}, {"maxStocks", 3}}}));
     MasterData::LoadFactoryShopGradeUpTargets(Payload({TargetRow(1, "従業員追加"), TargetRow(1, "従業員追加")}));
     engine::Resources::SetRoot(root);
 

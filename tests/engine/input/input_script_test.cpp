@@ -76,6 +76,42 @@ TEST(InputScriptFile, AMissingFileIsAnError) {
     EXPECT_THROW(LoadInputScript("/nonexistent/crustline-input-script.txt"), InputScriptError);
 }
 
+// A word echoed from a script is escaped and cut, so the message prints as one readable line.
+TEST(InputScriptMessage, QuotesHostileWordsSafely) {
+    using namespace std::string_literals;
+    struct Hostile {
+        std::string text;
+        std::string shown;
+    };
+    const Hostile cases[] = {
+        {"0 ta\0p 0 0\n"s, "\"ta\\0p\""},
+        {"0 \x1b[2Jdown 0 0\n", "\"\\x1b[2Jdown\""},
+        {"soon\x07 up\n", "\"soon\\x07\""},
+        {"0 " + std::string(300, 'z') + " 0 0\n", "\"" + std::string(40, 'z') + "\"..."},
+    };
+    for (const Hostile& c : cases) {
+        try {
+            ParseInputScript(c.text);
+            ADD_FAILURE() << "accepted: " << c.shown;
+        } catch (const InputScriptError& e) {
+            const std::string message = e.what();
+            // Read as a C string, the way a log or terminal gets it.
+            EXPECT_NE(std::string(message.c_str()).find(c.shown), std::string::npos) << message;
+            for (const char ch : message) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << message;
+            EXPECT_LT(message.size(), 120u) << message;
+        }
+    }
+}
+
+TEST(InputScriptMessage, AnUnreadablePathIsQuoted) {
+    try {
+        LoadInputScript("/nonexistent/line\nbreak.txt");
+        FAIL() << "no error";
+    } catch (const InputScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"/nonexistent/line\\nbreak.txt\""), std::string::npos) << e.what();
+    }
+}
+
 struct InputScriptPlayback : ::testing::Test {
     Scene scene;
     Input& input = scene.AddSystem<Input>();

@@ -70,6 +70,66 @@ TEST_F(ResourcesTest, LoadJsonParsesAndNamesThePathOfBadText) {
     }
 }
 
+// Text from a content file or a path from the command line reaches the message escaped and cut.
+TEST_F(ResourcesTest, BadJsonMessageQuotesTheTextSafely) {
+    Write("hostile.json", "{\"label\": \"\x1b[2J" + std::string(500, 'x') + "\u0007\"}");
+    try {
+        Resources::LoadJson("hostile");
+        FAIL() << "hostile JSON was accepted";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"hostile\""), std::string::npos) << message;
+        EXPECT_NE(message.find("control character"), std::string::npos) << "the parser's reason stays: " << message;
+        for (const char ch : message) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << message;
+        EXPECT_LT(message.size(), 300u) << message;
+    }
+}
+
+TEST_F(ResourcesTest, TruncatedJsonNamesWhereItStopped) {
+    const std::string text = R"({"payload": [{"stageNumber": 1)";
+    try {
+        Resources::ParseJson("TextAssets/Master/stages", text);
+        FAIL() << "truncated JSON was accepted";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"TextAssets/Master/stages\" is not valid JSON"), std::string::npos) << message;
+        EXPECT_NE(message.find("end of input"), std::string::npos) << message;
+        EXPECT_NE(message.find("near \"\\\"stageNumber\\\": 1\""), std::string::npos) << message;
+    }
+}
+
+// The parser refuses a number past the double range with an error of its own kind; it still
+// names the resource and arrives as the loader's error.
+TEST_F(ResourcesTest, NumberPastTheDoubleRangeNamesTheResource) {
+    Write("huge.json", R"({"speed": 1e400})");
+    Write("longer.json", "{\"speed\": 1" + std::string(400, '0') + "e400}");
+    for (const char* path : {"huge", "longer"}) {
+        try {
+            Resources::LoadJson(path);
+            ADD_FAILURE() << path << " was accepted";
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("\"" + std::string(path) + "\" is not valid JSON"), std::string::npos) << message;
+            EXPECT_NE(message.find("overflow"), std::string::npos) << message;
+            EXPECT_LT(message.size(), 200u) << message;
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "not the loader's error: " << error.what();
+        }
+    }
+}
+
+TEST_F(ResourcesTest, MissingResourceQuotesAHostileRoot) {
+    Resources::SetRoot(root / "no\x1b[31mroot");
+    try {
+        Resources::LoadText("TextAssets/Master/stages");
+        FAIL() << "found under a missing root";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("no\\x1b[31mroot\""), std::string::npos) << message;
+        EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
+    }
+}
+
 TEST(ResourcesDefaultRootTest, IsTheResourcesFolderBesideTheExecutable) {
     EXPECT_EQ(Resources::DefaultRoot(), fs::read_symlink("/proc/self/exe").parent_path() / "resources");
 }

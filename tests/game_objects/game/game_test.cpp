@@ -240,15 +240,17 @@ TEST_F(GameControllerTest, FocusOnAPointCallsBackReturnsAndCleansUp) {
     EXPECT_EQ(scene.Find("Temporary Focus Target"), nullptr);
 }
 
-TEST_F(GameControllerTest, ContentPointingPastTheTablesStopsStartUpNamingTheStage) {
-    // The fault is in the second stage; a fresh start in the first stage is refused all the same.
-    EditStages([](nlohmann::json& rows) { rows[1]["pizzasNumber02"] = 9; });  // only three rows define toppings
+// A fault in a stage the player has not reached yet stops a fresh start too, rather than every start
+// once the player gets there.
+TEST_F(GameControllerTest, ContentFaultInALaterStageStopsAFreshStartNamingTheRow) {
+    EditStages([](nlohmann::json& rows) { rows[2]["pizzasNumber01"] = 9; });  // only three rows define toppings
     try {
         StartAtStage(0);
         FAIL() << "start-up went on";
     } catch (const std::out_of_range& e) {
         EXPECT_NE(std::string(e.what()).find("TextAssets/Master/stages"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("9"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("stageNumber 3"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("pizzasNumber01 9"), std::string::npos) << e.what();
     }
 }
 
