@@ -56,7 +56,10 @@ TweenManager::TweenManager() : _pool(std::make_unique<TweenPool>()) {
     _registryGeneration = it->generation;
 }
 
+TweenManager::TweenManager(Detached) {}
+
 TweenManager::~TweenManager() {
+    if (_registryIndex == 0) return;
     ManagerSlot& slot = Registry()[_registryIndex];
     slot.manager = nullptr;
     ++slot.generation;
@@ -77,8 +80,9 @@ TweenManager& Tweens(Scene& scene) {
         reported = true;
         log::Error("The scene has no TweenManager; add one with AddSystem<TweenManager>(). Tweens will not play.");
     }
-    static TweenManager inert;
-    return inert;
+    // Holds nothing, so however many tweens are asked of it, nothing piles up.
+    static TweenManager detached{TweenManager::Detached{}};
+    return detached;
 }
 
 TweenManager& Tweens(const Component& component) {
@@ -97,6 +101,10 @@ TweenId TweenManager::IdOf(uint32_t index) const {
 }
 
 TweenNode* TweenManager::NewNode(bool sequence, TweenId& id) {
+    if (!_pool) {
+        id = {};
+        return nullptr;
+    }
     const uint32_t index = _pool->Acquire();
     TweenNode& n = NodeAt(index);
     n.state = State::Pending;
@@ -109,7 +117,7 @@ TweenNode* TweenManager::NewNode(bool sequence, TweenId& id) {
 
 TweenNode* TweenManager::Find(TweenId id) const {
     if (id.managerIndex != _registryIndex || id.managerGeneration != _registryGeneration) return nullptr;
-    if (!_pool->Issued(id.index)) return nullptr;
+    if (!_pool || !_pool->Issued(id.index)) return nullptr;
     TweenNode& n = NodeAt(id.index);
     return n.generation == id.generation && n.IsAlive() ? &n : nullptr;
 }
@@ -120,7 +128,7 @@ uint32_t TweenManager::RootOf(uint32_t index) const {
 }
 
 size_t TweenManager::RecordCapacity() const {
-    return _pool->Capacity();
+    return _pool ? _pool->Capacity() : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -117,6 +117,11 @@ private:
     friend class TweenHandleBase;
     friend class TweenHandle;
     friend class SequenceHandle;
+    friend TweenManager& Tweens(Scene& scene);
+
+    // A manager of no scene: it holds no records, and what it makes are null handles.
+    struct Detached {};
+    explicit TweenManager(Detached);
 
     static TweenManager* Resolve(TweenId id);
 
@@ -157,9 +162,9 @@ private:
     void MarkDead(uint32_t index);
     void Reclaim();
 
-    uint32_t _registryIndex = 0;
+    uint32_t _registryIndex = 0;  // 0 only for the detached manager
     uint32_t _registryGeneration = 0;
-    std::unique_ptr<TweenPool> _pool;
+    std::unique_ptr<TweenPool> _pool;  // none for the detached manager
     TweenTargetIndex _index;
     std::vector<uint32_t> _roots;       // playing on their own, in creation order
     std::vector<uint32_t> _completing;  // completions asked for while busy
@@ -170,7 +175,8 @@ private:
 };
 
 // The TweenManager of the component's scene.
-// @warning a scene without one logs an error once and gets an inert manager whose tweens never play.
+// @warning a scene without one logs an error once and gets a detached manager: it stores nothing,
+// and the handles it makes are null, so they read inactive and every operation on them does nothing.
 TweenManager& Tweens(const Component& component);
 TweenManager& Tweens(Scene& scene);
 
