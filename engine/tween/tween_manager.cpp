@@ -387,6 +387,7 @@ void TweenManager::AddChild(TweenId sequence, TweenId child, TweenPlacement plac
     // The sequence is not playing yet, so its links are checked in full when it starts.
     c->state = State::Nested;
     c->parent = sequence.index;
+    _rootsStale = true;
     TweenNode::Step step;
     step.kind = StepKind::Child;
     step.placement = placement;
@@ -489,6 +490,7 @@ void TweenManager::MarkDead(uint32_t index) {
     if (n.state != State::Completing) n.BumpGeneration();  // a completing node's handles died already
     n.state = State::Dead;
     _dead.push_back(index);
+    if (n.parent == 0) _rootsStale = true;
     for (const TweenNode::Step& s : n.steps) {
         if (s.kind == StepKind::Child) MarkDead(s.child);
     }
@@ -506,7 +508,7 @@ void TweenManager::Kill(TweenHandle tween, bool complete) {
     } else {
         MarkDead(tween.Id().index);
     }
-    if (_busy == 0) Reclaim();
+    ReclaimAfterKill();
 }
 
 int TweenManager::Kill(const GameObject& target, bool complete) {
@@ -537,7 +539,7 @@ int TweenManager::Kill(const GameObject& target, bool complete) {
     --_busy;
     if (_busy == 0) {
         DrainCompletions();
-        Reclaim();
+        ReclaimAfterKill();
     }
     return count;
 }
@@ -585,6 +587,8 @@ void TweenManager::CompleteNow(uint32_t index) {
     MarkDead(index);
 }
 
+// A released record may be handed out again at once, so the root list is compacted in the same
+// step: a stale entry left there would have the new record updated twice a frame.
 void TweenManager::Reclaim() {
     assert(_busy == 0 && "tween records are reclaimed only when nothing of the manager is on the stack");
     for (const uint32_t index : _dead) {
@@ -593,7 +597,17 @@ void TweenManager::Reclaim() {
         _pool->Release(index);
     }
     _dead.clear();
-    std::erase_if(_roots, [this](uint32_t i) { return !NodeAt(i).PlaysOnItsOwn(); });
+    if (_rootsStale) {
+        std::erase_if(_roots, [this](uint32_t i) { return !NodeAt(i).PlaysOnItsOwn(); });
+        _rootsStale = false;
+    }
+}
+
+// Compacting the root list walks every root, so a kill leaves its dead to the next update unless
+// they have grown to half the roots: each kill then pays in proportion to what it killed, and a
+// manager that is not updated for a while still does not pile up dead records.
+void TweenManager::ReclaimAfterKill() {
+    if (_busy == 0 && _dead.size() * 2 >= _roots.size()) Reclaim();
 }
 
 }  // namespace engine

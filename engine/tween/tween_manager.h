@@ -161,6 +161,7 @@ private:
     void DrainCompletions();
     void MarkDead(uint32_t index);
     void Reclaim();
+    void ReclaimAfterKill();
 
     uint32_t _registryIndex = 0;  // 0 only for the detached manager
     uint32_t _registryGeneration = 0;
@@ -171,6 +172,7 @@ private:
     std::vector<uint32_t> _dead;        // reclaimed once nothing of ours is on the stack
     std::vector<uint32_t> _killing;     // scratch of Kill(target)
     uint64_t _nextSerial = 1;
+    bool _rootsStale = false;  // the root list holds entries that no longer play on their own
     int _busy = 0;
 };
 

@@ -228,4 +228,16 @@ TEST_F(KillByObject, RecordsAreReusedAcrossManyKillsAndDestroys) {
     EXPECT_LE(tweens.RecordCapacity(), 64u);
 }
 
+TEST_F(KillByObject, ManyKillsBetweenUpdatesNeitherPileUpRecordsNorPlayAReusedOneTwice) {
+    for (int i = 0; i < 100; ++i) tweens.Float(0.0f, 1.0f, 1.0f, [](float) {}).SetLoops(INFINITE_LOOPS);
+    Frames(1);
+    for (int i = 0; i < 1000; ++i) tweens.Float(0.0f, 1.0f, 1.0f, [](float) {}).Kill();
+    EXPECT_LE(tweens.RecordCapacity(), 256u);
+    // Very likely on a record freed by those kills; a stale root entry would advance it twice a frame.
+    tweens.LocalMoveX(tr, 4.0f, 1.0f).SetEase(Ease::Linear);
+    Frames(1 + 4);
+    EXPECT_FLOAT_EQ(tr.LocalPosition().x, 2.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 101u);
+}
+
 }  // namespace
