@@ -1,15 +1,14 @@
 #include "engine/tween/tween_manager.h"
 
-// Index
-// [SECTION] registry: handles find their manager
+// The manager's make / set / kill operations.
 // [SECTION] records
 // [SECTION] making
 // [SECTION] settings
-// [SECTION] updating
 // [SECTION] ending
 //
-// The record and its property table are in tween_node, the storage in tween_pool, how a record
-// plays in tween_playback, and which records belong to an object in tween_target_index.
+// Elsewhere: the record and its property table in tween_node, their storage in tween_pool, how a
+// record plays in tween_playback, the manager's frame in tween_update, which records belong to an
+// object in tween_target_index, and how handles find their manager in tween_registry.
 
 #include <algorithm>
 #include <cassert>
@@ -28,66 +27,6 @@ using StepKind = TweenNode::StepKind;
 using Role = TweenTargetIndex::Role;
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] registry
-
-namespace {
-
-struct ManagerSlot {
-    TweenManager* manager = nullptr;
-    uint32_t generation = 1;
-};
-
-// Handles find their manager here; like the object table, only the main thread touches it.
-std::vector<ManagerSlot>& Registry() {
-    static std::vector<ManagerSlot> slots(1);  // slot 0 stays empty: handles of no manager
-    return slots;
-}
-
-}  // namespace
-
-TweenManager::TweenManager() : _pool(std::make_unique<TweenPool>()) {
-    std::vector<ManagerSlot>& slots = Registry();
-    auto it = std::find_if(slots.begin() + 1, slots.end(), [](const ManagerSlot& s) { return !s.manager; });
-    if (it == slots.end()) it = slots.insert(slots.end(), ManagerSlot{});
-    it->manager = this;
-    _registryIndex = static_cast<uint32_t>(it - slots.begin());
-    _registryGeneration = it->generation;
-}
-
-TweenManager::TweenManager(Detached) {}
-
-TweenManager::~TweenManager() {
-    if (_registryIndex == 0) return;
-    ManagerSlot& slot = Registry()[_registryIndex];
-    slot.manager = nullptr;
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
-}
-
-TweenManager* TweenManager::Resolve(TweenId id) {
-    const std::vector<ManagerSlot>& slots = Registry();
-    if (id.managerIndex == 0 || id.managerIndex >= slots.size()) return nullptr;
-    const ManagerSlot& slot = slots[id.managerIndex];
-    return slot.generation == id.managerGeneration ? slot.manager : nullptr;
-}
-
-TweenManager& Tweens(Scene& scene) {
-    if (TweenManager* m = scene.GetSystem<TweenManager>()) return *m;
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        log::Error("The scene has no TweenManager; add one with AddSystem<TweenManager>(). Tweens will not play.");
-    }
-    // Holds nothing, so however many tweens are asked of it, nothing piles up.
-    static TweenManager detached{TweenManager::Detached{}};
-    return detached;
-}
-
-TweenManager& Tweens(const Component& component) {
-    return Tweens(component.scene());
-}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] records
@@ -414,62 +353,6 @@ void TweenManager::AddInterval(TweenId sequence, float seconds) {
     step.kind = StepKind::Interval;
     step.length = std::max(0.0f, seconds);
     s->steps.push_back(std::move(step));
-}
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] updating
-
-void TweenManager::AfterUpdate(float scaledDt) {
-    ++_busy;
-    const size_t existing = _roots.size();
-    for (size_t i = 0; i < existing; ++i) UpdateRoot(_roots[i], scaledDt);
-    StartMadeDuringUpdate(existing);
-    --_busy;
-    if (_busy == 0) Reclaim();
-}
-
-void TweenManager::UpdateRoot(uint32_t index, double dt) {
-    TweenNode& r = NodeAt(index);
-    if (!r.PlaysOnItsOwn()) return;
-    const TweenPlayback playback(*_pool);
-    // A record that starts now is checked in full; one that plays only once an object it involves
-    // was marked to go (BeforeDestroy, SetLink), so the steady frame pays nothing for links.
-    if ((r.state == State::Pending || r.watched) && playback.LinkBroken(r)) {
-        MarkDead(index);
-        return;
-    }
-    if (r.state == State::Pending) {
-        playback.Layout(r);
-        r.state = State::Playing;
-        r.elapsed = 0.0;
-        playback.Goto(r, 0.0);
-    } else {
-        // Frozen time leaves every value alone, so code that moves things while paused is not fought.
-        if (dt <= 0.0) return;
-        r.elapsed += dt;
-        playback.Goto(r, std::min(r.elapsed, r.span));
-    }
-    if (r.state == State::Playing && r.completed) MarkDead(index);
-}
-
-// Tweens made by callbacks of this update start now, at time 0, and completions asked for by
-// callbacks are carried out, until neither brings more.
-void TweenManager::StartMadeDuringUpdate(size_t firstNew) {
-    size_t root = firstNew;
-    size_t done = 0;
-    while (root < _roots.size() || done < _completing.size()) {
-        for (; root < _roots.size(); ++root) UpdateRoot(_roots[root], 0.0);
-        for (; done < _completing.size(); ++done) CompleteNow(_completing[done]);
-    }
-    _completing.clear();
-}
-
-void TweenManager::BeforeDestroy(const GameObject& object) {
-    // Only marks: this may come in the middle of a callback, and the update that follows decides,
-    // with the sequence's progress as it is then, whether the record still needs the object.
-    _index.ForEach(object.Id(), [this](uint32_t node) {
-        if (NodeAt(node).IsAlive()) NodeAt(RootOf(node)).watched = true;
-    });
 }
 
 // ---------------------------------------------------------------------------------------------
