@@ -151,8 +151,12 @@ void Scene::UpdateHierarchyActivity(GameObject& object) {
 }
 
 void Scene::MarkDestroyed(GameObject& object) {
+    const bool newlyDoomed = !object._destroyPending;
     object._destroyPending = true;
     for (auto& c : object._components) c->_destroyPending = true;
+    if (newlyDoomed) {
+        for (auto& s : _systems) s->BeforeDestroy(object);
+    }
 }
 
 void Scene::MarkSubtreeDestroyed(GameObject& object) {

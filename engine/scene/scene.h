@@ -37,6 +37,9 @@ public:
     virtual void AfterLateUpdate(float /*unscaledDt*/) {}
     virtual void Render() {}
     virtual void BeforeUnload() {}
+    // `object` has just been marked to go at the end of this frame, by itself or with an ancestor;
+    // it is still there. Called once per object. Must not create or destroy objects.
+    virtual void BeforeDestroy(const GameObject& /*object*/) {}
 };
 
 class Scene {

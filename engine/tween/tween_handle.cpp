@@ -1,6 +1,7 @@
 #include "engine/tween/tween_handle.h"
 
 #include "engine/tween/tween_manager.h"
+#include "engine/tween/tween_node.h"
 
 namespace engine {
 
@@ -68,17 +69,17 @@ TweenHandle TweenHandle::From(float value) const {
 }
 
 SequenceHandle SequenceHandle::Append(TweenHandle tween) const {
-    if (TweenManager* m = Manager()) m->AddChild(_id, tween.Id(), TweenManager::Placement::Append, 0.0f);
+    if (TweenManager* m = Manager()) m->AddChild(_id, tween.Id(), TweenPlacement::Append, 0.0f);
     return *this;
 }
 
 SequenceHandle SequenceHandle::Join(TweenHandle tween) const {
-    if (TweenManager* m = Manager()) m->AddChild(_id, tween.Id(), TweenManager::Placement::Join, 0.0f);
+    if (TweenManager* m = Manager()) m->AddChild(_id, tween.Id(), TweenPlacement::Join, 0.0f);
     return *this;
 }
 
 SequenceHandle SequenceHandle::Insert(float atTime, TweenHandle tween) const {
-    if (TweenManager* m = Manager()) m->AddChild(_id, tween.Id(), TweenManager::Placement::Insert, atTime);
+    if (TweenManager* m = Manager()) m->AddChild(_id, tween.Id(), TweenPlacement::Insert, atTime);
     return *this;
 }
 
@@ -88,12 +89,12 @@ SequenceHandle SequenceHandle::AppendInterval(float seconds) const {
 }
 
 SequenceHandle SequenceHandle::AppendCallback(std::function<void()> fn) const {
-    if (TweenManager* m = Manager()) m->AddCallback(_id, std::move(fn), TweenManager::Placement::Append, 0.0f);
+    if (TweenManager* m = Manager()) m->AddCallback(_id, std::move(fn), TweenPlacement::Append, 0.0f);
     return *this;
 }
 
 SequenceHandle SequenceHandle::InsertCallback(float atTime, std::function<void()> fn) const {
-    if (TweenManager* m = Manager()) m->AddCallback(_id, std::move(fn), TweenManager::Placement::Insert, atTime);
+    if (TweenManager* m = Manager()) m->AddCallback(_id, std::move(fn), TweenPlacement::Insert, atTime);
     return *this;
 }
 

@@ -44,10 +44,14 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
+#include "engine/tween/tween_target_index.h"
 
 namespace engine {
 
 struct TweenNode;
+class TweenPool;
+enum class TweenProperty : uint8_t;
+enum class TweenPlacement : uint8_t;
 
 class TweenManager final : public SceneSystem {
 public:
@@ -90,25 +94,34 @@ public:
     bool IsActive(TweenHandle tween) const;
     // See TweenHandle::Kill.
     void Kill(TweenHandle tween, bool complete = false);
-    // Every tween and sequence that animates `target` or is linked to it; returns how many.
+    // Every tween and sequence that animates `target` or is linked to it; returns how many. Costs
+    // in proportion to the object's own tweens, however many others run.
     int Kill(const GameObject& target, bool complete = false);
     int Kill(const Transform& target, bool complete = false);
     // Everything, with no callbacks.
     void KillAll();
     // Tweens and sequences that play on their own (steps of a sequence are not counted).
     size_t ActiveCount() const;
+    // Records held, in use or free: bounded by the most tweens and steps alive at once.
+    size_t RecordCapacity() const;
 
     // --- scene hooks ---
     void AfterUpdate(float scaledDt) override;
     // The old scene's objects are about to go: drop their tweens without callbacks.
     void BeforeUnload() override { KillAll(); }
+    // The object's tweens are checked at the next update, and those that still need it die then.
+    void BeforeDestroy(const GameObject& object) override;
 
 private:
     template <class>
     friend class TweenHandleBase;
     friend class TweenHandle;
     friend class SequenceHandle;
-    friend struct TweenNode;
+    friend TweenManager& Tweens(Scene& scene);
+
+    // A manager of no scene: it holds no records, and what it makes are null handles.
+    struct Detached {};
+    explicit TweenManager(Detached);
 
     static TweenManager* Resolve(TweenId id);
 
@@ -121,30 +134,25 @@ private:
     void SetFromVector(TweenId id, Vector3 value);
     void SetFromRotation(TweenId id, Quaternion value);
     void SetFromScalar(TweenId id, float value);
-    enum class Placement : uint8_t { Append, Join, Insert };
-    void AddChild(TweenId sequence, TweenId child, Placement placement, float atTime);
-    void AddCallback(TweenId sequence, std::function<void()> fn, Placement placement, float atTime);
+    void AddChild(TweenId sequence, TweenId child, TweenPlacement placement, float atTime);
+    void AddCallback(TweenId sequence, std::function<void()> fn, TweenPlacement placement, float atTime);
     void AddInterval(TweenId sequence, float seconds);
 
-    // Pool and bookkeeping.
-    uint32_t NewNode(bool sequence);
+    // Records.
+    TweenNode* NewNode(bool sequence, TweenId& id);
+    TweenNode* NewTransformTween(Transform& target, TweenProperty property, float duration, TweenId& id);
+    TweenHandle NewAxisMove(Transform& target, bool local, uint8_t axis, float to, float duration);
+    TweenHandle NewJump(Transform& target, bool local, Vector3 to, float jumpPower, int jumps, float duration);
+    TweenHandle NewRotate(Transform& target, bool local, Quaternion to, float duration);
     TweenNode& NodeAt(uint32_t index) const;
     TweenNode* Find(TweenId id) const;
     TweenNode* FindSettable(TweenId id, const char* what) const;
     TweenNode* FindOpenSequence(TweenId id) const;
     TweenId IdOf(uint32_t index) const;
-    TweenHandle NewTransformTween(Transform& target, uint8_t property, uint8_t axis, float duration);
-    TweenHandle NewAxisMove(Transform& target, bool local, uint8_t axis, float to, float duration);
+    uint32_t RootOf(uint32_t index) const;
 
-    // Playing.
-    double Layout(TweenNode& node);
-    bool LinkBroken(const TweenNode& node, bool replays) const;
-    bool Involves(const TweenNode& node, ObjectId object) const;
+    // Updating.
     void UpdateRoot(uint32_t index, double dt);
-    void Goto(TweenNode& node, double time);
-    void PlayLoop(TweenNode& node, double inLoop);
-    void VisitSteps(TweenNode& node, double position);
-    void RestartLoop(TweenNode& node);
     void StartMadeDuringUpdate(size_t firstNew);
 
     // Ending.
@@ -153,21 +161,24 @@ private:
     void DrainCompletions();
     void MarkDead(uint32_t index);
     void Reclaim();
+    void ReclaimAfterKill();
 
-    uint32_t _registryIndex = 0;
+    uint32_t _registryIndex = 0;  // 0 only for the detached manager
     uint32_t _registryGeneration = 0;
-    // Nodes live in fixed-size chunks so that their addresses hold while callbacks make new ones.
-    std::vector<std::unique_ptr<TweenNode[]>> _chunks;
-    uint32_t _nodeCount = 1;  // index 0 is the null handle and never issued
-    std::vector<uint32_t> _free;
+    std::unique_ptr<TweenPool> _pool;  // none for the detached manager
+    TweenTargetIndex _index;
     std::vector<uint32_t> _roots;       // playing on their own, in creation order
     std::vector<uint32_t> _completing;  // completions asked for while busy
     std::vector<uint32_t> _dead;        // reclaimed once nothing of ours is on the stack
+    std::vector<uint32_t> _killing;     // scratch of Kill(target)
+    uint64_t _nextSerial = 1;
+    bool _rootsStale = false;  // the root list holds entries that no longer play on their own
     int _busy = 0;
 };
 
 // The TweenManager of the component's scene.
-// @warning a scene without one logs an error once and gets an inert manager whose tweens never play.
+// @warning a scene without one logs an error once and gets a detached manager: it stores nothing,
+// and the handles it makes are null, so they read inactive and every operation on them does nothing.
 TweenManager& Tweens(const Component& component);
 TweenManager& Tweens(Scene& scene);
 

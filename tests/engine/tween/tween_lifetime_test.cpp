@@ -238,6 +238,32 @@ TEST(TweenHandles, OutliveTheirManager) {
     EXPECT_TRUE(fresh.IsActive());
 }
 
+// A component of a scene with no TweenManager: what it asks of the tweens does nothing, and
+// nothing is kept for it however often it asks.
+TEST(TweenHandles, InASceneWithoutAManagerAreInertAndNothingPilesUp) {
+    engine::Scene scene;
+    auto& hooks = scene.CreateGameObject("hooks").AddComponent<tween_test::Hooks>();
+    auto& box = scene.CreateGameObject("box");
+    scene.Load();
+    int calls = 0;
+    hooks.onUpdate = [&] {
+        engine::TweenManager& tweens = engine::Tweens(hooks);
+        for (int i = 0; i < 500; ++i) {
+            auto t = tweens.LocalMoveX(box.transform(), 5.0f, 0.1f).SetEase(Ease::Linear).OnComplete([&] { ++calls; });
+            auto s = tweens.Sequence().Append(t).AppendCallback([&] { ++calls; }).SetLoops(INFINITE_LOOPS);
+            ASSERT_FALSE(t.IsActive());
+            ASSERT_FALSE(s.IsActive());
+        }
+    };
+    for (int i = 0; i < 10; ++i) scene.Frame(0.125f);
+    engine::TweenManager& tweens = engine::Tweens(scene);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+    EXPECT_EQ(tweens.RecordCapacity(), 0u);
+    EXPECT_EQ(tweens.Kill(box, true), 0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FLOAT_EQ(box.transform().LocalPosition().x, 0.0f);
+}
+
 TEST(TweenHandles, ComponentsReachTheirScenesManager) {
     engine::Scene scene;
     auto& tweens = scene.AddSystem<engine::TweenManager>();
