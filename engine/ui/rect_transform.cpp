@@ -39,6 +39,14 @@ UiRect RectTransform::LayoutIn(const UiRect& parent) const {
     return {x0, y0, x0 + width, y0 + height};
 }
 
+void RectTransform::Awake() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Attach(*this);
+}
+
+void RectTransform::OnDestroy() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Detach(*this);
+}
+
 UiRect RectTransform::CanvasRect() const {
     if (UiSystem* ui = scene().GetSystem<UiSystem>()) return ui->RectOf(*this);
     return {};

@@ -38,6 +38,10 @@ public:
     // Where this element is now, in its canvas's units (screen canvas: origin bottom left; world
     // canvas: origin at the canvas pivot). Empty when it is not under a canvas.
     UiRect CanvasRect() const;
+
+protected:
+    void Awake() final;
+    void OnDestroy() final;
 };
 
 }  // namespace engine
