@@ -255,6 +255,11 @@ void Scene::FlushDestroys() {
             for (auto& c : doomed[i]->_components) RunDestroyHooks(*c);
         }
     }
+    // The scene's list first: it reads each component's flag, and the object's list below deletes
+    // the components of surviving objects.
+    _components.erase(std::remove_if(_components.begin(), _components.end(),
+                                     [](Component* c) { return c->_destroyPending; }),
+                      _components.end());
     // Remove destroyed components that live on surviving objects.
     for (Component* c : _destroyComponents) {
         GameObject& go = c->gameObject();
@@ -262,9 +267,6 @@ void Scene::FlushDestroys() {
         auto& list = go._components;
         list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
-    _components.erase(std::remove_if(_components.begin(), _components.end(),
-                                     [](Component* c) { return c->_destroyPending; }),
-                      _components.end());
     for (GameObject* go : doomed) {
         Transform& t = go->transform();
         if (t._parent && !t._parent->gameObject()._destroyPending) t.DetachFromParent();

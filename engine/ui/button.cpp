@@ -1,6 +1,8 @@
 #include "engine/ui/button.h"
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -9,6 +11,14 @@ void Button::Click() {
     for (size_t i = 0, n = onClick.size(); i < n && i < onClick.size(); ++i) {
         if (onClick[i]) onClick[i]();
     }
+}
+
+void Button::OnEnable() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Attach(*this);
+}
+
+void Button::OnDisable() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Detach(*this);
 }
 
 bool Button::CanBePressed() const { return interactable && IsActiveAndEnabled(); }

@@ -25,6 +25,10 @@ public:
     bool IsPressed() const { return _pressed; }
     bool CanBePressed() const;
 
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+
 private:
     friend class UiSystem;
     bool _pressed = false;  // shown pressed this frame

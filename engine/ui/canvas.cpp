@@ -40,6 +40,14 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
+void Canvas::Awake() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Attach(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Detach(*this);
+}
+
 void Canvas::OnEnable() {
     if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Register(*this);
     else log::Warning("canvas '{}' is neither drawn nor hit: the scene has no UiSystem", gameObject().Name());

@@ -7,6 +7,8 @@
 // object's local x/y plane (x right, y up; it faces the -z side, i.e. a camera looking along its
 // +z) at worldScale world units per canvas unit. World canvases are drawn, never hit.
 // A canvas inside another canvas's tree is drawn as part of that tree; its own settings are ignored.
+#include <cstdint>
+
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -40,8 +42,14 @@ public:
     bool IsRootCanvas() const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() final;
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
+
+private:
+    friend class UiSystem;
+    uint32_t _drawSlot = 0;  // 1 + this canvas's entry in its UiSystem's list while registered, else 0
 };
 
 }  // namespace engine

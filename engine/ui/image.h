@@ -19,6 +19,10 @@ public:
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.35f};
     Vector2 shadowOffset{0.0f, -8.0f};  // canvas units
     float shadowSoftness = 12.0f;       // canvas units the shadow fades over
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
 };
 
 }  // namespace engine

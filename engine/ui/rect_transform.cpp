@@ -21,6 +21,14 @@ void RectTransform::Place(Vector2 at, Vector2 size, Vector2 offset) {
     anchoredPosition = offset;
 }
 
+void RectTransform::SetPivotInPlace(Vector2 newPivot) {
+    // The rect's low corner is the anchor span's low corner + anchoredPosition - pivot * sizeDelta,
+    // whatever the parent's size: shifting by the pivot's change times sizeDelta keeps it.
+    anchoredPosition = {anchoredPosition.x + (newPivot.x - pivot.x) * sizeDelta.x,
+                        anchoredPosition.y + (newPivot.y - pivot.y) * sizeDelta.y};
+    pivot = newPivot;
+}
+
 UiRect RectTransform::LayoutIn(const UiRect& parent) const {
     const float pw = parent.Width();
     const float ph = parent.Height();
@@ -37,6 +45,14 @@ UiRect RectTransform::LayoutIn(const UiRect& parent) const {
     const float x0 = px - pivot.x * width;
     const float y0 = py - pivot.y * height;
     return {x0, y0, x0 + width, y0 + height};
+}
+
+void RectTransform::Awake() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Attach(*this);
+}
+
+void RectTransform::OnDestroy() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Detach(*this);
 }
 
 UiRect RectTransform::CanvasRect() const {

@@ -32,12 +32,20 @@ public:
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     // Fixed size at an anchor point of the parent (anchor and pivot both `at`), offset by `offset`.
     void Place(Vector2 at, Vector2 size, Vector2 offset = {});
+    // Moves the pivot without moving the rect: anchoredPosition takes up the difference. Scaling
+    // happens about the pivot, so this chooses the point an element grows from (a placed element's
+    // pivot sits on its anchor, often an edge).
+    void SetPivotInPlace(Vector2 newPivot);
 
     // This rect inside `parent`, in the parent's units (no scale applied).
     UiRect LayoutIn(const UiRect& parent) const;
     // Where this element is now, in its canvas's units (screen canvas: origin bottom left; world
     // canvas: origin at the canvas pivot). Empty when it is not under a canvas.
     UiRect CanvasRect() const;
+
+protected:
+    void Awake() final;
+    void OnDestroy() final;
 };
 
 }  // namespace engine

@@ -92,6 +92,14 @@ float PixelsPerUnitOf(const Component& c) {
 
 }  // namespace
 
+void Text::OnEnable() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Attach(*this);
+}
+
+void Text::OnDisable() {
+    if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Detach(*this);
+}
+
 const Text::Layout& Text::LayoutFor(FontCache& fonts, float width, float pixelsPerUnit) {
     const bool same = _laidOutWidth == width && _laidOutScale == pixelsPerUnit && _laidOutSize == fontSize &&
                       _laidOutSpacing == lineSpacing && _laidOutBold == bold && _laidOutWrap == wrap &&

@@ -57,6 +57,10 @@ public:
     // The size the text needs without wrapping, in canvas units (headless too).
     Vector2 PreferredSize();
 
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+
 private:
     Layout _layout;
     std::string _laidOutText;

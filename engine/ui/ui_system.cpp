@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/scene/game_object.h"
@@ -80,21 +81,127 @@ Vector2 UiSystem::ScreenSize() const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] canvases
+// [SECTION] canvases and parts
 
 void UiSystem::Register(Canvas& canvas) {
     if (!_input) {
         _input = canvas.scene().GetSystem<Input>();
         if (_input) _input->SetPressFilter([this](Vector2 pixels) { return FilterPress(pixels); });
     }
-    for (const Ref<Canvas>& c : _canvases) {
-        if (c == &canvas) return;
-    }
+    if (canvas._drawSlot != 0) return;
+    // Without walks (no renderer) nothing else closes the gaps; this keeps the list within twice
+    // the canvases enabled, at a cost spread over the registrations that made the gaps.
+    if (_canvasGaps > _canvases.size() / 2) CloseCanvasGaps();
     _canvases.push_back(Ref<Canvas>(canvas));
+    canvas._drawSlot = static_cast<uint32_t>(_canvases.size());
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
-    std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c == &canvas || !c; });
+    const uint32_t slot = canvas._drawSlot;
+    if (slot == 0) return;
+    canvas._drawSlot = 0;
+    assert(slot <= _canvases.size() && _canvases[slot - 1] == &canvas);
+    if (slot > _canvases.size() || !(_canvases[slot - 1] == &canvas)) return;
+    _canvases[slot - 1].Reset();
+    ++_canvasGaps;
+}
+
+void UiSystem::CloseCanvasGaps() {
+    size_t kept = 0;
+    for (const Ref<Canvas>& ref : _canvases) {
+        Canvas* c = ref.Get();
+        if (!c) continue;
+        _canvases[kept++] = ref;
+        c->_drawSlot = static_cast<uint32_t>(kept);
+    }
+    _canvases.resize(kept);
+    _canvasGaps = 0;
+}
+
+bool UiSystem::Node::Empty() const {
+    return !rect.Id() && !canvas.Id() && !image.Id() && !text.Id() && !button.Id();
+}
+
+const UiSystem::Node* UiSystem::FindNode(const GameObject& object) const {
+    const ObjectId id = object.Id();
+    if (id.index >= _nodeOf.size()) return nullptr;
+    const uint32_t n = _nodeOf[id.index];
+    assert(n <= _nodes.size());
+    if (n == 0 || n > _nodes.size()) return nullptr;
+    const Node& node = _nodes[n - 1];
+    return node.object == id ? &node : nullptr;
+}
+
+template <class T>
+void UiSystem::AttachPart(Ref<T> Node::*slot, T& part) {
+    const ObjectId id = part.gameObject().Id();
+    if (id.index >= _nodeOf.size()) _nodeOf.resize(std::max<size_t>(id.index + 1, _nodeOf.size() * 2), 0);
+    uint32_t& n = _nodeOf[id.index];
+    // An entry left by an object that went without detaching (another scene's teardown) is reused.
+    if (n != 0 && !(_nodes[n - 1].object == id)) _nodes[n - 1] = Node{id};
+    if (n == 0) {
+        _nodes.push_back(Node{id});
+        n = static_cast<uint32_t>(_nodes.size());
+    }
+    Ref<T>& held = _nodes[n - 1].*slot;
+    if (held == &part) return;
+    assert(!held && "one UI part of each kind per object");
+    if (!held) held = Ref<T>(part);
+}
+
+template <class T>
+void UiSystem::DetachPart(Ref<T> Node::*slot, T& part) {
+    const ObjectId id = part.gameObject().Id();
+    if (id.index >= _nodeOf.size() || _nodeOf[id.index] == 0) return;
+    const uint32_t n = _nodeOf[id.index];
+    assert(n <= _nodes.size());
+    if (n > _nodes.size()) return;
+    Node& node = _nodes[n - 1];
+    if (!(node.object == id) || !((node.*slot) == &part)) return;
+    (node.*slot).Reset();
+    if (!node.Empty()) return;
+    // Swap the last node into the hole; its object's index entry follows it.
+    if (n != _nodes.size()) {
+        node = _nodes.back();
+        if (node.object.index < _nodeOf.size()) _nodeOf[node.object.index] = n;
+    }
+    _nodes.pop_back();
+    _nodeOf[id.index] = 0;
+}
+
+void UiSystem::Attach(RectTransform& part) { AttachPart(&Node::rect, part); }
+void UiSystem::Detach(RectTransform& part) { DetachPart(&Node::rect, part); }
+void UiSystem::Attach(Canvas& part) { AttachPart(&Node::canvas, part); }
+void UiSystem::Detach(Canvas& part) { DetachPart(&Node::canvas, part); }
+void UiSystem::Attach(Image& part) { AttachPart(&Node::image, part); }
+void UiSystem::Detach(Image& part) { DetachPart(&Node::image, part); }
+void UiSystem::Attach(Text& part) { AttachPart(&Node::text, part); }
+void UiSystem::Detach(Text& part) { DetachPart(&Node::text, part); }
+void UiSystem::Attach(Button& part) { AttachPart(&Node::button, part); }
+void UiSystem::Detach(Button& part) { DetachPart(&Node::button, part); }
+
+UiSystem::Parts UiSystem::PartsOf(const GameObject& object) const {
+    Parts parts;
+    const Node* node = FindNode(object);
+    if (!node) return parts;
+    // A part destroyed this frame leaves at the end of it; until then it is out of play.
+    const auto live = [](const auto& ref) {
+        auto* part = ref.Id() ? ref.Get() : nullptr;
+        return part && part->IsActiveAndEnabled() ? part : nullptr;
+    };
+    if (node->rect.Id()) parts.rect = node->rect.Get();
+    parts.image = live(node->image);
+    parts.text = live(node->text);
+    parts.button = live(node->button);
+    return parts;
+}
+
+bool UiSystem::IsRoot(const Canvas& canvas) const {
+    for (const Transform* t = canvas.transform().Parent(); t; t = t->Parent()) {
+        const Node* node = FindNode(t->gameObject());
+        if (node && node->canvas.Id() && node->canvas.Get()) return false;
+    }
+    return true;
 }
 
 void UiSystem::BeforeUnload() {
@@ -103,10 +210,11 @@ void UiSystem::BeforeUnload() {
 }
 
 void UiSystem::SortCanvases() {
+    if (_canvasGaps != 0) CloseCanvasGaps();
     _sorted.clear();
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* c = ref.Get();
-        if (!c || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+        if (!c || !c->IsActiveAndEnabled() || !IsRoot(*c)) continue;
         // Insertion keeps equal sort orders in the order they were enabled, without a buffer.
         auto at = std::upper_bound(_sorted.begin(), _sorted.end(), c,
                                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
@@ -125,13 +233,12 @@ UiSystem::Frame UiSystem::RootFrame(const Canvas& canvas) const {
     return frame;
 }
 
-UiSystem::Frame UiSystem::ChildFrame(const Frame& parent, const GameObject& object) {
-    const RectTransform* rt = object.GetComponent<RectTransform>();
+UiSystem::Frame UiSystem::ChildFrame(const Frame& parent, const RectTransform* rt, const Transform& transform) {
     // A plain object in a UI tree fills its parent and only groups its children.
     if (!rt) return parent;
     Frame frame;
     frame.layout = rt->LayoutIn(parent.layout);
-    const Vector3 s3 = object.transform().LocalScale();
+    const Vector3 s3 = transform.LocalScale();
     const Vector2 s{s3.x, s3.y};
     const Vector2 c{mathf::Lerp(frame.layout.xMin, frame.layout.xMax, rt->pivot.x),
                     mathf::Lerp(frame.layout.yMin, frame.layout.yMax, rt->pivot.y)};
@@ -143,7 +250,8 @@ UiSystem::Frame UiSystem::ChildFrame(const Frame& parent, const GameObject& obje
 
 UiRect UiSystem::RectOf(const RectTransform& element) {
     // The chain from the root canvas down to the element, in storage kept between calls: game code
-    // asks for rectangles every frame (the joystick does).
+    // asks for rectangles every frame (the joystick does). It asks the objects for their parts, not
+    // the table: a panel built hidden and never shown has attached nothing, yet has a place.
     std::vector<const GameObject*>& chain = _chainScratch;
     chain.clear();
     const Canvas* root = nullptr;
@@ -157,37 +265,39 @@ UiRect UiSystem::RectOf(const RectTransform& element) {
     if (!root) return {};
     Frame frame = RootFrame(*root);
     // chain.back() is the root canvas object: its frame is the canvas itself.
-    for (size_t i = chain.size() - 1; i-- > 0;) frame = ChildFrame(frame, *chain[i]);
+    for (size_t i = chain.size() - 1; i-- > 0;)
+        frame = ChildFrame(frame, chain[i]->GetComponent<RectTransform>(), chain[i]->transform());
     return frame.ToCanvas();
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] hit testing and clicks
 
-void UiSystem::HitWalk(GameObject& object, const Frame& frame, Canvas& canvas, Vector2 point, Hit& hit) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
+Button* UiSystem::ButtonOf(GameObject& object, const Canvas& canvas) const {
+    for (Transform* t = &object.transform(); t; t = t->Parent()) {
+        if (Button* b = PartsOf(t->gameObject()).button) return b;
+        if (&t->gameObject() == &canvas.gameObject()) break;
+    }
+    return nullptr;
+}
+
+void UiSystem::HitWalk(GameObject& object, const Parts& parts, const Frame& frame, Canvas& canvas, Vector2 point,
+                       Hit& hit) {
     if (frame.ToCanvas().Contains(point)) {
-        const Image* image = object.GetComponent<Image>();
-        const Text* text = object.GetComponent<Text>();
-        const Button* button = object.GetComponent<Button>();
-        const bool target = (image && image->Enabled() && image->raycastTarget) ||
-                            (text && text->Enabled() && text->raycastTarget) || (button && button->Enabled());
+        const bool target = (parts.image && parts.image->raycastTarget) || (parts.text && parts.text->raycastTarget) ||
+                            parts.button;
         if (target) {
             hit.target = &object;
             hit.canvas = &canvas;
-            hit.button = nullptr;
-            for (Transform* t = &object.transform(); t; t = t->Parent()) {
-                Button* b = t->gameObject().GetComponent<Button>();
-                if (b && b->Enabled()) {
-                    hit.button = b;
-                    break;
-                }
-                if (&t->gameObject() == &canvas.gameObject()) break;
-            }
+            hit.button = ButtonOf(object, canvas);
         }
     }
-    for (Transform* child : object.transform().Children())
-        HitWalk(child->gameObject(), ChildFrame(frame, child->gameObject()), canvas, point, hit);
+    for (Transform* child : object.transform().Children()) {
+        GameObject& go = child->gameObject();
+        if (!go.ActiveInHierarchy() || go.IsDestroyPending()) continue;
+        const Parts childParts = PartsOf(go);
+        HitWalk(go, childParts, ChildFrame(frame, childParts.rect, *child), canvas, point, hit);
+    }
 }
 
 UiSystem::Hit UiSystem::HitTest(Vector2 pixels) {
@@ -196,7 +306,8 @@ UiSystem::Hit UiSystem::HitTest(Vector2 pixels) {
     for (Canvas* canvas : _sorted) {
         if (canvas->mode != CanvasMode::Screen) continue;
         const float scale = canvas->ScaleFactor();
-        HitWalk(canvas->gameObject(), RootFrame(*canvas), *canvas, pixels / scale, hit);
+        GameObject& root = canvas->gameObject();
+        HitWalk(root, PartsOf(root), RootFrame(*canvas), *canvas, pixels / scale, hit);
     }
     return hit;
 }
@@ -350,11 +461,10 @@ void UiSystem::DrawText(Text& text, const UiRect& rect, float pixelsPerUnit, Vec
     }
 }
 
-void UiSystem::DrawWalk(GameObject& object, const Frame& parentFrame, float pixelsPerUnit, DrawTarget& target,
-                        Color tint) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
-    Frame frame = parentFrame;
-    if (const Button* button = object.GetComponent<Button>(); button && button->Enabled()) {
+void UiSystem::DrawWalk(GameObject& object, const Parts& parts, const Frame& objectFrame, float pixelsPerUnit,
+                        DrawTarget& target, Color tint) {
+    Frame frame = objectFrame;
+    if (const Button* button = parts.button) {
         if (!button->interactable) {
             tint = Multiply(tint, button->disabledTint);
         } else if (button->_pressed) {
@@ -367,13 +477,13 @@ void UiSystem::DrawWalk(GameObject& object, const Frame& parentFrame, float pixe
         }
     }
     const UiRect rect = frame.ToCanvas();
-    if (const Image* image = object.GetComponent<Image>(); image && image->Enabled())
-        DrawImage(*image, rect, pixelsPerUnit, target, tint);
-    if (Text* text = object.GetComponent<Text>(); text && text->Enabled())
-        DrawText(*text, rect, pixelsPerUnit, frame.scale, target, tint);
+    if (parts.image) DrawImage(*parts.image, rect, pixelsPerUnit, target, tint);
+    if (parts.text) DrawText(*parts.text, rect, pixelsPerUnit, frame.scale, target, tint);
     for (Transform* child : object.transform().Children()) {
         GameObject& go = child->gameObject();
-        DrawWalk(go, ChildFrame(frame, go), pixelsPerUnit, target, tint);
+        if (!go.ActiveInHierarchy() || go.IsDestroyPending()) continue;
+        const Parts childParts = PartsOf(go);
+        DrawWalk(go, childParts, ChildFrame(frame, childParts.rect, *child), pixelsPerUnit, target, tint);
     }
 }
 
@@ -393,7 +503,8 @@ void UiSystem::Contribute(Renderer& renderer, const CameraView& camera, int widt
             pixelsPerUnit = canvas->ScaleFactor();
             target.quadUnitsPerCanvasUnit = pixelsPerUnit;
         }
-        DrawWalk(canvas->gameObject(), RootFrame(*canvas), pixelsPerUnit, target, Color::White());
+        GameObject& root = canvas->gameObject();
+        DrawWalk(root, PartsOf(root), RootFrame(*canvas), pixelsPerUnit, target, Color::White());
     }
     if (_fonts) _fonts->Upload(renderer);
 }

@@ -2,6 +2,7 @@
 
 #include "core/helper.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/rect_transform.h"
 #include "game_objects/hud/stage_title.h"
 #include "game_objects/view/scaling_button.h"
 
@@ -21,6 +22,9 @@ void GameClearPanel::OnEnable() {
     Helper::DelayCoroutine(*this, STAMP_DELAY, [this] {
         if (!stamp) return;
         stamp->SetActive(true);
+        // The stamp sits on the card's bottom edge with its pivot there; scaled about that edge it
+        // would sweep up over the goal rows. It lands about its centre, in the same place.
+        if (auto* rect = stamp->GetComponent<engine::RectTransform>()) rect->SetPivotInPlace({0.5f, 0.5f});
         engine::Transform& t = stamp->transform();
         t.SetLocalScale(engine::Vector3::One() * STAMP_START_SCALE);
         engine::Ref<ScalingButton> button = nextStageButton;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 
 namespace GameObjects {
 
@@ -31,6 +32,9 @@ void ScalingButton::StartScalingMotion() {
     engine::TweenManager& tweens = engine::Tweens(*this);
     _sequence.Kill();
     engine::Transform& t = transform();
+    // The scale works about the pivot, and a button placed on an edge has its pivot there: it
+    // would grow from that edge. Breathing belongs about the centre, where the button stays.
+    if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) rect->SetPivotInPlace({0.5f, 0.5f});
     // Each step starts from its given value, so a loop never drifts whatever scale it was stopped at.
     const auto step = [&](float from, float to, float duration) {
         return tweens.Scale(t, ScaleXY(to), duration).From(ScaleXY(from)).SetEase(engine::Ease::Linear);

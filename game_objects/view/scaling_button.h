@@ -1,5 +1,5 @@
 #pragma once
-// Makes a button breathe while it can be pressed.
+// Makes a button breathe, about its centre, while it can be pressed.
 #include "engine/scene/component.h"
 #include "engine/tween/tween_manager.h"
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
+#include "engine/render/recording_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game_objects/view/look_at_main_camera.h"
@@ -60,6 +65,61 @@ TEST_F(ViewBehaviours, ScalingButtonRestartsFromTheFirstStepWhenEnabledAgain) {
     // Half way up the first step, growing from 1.
     EXPECT_NEAR(ScaleX(button), 1.0125f, 2e-3f);
 }
+
+// A breathing button on a screen canvas, seen through what the UI draws for it.
+struct BreathingCase {
+    const char* name;
+    engine::Vector2 anchor;
+    engine::Vector2 offset;
+};
+
+void PrintTo(const BreathingCase& c, std::ostream* os) { *os << c.name; }
+
+class BreathingButton : public ViewBehaviours, public ::testing::WithParamInterface<BreathingCase> {
+protected:
+    engine::testing::RecordingRenderer renderer;
+
+    // The button's quad on screen, in pixels.
+    engine::UiQuad Drawn() {
+        renderer.Clear();
+        scene.GetSystem<engine::UiSystem>()->Contribute(renderer, engine::CameraView{}, 540, 960);
+        EXPECT_EQ(renderer.screenQuads.size(), 1u);
+        return renderer.screenQuads.empty() ? engine::UiQuad{} : renderer.screenQuads[0];
+    }
+    static engine::Vector2 Centre(const engine::UiQuad& q) { return {(q.x0 + q.x1) * 0.5f, (q.y0 + q.y1) * 0.5f}; }
+};
+
+TEST_P(BreathingButton, GrowsAndShrinksAboutItsCentreWithoutLeavingItsPlace) {
+    auto& canvas = scene.CreateGameObject("canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& go = scene.CreateGameObject("button", &canvas.transform());
+    go.AddComponent<engine::RectTransform>().Place(GetParam().anchor, {620, 170}, GetParam().offset);
+    go.AddComponent<engine::Image>();
+    go.AddComponent<engine::Button>();
+    const engine::UiQuad laidOut = Drawn();
+
+    go.AddComponent<ScalingButton>();
+    const engine::UiQuad atRest = Drawn();
+    EXPECT_FLOAT_EQ(atRest.x0, laidOut.x0);
+    EXPECT_FLOAT_EQ(atRest.y0, laidOut.y0);
+    EXPECT_FLOAT_EQ(atRest.x1, laidOut.x1);
+    EXPECT_FLOAT_EQ(atRest.y1, laidOut.y1);
+
+    StartTweens();
+    for (const float expectedScale : {ScalingButton::MAX_SCALE, ScalingButton::MIN_SCALE}) {
+        AdvanceSeconds(expectedScale > 1.0f ? ScalingButton::LOOP_DURATION / 4 : ScalingButton::LOOP_DURATION / 2);
+        const engine::UiQuad q = Drawn();
+        EXPECT_NEAR((q.y1 - q.y0) / (laidOut.y1 - laidOut.y0), expectedScale, 1e-3f);
+        EXPECT_NEAR(Centre(q).x, Centre(laidOut).x, 1e-3f);
+        EXPECT_NEAR(Centre(q).y, Centre(laidOut).y, 1e-3f) << "scaled at " << expectedScale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, BreathingButton,
+    ::testing::Values(BreathingCase{"Bottom", {0.5f, 0.0f}, {0, 330}}, BreathingCase{"TopLeft", {0.0f, 1.0f}, {80, -120}},
+                      BreathingCase{"Centre", {0.5f, 0.5f}, {0, 0}}, BreathingCase{"Right", {1.0f, 0.5f}, {-40, 200}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewBehaviours, SmoothScalerContinuesFromTheScaleReached) {
     auto& scaler = scene.CreateGameObject("balloon").AddComponent<GameObjects::SmoothScaler>();

@@ -141,6 +141,24 @@ TEST_F(Lifecycle, DestroyHooksRunOnceWhenAPartAndItsWholeAreBothDestroyed) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST_F(Lifecycle, ADestroyedComponentLeavesItsObjectWhichKeepsTheRest) {
+    scene.Load();
+    Recorder& gone = Make("a");
+    engine::GameObject& object = gone.gameObject();
+    object.AddComponent<Recorder>(journal, "b");
+    engine::Ref<Recorder> goneRef(gone);
+    AdvanceFrames(1);
+    Take();
+    scene.Destroy(gone);
+    AdvanceFrames(1);
+    EXPECT_FALSE(goneRef);
+    EXPECT_EQ(Take(), (Journal{"b.Update", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(scene.ComponentCount(), 1u);
+    EXPECT_EQ(object.Components().size(), 1u);
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), (Journal{"b.Update"}));
+}
+
 TEST_F(Lifecycle, ObjectsMovedAcrossADestroyedParentBeforeTheFrameEndsAreSettledSafely) {
     scene.Load();
     Recorder& doomed = Make("doomed");

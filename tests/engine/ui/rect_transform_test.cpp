@@ -53,6 +53,31 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"StretchedPivotShiftsByPosition", {0, .5f}, {1, .5f}, {0, .5f}, {30, 5}, {-60, 40}, {30, 985, 970, 1025}}),
     [](const auto& info) { return info.param.name; });
 
+TEST_P(RectLayoutTest, MovingThePivotInPlaceKeepsTheRectInAnyParent) {
+    const LayoutCase& c = GetParam();
+    Scene scene;
+    scene.Load();
+    RectTransform& rt = scene.CreateGameObject("e").AddComponent<RectTransform>();
+    const UiRect parents[] = {{100, 200, 1100, 2200}, {-50, 0, 250, 600}};
+    for (const Vector2 newPivot : {Vector2{.5f, .5f}, Vector2{0, 1}, Vector2{1, .25f}}) {
+        rt.anchorMin = c.anchorMin;
+        rt.anchorMax = c.anchorMax;
+        rt.pivot = c.pivot;
+        rt.anchoredPosition = c.anchoredPosition;
+        rt.sizeDelta = c.sizeDelta;
+        const UiRect before[] = {rt.LayoutIn(parents[0]), rt.LayoutIn(parents[1])};
+        rt.SetPivotInPlace(newPivot);
+        EXPECT_EQ(rt.pivot, newPivot);
+        for (int p = 0; p < 2; ++p) {
+            const UiRect after = rt.LayoutIn(parents[p]);
+            EXPECT_NEAR(after.xMin, before[p].xMin, 1e-3f) << "pivot " << newPivot.x << ", " << newPivot.y;
+            EXPECT_NEAR(after.yMin, before[p].yMin, 1e-3f) << "pivot " << newPivot.x << ", " << newPivot.y;
+            EXPECT_NEAR(after.xMax, before[p].xMax, 1e-3f) << "pivot " << newPivot.x << ", " << newPivot.y;
+            EXPECT_NEAR(after.yMax, before[p].yMax, 1e-3f) << "pivot " << newPivot.x << ", " << newPivot.y;
+        }
+    }
+}
+
 TEST(RectTransformHelpers, StretchAndPlaceMatchTheirAnchors) {
     Scene scene;
     scene.Load();
