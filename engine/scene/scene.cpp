@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/platform/log.h"
 
@@ -367,7 +368,15 @@ void Scene::ApplicationPause(bool paused) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] scheduling
+// [SECTION] time and scheduling
+
+void Scene::SetTimeScale(float scale) {
+    if (!(scale >= 0.0f) || !std::isfinite(scale)) {
+        log::Error("time scale {} refused: it must be a finite number, 0 or more; it stays {}", scale, _time.timeScale);
+        return;
+    }
+    _time.timeScale = scale;
+}
 
 Scheduler::OwnerKey Scene::ScheduleKey(const Component& owner) {
     const ObjectId id = owner.Id();

@@ -11,6 +11,7 @@
 // The component list is walked by index up to the length it had when the walk began, so objects
 // created inside a callback join on the next walk, and destruction is always deferred to the end
 // of the frame: nothing is removed from a list while it is being walked.
+// Time is read-only outside the scene: Frame advances it, and SetTimeScale is the one control.
 #include <type_traits>
 #include <functional>
 #include <memory>
@@ -47,8 +48,10 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
+    // 0 stops game time, fixed steps, tweens and delays; a negative or non-finite scale is refused
+    // with an error in the log and the scale stays as it was.
+    void SetTimeScale(float scale);
 
     // --- objects ---
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);

@@ -57,7 +57,7 @@ TEST_F(Scheduling, RepeatingCallsAndCancel) {
 }
 
 TEST_F(Scheduling, TimeScaleZeroStopsRoutinesAndFixedSteps) {
-    scene.GetTime().timeScale = 0.0f;
+    scene.SetTimeScale(0.0f);
     bool ran = false;
     bool zeroDelayRan = false;
     counter.StartRoutine(0.1f, [&] { ran = true; });
@@ -66,7 +66,7 @@ TEST_F(Scheduling, TimeScaleZeroStopsRoutinesAndFixedSteps) {
     EXPECT_FALSE(ran);
     EXPECT_FALSE(zeroDelayRan) << "even a call with no delay waits for game time to move";
     EXPECT_EQ(counter.fixedSteps, 0);
-    scene.GetTime().timeScale = 1.0f;
+    scene.SetTimeScale(1.0f);
     AdvanceFrames(1);
     EXPECT_TRUE(zeroDelayRan);
 }
