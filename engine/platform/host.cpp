@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/input/input.h"
@@ -25,6 +26,19 @@ struct Host::Platform {
     Scene* scene = nullptr;
     bool minimised = false;
 };
+
+namespace {
+
+uint64_t ClockSeed() {
+    // splitmix64 of the clock: neighbouring start times give unrelated seeds.
+    uint64_t z = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30u)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27u)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31u);
+}
+
+}  // namespace
 
 Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::make_unique<Platform>()) {}
 
@@ -104,6 +118,17 @@ bool Host::InitOffscreen() {
     return true;
 }
 
+void Host::SeedRandom(Scene& scene) const {
+    if (_options.seed) {
+        scene.GetRandom().Seed(*_options.seed);
+    } else if (_options.mode == HostMode::Window) {
+        scene.GetRandom().Seed(ClockSeed());
+    } else {
+        scene.GetRandom().Seed(Random::DEFAULT_SEED);
+    }
+    log::Info("random seed {}", scene.GetRandom().GetSeed());
+}
+
 bool Host::Init(Scene& scene) {
     if (_initialised) return true;
     bool ok = true;
@@ -113,6 +138,7 @@ bool Host::Init(Scene& scene) {
         case HostMode::Headless: _pendingRenderer = std::make_unique<NullRenderer>(); break;
     }
     if (!ok) return false;
+    SeedRandom(scene);
 
     if (!scene.GetSystem<Input>()) scene.AddSystem<Input>();
     if (!scene.GetSystem<CameraRig>()) scene.AddSystem<CameraRig>();

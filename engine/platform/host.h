@@ -6,8 +6,10 @@
 //   Host host({.mode = HostMode::Offscreen, .frames = 120, .screenshotPath = "shot.png"});
 //   scene.SetBuilder(BuildFactory);
 //   return host.Run(scene);  // adds Input, CameraRig and RenderSystem if missing, loads, runs
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scene/scene.h"
@@ -30,6 +32,9 @@ struct HostOptions {
     bool vsync = false;                   // adaptive vsync when the driver has it
     std::string screenshotPath;           // a PNG of the last frame, when set
     std::string title = "Crustline";
+    // Seeds the scene's random source at Init. Unset: offscreen and headless runs use
+    // Random::DEFAULT_SEED, so they repeat; a window seeds from the clock and logs the seed.
+    std::optional<uint64_t> seed;
     // Called before each frame with the unscaled time reached so far: scripted input goes here.
     std::function<void(double unscaledTime)> beforeFrame;
 };
@@ -66,6 +71,7 @@ public:
 private:
     struct Platform;
     bool InitWindow();
+    void SeedRandom(Scene& scene) const;
     bool InitOffscreen();
     void PollEvents(Scene& scene);
     void ApplySize(Scene& scene);

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/random.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab.h"
@@ -52,6 +53,10 @@ public:
     // 0 stops game time, fixed steps, tweens and delays; a negative or non-finite scale is refused
     // with an error in the log and the scale stays as it was.
     void SetTimeScale(float scale);
+
+    // The scene's random source: seeded with Random::DEFAULT_SEED, or by the host from its options,
+    // so a headless run draws the same values every time. Reloads keep drawing from the same sequence.
+    Random& GetRandom() { return _random; }
 
     // --- objects ---
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -158,6 +163,7 @@ private:
     Time _time;
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler{_time, &Scene::ScheduleOwner};
+    Random _random;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;  // creation order

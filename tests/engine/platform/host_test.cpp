@@ -5,11 +5,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/math/random.h"
 #include "engine/platform/egl_context.h"
 #include "engine/render/camera_rig.h"
+#include "engine/render/particles.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sample_scene.h"
 
@@ -91,6 +95,55 @@ TEST(HostTest, ScriptedPointerReachesInput) {
     Host host(options);
     ASSERT_EQ(host.Run(scene), 0);
     EXPECT_EQ(downs, 1);
+}
+
+// --- the run's random seed ---
+
+// What a run drew: values from the scene's source while it was built, and where its particles flew.
+struct RunDraws {
+    std::vector<int> values;
+    std::vector<Vector3> particles;
+    uint64_t seed = 0;
+};
+
+RunDraws HeadlessRun(std::optional<uint64_t> seed) {
+    Scene scene;
+    scene.AddSystem<ParticleWorld>();
+    RunDraws out;
+    ParticleSystem* spray = nullptr;
+    scene.SetBuilder([&](Scene& s) {
+        for (int i = 0; i < 8; ++i) out.values.push_back(s.GetRandom().Range(0, 1000000));
+        ParticleSettings settings;
+        settings.burst = 8;
+        settings.lifetime = 10.0f;
+        settings.spread = 90.0f;
+        spray = &ParticleSystem::Spawn(s, settings, {0, 1, 0});
+    });
+    HostOptions options;
+    options.mode = HostMode::Headless;
+    options.frames = 10;
+    options.seed = seed;
+    Host host(options);
+    EXPECT_EQ(host.Run(scene), 0);
+    for (const auto& p : spray->Particles()) out.particles.push_back(p.position);
+    out.seed = scene.GetRandom().GetSeed();
+    return out;
+}
+
+TEST(HostSeedTest, AHeadlessRunRepeatsItsDrawsAndAnotherSeedChangesThem) {
+    const RunDraws first = HeadlessRun(std::nullopt);
+    const RunDraws again = HeadlessRun(std::nullopt);
+    const RunDraws seeded = HeadlessRun(99);
+    EXPECT_EQ(first.seed, Random::DEFAULT_SEED);
+    EXPECT_EQ(seeded.seed, 99u);
+    ASSERT_EQ(first.values.size(), 8u);
+    ASSERT_EQ(first.particles.size(), 8u);
+    EXPECT_EQ(first.values, again.values);
+    EXPECT_EQ(first.particles, again.particles);
+    EXPECT_NE(first.values, seeded.values);
+    EXPECT_NE(first.particles, seeded.particles) << "particles follow the run's seed";
+    Random reference(99);
+    for (int v : seeded.values) EXPECT_EQ(v, reference.Range(0, 1000000));
 }
 
 // Draws the icon texture over the whole screen and a rounded solid panel in the lower half.
