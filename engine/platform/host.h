@@ -46,8 +46,12 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Whether a window can be opened here: a display is named and SDL's video starts.
+    // Whether a window can be opened here: a display is named and SDL's video starts. When it
+    // does, the video stays started for the window that follows, which adopts it rather than
+    // connecting to the display a second time; a host started in another mode, or
+    // ReleaseDisplayProbe, shuts it down (and so does the end of the program).
     static bool DisplayAvailable();
+    static void ReleaseDisplayProbe();
 
     // Opens the window or context and adds the engine's systems to the scene (before it loads).
     // False, with the reason logged, when the mode cannot start.
