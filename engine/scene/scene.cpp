@@ -383,16 +383,28 @@ Scheduler::OwnerKey Scene::ScheduleKey(const Component& owner) {
     return (static_cast<uint64_t>(id.generation) << 32u) | id.index;
 }
 
+namespace {
+// Only components schedule (Scene::ScheduleKey), so a key names a Component while it resolves.
+Component* ResolveOwner(Scheduler::OwnerKey key) {
+    return static_cast<Component*>(Object::Resolve(ObjectId{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32u)}));
+}
+}  // namespace
+
+bool Scene::ScheduleOwnerAlive(Scheduler::OwnerKey key) {
+    const Component* c = ResolveOwner(key);
+    return c && !c->_destroyPending;
+}
+
 ScheduleOwnerState Scene::ScheduleOwner(Scheduler::OwnerKey key) {
-    const ObjectId id{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32u)};
-    // Only components schedule (ScheduleKey), so the handle names a Component while it resolves.
-    auto* c = static_cast<Component*>(Object::Resolve(id));
+    const Component* c = ResolveOwner(key);
     if (!c) return {};
     const GameObject& go = c->gameObject();
-    return {.alive = !c->_destroyPending,
-            .active = go.ActiveInHierarchy(),
-            .deactivations = go.DeactivationEpoch(),
-            .name = go.Name()};
+    return {.alive = !c->_destroyPending, .active = go.ActiveInHierarchy(), .deactivations = go.DeactivationEpoch()};
+}
+
+std::string_view Scene::ScheduleOwnerName(Scheduler::OwnerKey key) {
+    const Component* c = ResolveOwner(key);
+    return c ? std::string_view(c->gameObject().Name()) : std::string_view();
 }
 
 }  // namespace engine

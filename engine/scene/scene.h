@@ -145,7 +145,9 @@ private:
     friend class Component;  // schedules through _scheduler under its own handle
 
     static Scheduler::OwnerKey ScheduleKey(const Component& owner);
+    static bool ScheduleOwnerAlive(Scheduler::OwnerKey key);
     static ScheduleOwnerState ScheduleOwner(Scheduler::OwnerKey key);
+    static std::string_view ScheduleOwnerName(Scheduler::OwnerKey key);
 
     void AwakenPending();
     void Awaken(Component& c);
@@ -162,7 +164,7 @@ private:
 
     Time _time;
     double _fixedAccumulator = 0.0;
-    Scheduler _scheduler{_time, &Scene::ScheduleOwner};
+    Scheduler _scheduler{_time, {&Scene::ScheduleOwnerAlive, &Scene::ScheduleOwner, &Scene::ScheduleOwnerName}};
     Random _random;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<GameObject*> _roots;

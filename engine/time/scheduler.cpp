@@ -13,8 +13,8 @@ namespace {
 constexpr double TIME_EPSILON = 1e-6;
 }  // namespace
 
-Scheduler::Scheduler(const Time& time, OwnerQuery query) : _time(time), _query(query) {
-    assert(_query && "the scheduler needs a way to ask about owners");
+Scheduler::Scheduler(const Time& time, OwnerQueries owners) : _time(time), _owners(owners) {
+    assert(_owners.alive && _owners.state && _owners.name && "the scheduler needs a way to ask about owners");
 }
 
 void Scheduler::Add(OwnerKey owner, std::string_view name, float delay, double every, bool routine,
@@ -29,7 +29,7 @@ void Scheduler::Add(OwnerKey owner, std::string_view name, float delay, double e
     call.routine = routine;
     call.fn = std::move(fn);
     if (routine) {
-        const ScheduleOwnerState state = _query(owner);
+        const ScheduleOwnerState state = _owners.state(owner);
         call.deactivations = state.deactivations;
         call.done = !state.active;
     }
@@ -44,7 +44,7 @@ bool Scheduler::InvokeRepeating(OwnerKey owner, std::string_view name, float fir
                                 std::function<void()> fn) {
     if (!(every > 0.0f)) {
         log::Error("InvokeRepeating('{}') on '{}' refused: its period {} s is not above zero", name,
-                   _query(owner).name, every);
+                   _owners.name(owner), every);
         return false;
     }
     Add(owner, name, first, every, false, std::move(fn));
@@ -64,9 +64,8 @@ void Scheduler::CancelAllInvokes(OwnerKey owner) {
 }
 
 bool Scheduler::IsInvoking(OwnerKey owner, std::string_view name) const {
-    return std::any_of(_calls.begin(), _calls.end(), [&](const Call& c) {
-        return !c.done && !c.routine && c.owner == owner && c.name == name;
-    });
+    return std::any_of(_calls.begin(), _calls.end(),
+                       [&](const Call& c) { return !c.done && !c.routine && c.owner == owner && c.name == name; });
 }
 
 void Scheduler::StartRoutine(OwnerKey owner, float seconds, std::function<void()> fn) {
@@ -84,7 +83,7 @@ size_t Scheduler::PendingCount() const {
 }
 
 void Scheduler::DropCallsOfGoneOwners() {
-    std::erase_if(_calls, [this](const Call& c) { return c.done || !_query(c.owner).alive; });
+    std::erase_if(_calls, [this](const Call& c) { return c.done || !_owners.alive(c.owner); });
 }
 
 bool Scheduler::IsDue(const Call& call) const {
@@ -94,11 +93,10 @@ bool Scheduler::IsDue(const Call& call) const {
            _time.time > call.scheduledAt;
 }
 
-bool Scheduler::OwnerStillWants(const Call& call) const {
-    const ScheduleOwnerState state = _query(call.owner);
-    if (!state.alive) return false;
-    if (call.routine && (!state.active || state.deactivations != call.deactivations)) return false;
-    return true;
+bool Scheduler::RoutineMayRun(const Call& call) const {
+    // A deactivation in between shows in the count, so a routine need only be asked when due.
+    const ScheduleOwnerState state = _owners.state(call.owner);
+    return state.alive && state.active && state.deactivations == call.deactivations;
 }
 
 void Scheduler::RunOnce(size_t index) {
@@ -117,12 +115,11 @@ void Scheduler::RunRepeating(size_t index) {
         fn();
         ++runs;
         Call& call = _calls[index];
-        if (call.done) break;
-        if (!OwnerStillWants(call)) {
+        if (call.done || _time.time + TIME_EPSILON < call.due) break;
+        if (!_owners.alive(call.owner)) {  // the callback destroyed its own owner
             call.done = true;
             break;
         }
-        if (_time.time + TIME_EPSILON < call.due) break;
         if (runs == MAX_RUNS_PER_FRAME) {
             // Skip to the first slot after now, so the schedule keeps its phase.
             const double missed = std::floor((_time.time + TIME_EPSILON - call.due) / call.every) + 1.0;
@@ -130,7 +127,7 @@ void Scheduler::RunRepeating(size_t index) {
             if (!call.warnedBacklog) {
                 call.warnedBacklog = true;
                 log::Warning("InvokeRepeating('{}') on '{}' owed more than {} runs in one frame; {} were dropped",
-                             call.name, _query(call.owner).name, MAX_RUNS_PER_FRAME, missed);
+                             call.name, _owners.name(call.owner), MAX_RUNS_PER_FRAME, missed);
             }
             break;
         }
@@ -144,12 +141,18 @@ void Scheduler::RunDue() {
     // Calls added by a callback join the list past `n`; they are never due in this frame anyway.
     for (size_t i = 0, n = _calls.size(); i < n; ++i) {
         Call& call = _calls[i];
-        if (!call.done && !OwnerStillWants(call)) call.done = true;
+        // Calls of destroyed owners go at once, so what their callbacks hold is not kept waiting.
+        if (!call.done && !_owners.alive(call.owner)) call.done = true;
         if (call.done) {
             anyDone = true;
             continue;
         }
         if (!IsDue(call)) continue;
+        if (call.routine && !RoutineMayRun(call)) {
+            call.done = true;
+            anyDone = true;
+            continue;
+        }
         if (call.every > 0.0) {
             RunRepeating(i);
         } else {

@@ -1,14 +1,15 @@
 #pragma once
 // Named delayed calls, repeating calls and delay routines, run once a frame after Update with
-// scaled game time. Each call belongs to an owner, known here only by a key; a query handed in at
-// construction tells, when a call comes due, whether the owner still exists and whether its object
-// is active, so this module needs nothing of the scene.
+// scaled game time. Each call belongs to an owner, known here only by a key; queries handed in at
+// construction tell whether the owner still exists and whether its object is active, and name it
+// for log lines, so this module needs nothing of the scene.
 //
 // A call is due on a later frame than the one that scheduled it, once game time has reached its
 // time and has moved since it was scheduled: a delay of 0 runs on the next frame that advances
 // game time, and nothing runs while the time scale is 0. A repeating call runs as many times as its
-// period fits into the frame (each run at its own scheduled time, so runs never drift), up to
-// MAX_RUNS_PER_FRAME; past that the missed runs are dropped and the schedule keeps its phase.
+// period fits into the frame, each next run counted from the last one's scheduled time rather than
+// from the frame it ran in, so runs never drift; past MAX_RUNS_PER_FRAME in one frame the missed
+// runs are dropped and the schedule keeps its phase.
 // Callbacks may schedule and cancel freely, their own call included.
 #include <cstdint>
 #include <functional>
@@ -20,24 +21,28 @@
 
 namespace engine {
 
-// What the scheduler needs to know about the owner of a call when the call comes due.
+// What the scheduler needs to know about the owner of a call.
 struct ScheduleOwnerState {
     bool alive = false;          // exists and is not being destroyed
     bool active = false;         // its object is active in the hierarchy
     uint32_t deactivations = 0;  // how often its object has left the active hierarchy
-    std::string_view name;       // for log lines
 };
 
 class Scheduler {
 public:
     using OwnerKey = uint64_t;
-    using OwnerQuery = ScheduleOwnerState (*)(OwnerKey owner);
+    // Plain functions, asked about every waiting call every frame: `alive` is the cheap question.
+    struct OwnerQueries {
+        bool (*alive)(OwnerKey owner) = nullptr;
+        ScheduleOwnerState (*state)(OwnerKey owner) = nullptr;
+        std::string_view (*name)(OwnerKey owner) = nullptr;  // for log lines; empty once gone
+    };
 
     // A repeating call runs at most this often in one frame; a frame long enough to owe more (a
     // stall, or a period far shorter than a frame) drops the rest instead of hanging the frame.
     static constexpr int MAX_RUNS_PER_FRAME = 100;
 
-    Scheduler(const Time& time, OwnerQuery query);
+    Scheduler(const Time& time, OwnerQueries owners);
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
@@ -78,12 +83,12 @@ private:
 
     void Add(OwnerKey owner, std::string_view name, float delay, double every, bool routine, std::function<void()> fn);
     bool IsDue(const Call& call) const;
-    bool OwnerStillWants(const Call& call) const;
+    bool RoutineMayRun(const Call& call) const;
     void RunOnce(size_t index);
     void RunRepeating(size_t index);
 
     const Time& _time;
-    OwnerQuery _query;
+    OwnerQueries _owners;
     std::vector<Call> _calls;
 };
 
