@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/input/input.h"
@@ -24,7 +25,40 @@ struct Host::Platform {
     EglContext egl;
     Scene* scene = nullptr;
     bool minimised = false;
+    bool videoStarted = false;  // this host holds one start of SDL's video
 };
+
+namespace {
+
+// SDL's video as started by the display probe, held for the window that follows. SDL counts its
+// starts, so a second start by the window would leave one that nothing ever shuts down.
+struct ProbedVideo {
+    bool held = false;
+    ~ProbedVideo() { Release(); }
+    void Release() {
+        if (!held) return;
+        held = false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+ProbedVideo probedVideo;
+
+bool StartVideo() {
+    // Read when the video starts: the mouse becomes the first touch under X.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+uint64_t ClockSeed() {
+    // splitmix64 of the clock: neighbouring start times give unrelated seeds.
+    uint64_t z = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30u)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27u)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31u);
+}
+
+}  // namespace
 
 Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::make_unique<Platform>()) {}
 
@@ -37,27 +71,30 @@ Host::~Host() {
     _imgui.reset();
     _platform->egl.Destroy();
     if (_platform->glContext) SDL_GL_DeleteContext(_platform->glContext);
-    if (_platform->window) {
-        SDL_DestroyWindow(_platform->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    if (_platform->window) SDL_DestroyWindow(_platform->window);
+    if (_platform->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Host::DisplayAvailable() {
+    if (probedVideo.held) return true;
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x || !*x) && (!wayland || !*wayland)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!StartVideo()) return false;
+    probedVideo.held = true;
     return true;
 }
 
+void Host::ReleaseDisplayProbe() { probedVideo.Release(); }
+
 bool Host::InitWindow() {
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (probedVideo.held) {
+        probedVideo.held = false;  // adopted: this host shuts it down
+    } else if (!StartVideo()) {
         log::Error("cannot start the video system: {}", SDL_GetError());
         return false;
     }
+    _platform->videoStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -69,6 +106,7 @@ bool Host::InitWindow() {
     if (!_platform->window) {
         log::Error("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _platform->videoStarted = false;
         return false;
     }
     _platform->glContext = SDL_GL_CreateContext(_platform->window);
@@ -104,8 +142,21 @@ bool Host::InitOffscreen() {
     return true;
 }
 
+void Host::SeedRandom(Scene& scene) const {
+    if (_options.seed) {
+        scene.GetRandom().Seed(*_options.seed);
+    } else if (_options.mode == HostMode::Window) {
+        scene.GetRandom().Seed(ClockSeed());
+    } else {
+        scene.GetRandom().Seed(Random::DEFAULT_SEED);
+    }
+    log::Info("random seed {}", scene.GetRandom().GetSeed());
+}
+
 bool Host::Init(Scene& scene) {
     if (_initialised) return true;
+    // No window follows the probe in these modes.
+    if (_options.mode != HostMode::Window) ReleaseDisplayProbe();
     bool ok = true;
     switch (_options.mode) {
         case HostMode::Window: ok = InitWindow(); break;
@@ -113,6 +164,7 @@ bool Host::Init(Scene& scene) {
         case HostMode::Headless: _pendingRenderer = std::make_unique<NullRenderer>(); break;
     }
     if (!ok) return false;
+    SeedRandom(scene);
 
     if (!scene.GetSystem<Input>()) scene.AddSystem<Input>();
     if (!scene.GetSystem<CameraRig>()) scene.AddSystem<CameraRig>();

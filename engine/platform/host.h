@@ -6,8 +6,10 @@
 //   Host host({.mode = HostMode::Offscreen, .frames = 120, .screenshotPath = "shot.png"});
 //   scene.SetBuilder(BuildFactory);
 //   return host.Run(scene);  // adds Input, CameraRig and RenderSystem if missing, loads, runs
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scene/scene.h"
@@ -30,6 +32,9 @@ struct HostOptions {
     bool vsync = false;                   // adaptive vsync when the driver has it
     std::string screenshotPath;           // a PNG of the last frame, when set
     std::string title = "Crustline";
+    // Seeds the scene's random source at Init. Unset: offscreen and headless runs use
+    // Random::DEFAULT_SEED, so they repeat; a window seeds from the clock and logs the seed.
+    std::optional<uint64_t> seed;
     // Called before each frame with the unscaled time reached so far: scripted input goes here.
     std::function<void(double unscaledTime)> beforeFrame;
 };
@@ -41,8 +46,12 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Whether a window can be opened here: a display is named and SDL's video starts.
+    // Whether a window can be opened here: a display is named and SDL's video starts. When it
+    // does, the video stays started for the window that follows, which adopts it rather than
+    // connecting to the display a second time; a host started in another mode, or
+    // ReleaseDisplayProbe, shuts it down (and so does the end of the program).
     static bool DisplayAvailable();
+    static void ReleaseDisplayProbe();
 
     // Opens the window or context and adds the engine's systems to the scene (before it loads).
     // False, with the reason logged, when the mode cannot start.
@@ -66,6 +75,7 @@ public:
 private:
     struct Platform;
     bool InitWindow();
+    void SeedRandom(Scene& scene) const;
     bool InitOffscreen();
     void PollEvents(Scene& scene);
     void ApplySize(Scene& scene);

@@ -24,9 +24,8 @@ ParticleSystem& ParticleSystem::Spawn(Scene& scene, const ParticleSettings& sett
 
 void ParticleSystem::Awake() {
     _particles.reserve(static_cast<size_t>(std::max(0, settings.maxParticles)));
-    // Mixed from the handle so that two emitters made in the same frame do not spray in step.
-    uint32_t seed = settings.seed ? settings.seed : (Id().index * 2654435761u) ^ 0x9E3779B9u;
-    _rng = seed ? seed : 1u;
+    // Each emitter draws its own seed, so two made in the same frame do not spray in step.
+    _random.Seed(settings.seed ? settings.seed : scene().GetRandom().NextUInt());
     if (settings.playOnAwake) Play();
 }
 
@@ -54,13 +53,7 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) _particles.clear();
 }
 
-float ParticleSystem::Random01() {
-    // xorshift32: cheap, and the same sequence on every run.
-    _rng ^= _rng << 13;
-    _rng ^= _rng >> 17;
-    _rng ^= _rng << 5;
-    return static_cast<float>(_rng >> 8) * (1.0f / 16777216.0f);
-}
+float ParticleSystem::Random01() { return _random.Value(); }
 
 float ParticleSystem::Vary(float value, float fraction) { return value * (1.0f + fraction * (Random01() * 2.0f - 1.0f)); }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/random.h"
 #include "engine/math/vector.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
@@ -40,7 +41,7 @@ struct ParticleSettings {
     bool unlit = true;
     bool playOnAwake = true;
     ParticleStopAction stopAction = ParticleStopAction::None;
-    uint32_t seed = 0;  // 0: derived from the object, still the same on every run
+    uint32_t seed = 0;  // 0: drawn from the scene's random source, so it follows the run's seed
 };
 
 class ParticleSystem : public Component {
@@ -88,7 +89,7 @@ private:
     Vector3 RandomDirection();
 
     std::vector<Particle> _particles;
-    uint32_t _rng = 0;
+    Random _random;
     float _elapsed = 0;
     float _emitDebt = 0;
     bool _emitting = false;

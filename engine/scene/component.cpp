@@ -17,21 +17,23 @@ void Component::SetEnabled(bool enabled) {
 bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->ActiveInHierarchy() && !_destroyPending; }
 
 void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
-    scene().Schedule(*this, name, delay, -1.0f, std::move(fn), false);
+    scene()._scheduler.Invoke(Scene::ScheduleKey(*this), name, delay, std::move(fn));
 }
 
 void Component::InvokeRepeating(std::string_view name, float first, float every, std::function<void()> fn) {
-    scene().Schedule(*this, name, first, every, std::move(fn), false);
+    scene()._scheduler.InvokeRepeating(Scene::ScheduleKey(*this), name, first, every, std::move(fn));
 }
 
-void Component::CancelInvoke(std::string_view name) { scene().Cancel(*this, name, false, false); }
-void Component::CancelInvoke() { scene().Cancel(*this, {}, true, false); }
-bool Component::IsInvoking(std::string_view name) const { return scene().IsScheduled(*this, name); }
+void Component::CancelInvoke(std::string_view name) { scene()._scheduler.CancelInvoke(Scene::ScheduleKey(*this), name); }
+void Component::CancelInvoke() { scene()._scheduler.CancelAllInvokes(Scene::ScheduleKey(*this)); }
+bool Component::IsInvoking(std::string_view name) const {
+    return scene()._scheduler.IsInvoking(Scene::ScheduleKey(*this), name);
+}
 
 void Component::StartRoutine(float seconds, std::function<void()> fn) {
-    scene().Schedule(*this, {}, seconds, -1.0f, std::move(fn), true);
+    scene()._scheduler.StartRoutine(Scene::ScheduleKey(*this), seconds, std::move(fn));
 }
 
-void Component::StopAllRoutines() { scene().Cancel(*this, {}, true, true); }
+void Component::StopAllRoutines() { scene()._scheduler.StopAllRoutines(Scene::ScheduleKey(*this)); }
 
 }  // namespace engine

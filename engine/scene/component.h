@@ -30,6 +30,8 @@ public:
 
     // Named delayed calls. A call with delay 0 runs on a following frame, never in the frame that
     // scheduled it. They keep running while the component is disabled and stop when it is destroyed.
+    // A repeating call runs as often as its period fits into each frame's game time; a period that
+    // is not above zero is refused with an error in the log (see engine/time/scheduler.h).
     void Invoke(std::string_view name, float delay, std::function<void()> fn);
     void InvokeRepeating(std::string_view name, float first, float every, std::function<void()> fn);
     void CancelInvoke(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/platform/log.h"
 
@@ -299,7 +300,7 @@ void Scene::DoReload() {
     }
     FlushDestroys();
     // Calls owned by components that are gone would be skipped anyway; drop them now.
-    std::erase_if(_scheduled, [](const ScheduledCall& s) { return !Object::Resolve(s.owner); });
+    _scheduler.DropCallsOfGoneOwners();
     std::erase_if(_pendingStart, [](ObjectId id) { return !Object::Resolve(id); });
     Load();
 }
@@ -353,7 +354,7 @@ void Scene::Frame(float unscaledDt) {
         Component* c = _components[i];
         if (c->_started && c->_enableSignalled && !c->_destroyPending) c->Update();
     }
-    RunScheduled();
+    _scheduler.RunDue();
     for (auto& s : _systems) s->AfterUpdate(_time.deltaTime);
     for (size_t i = 0, n = _components.size(); i < n; ++i) {
         Component* c = _components[i];
@@ -373,79 +374,43 @@ void Scene::ApplicationPause(bool paused) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] scheduling
+// [SECTION] time and scheduling
 
-void Scene::Schedule(Component& owner, std::string_view name, float delay, float every, std::function<void()> fn,
-                     bool routine) {
-    ScheduledCall call;
-    call.owner = owner.Id();
-    call.name = std::string(name);
-    call.due = _time.time + std::max(0.0f, delay);
-    call.scheduledAt = _time.time;
-    call.every = every;
-    call.scheduledFrame = _time.frameCount;
-    call.epoch = owner.gameObject().DeactivationEpoch();
-    call.routine = routine;
-    call.fn = std::move(fn);
-    // A routine started on an inactive object never runs.
-    if (routine && !owner.gameObject().ActiveInHierarchy()) call.done = true;
-    _scheduled.push_back(std::move(call));
-}
-
-void Scene::Cancel(const Component& owner, std::string_view name, bool allNames, bool routines) {
-    for (ScheduledCall& s : _scheduled) {
-        if (s.owner != owner.Id() || s.routine != routines) continue;
-        if (allNames || s.name == name) s.done = true;
+void Scene::SetTimeScale(float scale) {
+    if (!(scale >= 0.0f) || !std::isfinite(scale)) {
+        log::Error("time scale {} refused: it must be a finite number, 0 or more; it stays {}", scale, _time.timeScale);
+        return;
     }
+    _time.timeScale = scale;
 }
 
-bool Scene::IsScheduled(const Component& owner, std::string_view name) const {
-    return std::any_of(_scheduled.begin(), _scheduled.end(), [&](const ScheduledCall& s) {
-        return !s.done && !s.routine && s.owner == owner.Id() && s.name == name;
-    });
+Scheduler::OwnerKey Scene::ScheduleKey(const Component& owner) {
+    const ObjectId id = owner.Id();
+    return (static_cast<uint64_t>(id.generation) << 32u) | id.index;
 }
 
-void Scene::RunScheduled() {
-    bool anyDone = false;
-    for (size_t i = 0, n = _scheduled.size(); i < n; ++i) {
-        ScheduledCall& s = _scheduled[i];
-        if (s.done) {
-            anyDone = true;
-            continue;
-        }
-        auto* owner = static_cast<Component*>(Object::Resolve(s.owner));
-        if (!owner || owner->_destroyPending) {
-            s.done = true;
-            anyDone = true;
-            continue;
-        }
-        if (s.routine && (owner->gameObject().DeactivationEpoch() != s.epoch || !owner->gameObject().ActiveInHierarchy())) {
-            s.done = true;
-            anyDone = true;
-            continue;
-        }
-        // Due once a later frame has come and game time has reached it; a call with delay 0 also
-        // waits for game time to move at all, so nothing is due while time is stopped.
-        if (s.scheduledFrame >= _time.frameCount || _time.time + TIME_EPSILON < s.due || _time.time <= s.scheduledAt) {
-            continue;
-        }
-        if (s.every < 0.0f) {
-            s.done = true;
-            anyDone = true;
-            auto fn = std::move(s.fn);  // the callback may schedule more and move the vector
-            fn();
-        } else {
-            s.due += std::max(s.every, 1e-4f);
-            s.scheduledFrame = _time.frameCount;
-            s.scheduledAt = _time.time;
-            // Moved out while it runs (the callback may schedule more and move the list), then back.
-            auto fn = std::move(s.fn);
-            fn();
-            ScheduledCall& again = _scheduled[i];
-            if (!again.done) again.fn = std::move(fn);
-        }
-    }
-    if (anyDone) std::erase_if(_scheduled, [](const ScheduledCall& s) { return s.done; });
+namespace {
+// Only components schedule (Scene::ScheduleKey), so a key names a Component while it resolves.
+Component* ResolveOwner(Scheduler::OwnerKey key) {
+    return static_cast<Component*>(Object::Resolve(ObjectId{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32u)}));
+}
+}  // namespace
+
+bool Scene::ScheduleOwnerAlive(Scheduler::OwnerKey key) {
+    const Component* c = ResolveOwner(key);
+    return c && !c->_destroyPending;
+}
+
+ScheduleOwnerState Scene::ScheduleOwner(Scheduler::OwnerKey key) {
+    const Component* c = ResolveOwner(key);
+    if (!c) return {};
+    const GameObject& go = c->gameObject();
+    return {.alive = !c->_destroyPending, .active = go.ActiveInHierarchy(), .deactivations = go.DeactivationEpoch()};
+}
+
+std::string_view Scene::ScheduleOwnerName(Scheduler::OwnerKey key) {
+    const Component* c = ResolveOwner(key);
+    return c ? std::string_view(c->gameObject().Name()) : std::string_view();
 }
 
 }  // namespace engine

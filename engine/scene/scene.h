@@ -2,15 +2,16 @@
 // The scene owns every GameObject and drives the frame:
 //   pending Starts (so nothing gets a FixedUpdate before its Start); fixed steps (each:
 //   FixedUpdate, systems' FixedStep: physics and triggers) as many as the accumulated scaled time
-//   allows; pending Starts again; Update; due delay routines and named calls;
-//   systems' AfterUpdate (tweens); LateUpdate; systems' AfterLateUpdate (camera rig); systems'
-//   Render; deferred destroys; a requested reload.
+//   allows; pending Starts again (for objects made during the fixed steps); Update; due delay
+//   routines and named calls (the scheduler); systems' AfterUpdate (tweens); LateUpdate; systems'
+//   AfterLateUpdate (camera rig); systems' Render; deferred destroys; a requested reload.
 // On load every active object's components get Awake then OnEnable in creation order, and every
 // enabled component's Start runs before any Update. Objects created during play are awakened at
 // once (after their builder, for prefabs) and started before their first Update.
 // The component list is walked by index up to the length it had when the walk began, so objects
 // created inside a callback join on the next walk, and destruction is always deferred to the end
 // of the frame: nothing is removed from a list while it is being walked.
+// Time is read-only outside the scene: Frame advances it, and SetTimeScale is the one control.
 #include <type_traits>
 #include <functional>
 #include <memory>
@@ -18,9 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/random.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab.h"
+#include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -49,8 +52,14 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
+    // 0 stops game time, fixed steps, tweens and delays; a negative or non-finite scale is refused
+    // with an error in the log and the scale stays as it was.
+    void SetTimeScale(float scale);
+
+    // The scene's random source: seeded with Random::DEFAULT_SEED, or by the host from its options,
+    // so a headless run draws the same values every time. Reloads keep drawing from the same sequence.
+    Random& GetRandom() { return _random; }
 
     // --- objects ---
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -128,12 +137,6 @@ public:
         return nullptr;
     }
 
-    // --- scheduling (used through Component) ---
-    void Schedule(Component& owner, std::string_view name, float delay, float every, std::function<void()> fn,
-                  bool routine);
-    void Cancel(const Component& owner, std::string_view name, bool allNames, bool routines);
-    bool IsScheduled(const Component& owner, std::string_view name) const;
-
     // --- used by GameObject and Transform ---
     void OnComponentAdded(Component& component);
     void OnParentChanged(GameObject& object);
@@ -142,25 +145,18 @@ public:
     size_t RootSiblingIndex(const GameObject& object) const;
 
 private:
-    struct ScheduledCall {
-        ObjectId owner;
-        std::string name;
-        double due = 0.0;
-        double scheduledAt = 0.0;  // game time when scheduled (or last run, for a repeating call)
-        float every = -1.0f;       // < 0: runs once
-        int64_t scheduledFrame = 0;
-        uint32_t epoch = 0;
-        bool routine = false;
-        bool done = false;
-        std::function<void()> fn;
-    };
+    friend class Component;  // schedules through _scheduler under its own handle
+
+    static Scheduler::OwnerKey ScheduleKey(const Component& owner);
+    static bool ScheduleOwnerAlive(Scheduler::OwnerKey key);
+    static ScheduleOwnerState ScheduleOwner(Scheduler::OwnerKey key);
+    static std::string_view ScheduleOwnerName(Scheduler::OwnerKey key);
 
     void AwakenPending();
     void Awaken(Component& c);
     void SignalEnable(Component& c);
     void SignalDisable(Component& c);
     void RunPendingStarts();
-    void RunScheduled();
     void FlushDestroys();
     void DoReload();
     void UpdateHierarchyActivity(GameObject& object);
@@ -171,6 +167,8 @@ private:
 
     Time _time;
     double _fixedAccumulator = 0.0;
+    Scheduler _scheduler{_time, {&Scene::ScheduleOwnerAlive, &Scene::ScheduleOwner, &Scene::ScheduleOwnerName}};
+    Random _random;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;  // creation order
@@ -178,7 +176,6 @@ private:
     std::vector<ObjectId> _pendingStart;
     std::vector<ObjectId> _startScratch;
     std::vector<Component*> _destroyComponents;
-    std::vector<ScheduledCall> _scheduled;
     std::vector<std::unique_ptr<SceneSystem>> _systems;
     std::function<void(Scene&)> _builder;
     int _constructionDepth = 0;

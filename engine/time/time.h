@@ -1,6 +1,7 @@
 #pragma once
-// Game time. Game code reads time only from here; the host hands in each frame's length, so a
-// headless run with a fixed frame time repeats exactly.
+// Game time. Game code reads time only from here, through a const reference: the scene advances
+// it with the length the host hands to each frame, so a headless run with a fixed frame time
+// repeats exactly. The time scale is set through Scene::SetTimeScale.
 #include <cstdint>
 
 namespace engine {

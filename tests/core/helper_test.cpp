@@ -141,11 +141,11 @@ TEST_F(HelperScene, DelayedCallRunsOnceAndNeverWhileTimeIsStopped) {
     AdvanceSeconds(1.0);
     EXPECT_EQ(calls, 1);
 
-    scene.GetTime().timeScale = 0.0f;
+    scene.SetTimeScale(0.0f);
     Helper::DelayCoroutine(owner, 0.8f, [&] { ++calls; });
     AdvanceSeconds(5.0);
     EXPECT_EQ(calls, 1);
-    scene.GetTime().timeScale = 1.0f;
+    scene.SetTimeScale(1.0f);
 }
 
 TEST_F(HelperScene, ReloadLeavesNoTweenFromBefore) {

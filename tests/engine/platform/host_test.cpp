@@ -1,17 +1,28 @@
 #include "engine/platform/host.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/math/random.h"
 #include "engine/platform/egl_context.h"
 #include "engine/render/camera_rig.h"
+#include "engine/render/particles.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sample_scene.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's video keeps a D-Bus connection that libdbus never frees; it is not ours to mend.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
 
 namespace engine {
 namespace {
@@ -91,6 +102,156 @@ TEST(HostTest, ScriptedPointerReachesInput) {
     Host host(options);
     ASSERT_EQ(host.Run(scene), 0);
     EXPECT_EQ(downs, 1);
+}
+
+// --- the run's random seed ---
+
+// What a run drew: values from the scene's source while it was built, and where its particles flew.
+struct RunDraws {
+    std::vector<int> values;
+    std::vector<Vector3> particles;
+    uint64_t seed = 0;
+};
+
+RunDraws HeadlessRun(std::optional<uint64_t> seed) {
+    Scene scene;
+    scene.AddSystem<ParticleWorld>();
+    RunDraws out;
+    ParticleSystem* spray = nullptr;
+    scene.SetBuilder([&](Scene& s) {
+        for (int i = 0; i < 8; ++i) out.values.push_back(s.GetRandom().Range(0, 1000000));
+        ParticleSettings settings;
+        settings.burst = 8;
+        settings.lifetime = 10.0f;
+        settings.spread = 90.0f;
+        spray = &ParticleSystem::Spawn(s, settings, {0, 1, 0});
+    });
+    HostOptions options;
+    options.mode = HostMode::Headless;
+    options.frames = 10;
+    options.seed = seed;
+    Host host(options);
+    EXPECT_EQ(host.Run(scene), 0);
+    for (const auto& p : spray->Particles()) out.particles.push_back(p.position);
+    out.seed = scene.GetRandom().GetSeed();
+    return out;
+}
+
+TEST(HostSeedTest, AHeadlessRunRepeatsItsDrawsAndAnotherSeedChangesThem) {
+    const RunDraws first = HeadlessRun(std::nullopt);
+    const RunDraws again = HeadlessRun(std::nullopt);
+    const RunDraws seeded = HeadlessRun(99);
+    EXPECT_EQ(first.seed, Random::DEFAULT_SEED);
+    EXPECT_EQ(seeded.seed, 99u);
+    ASSERT_EQ(first.values.size(), 8u);
+    ASSERT_EQ(first.particles.size(), 8u);
+    EXPECT_EQ(first.values, again.values);
+    EXPECT_EQ(first.particles, again.particles);
+    EXPECT_NE(first.values, seeded.values);
+    EXPECT_NE(first.particles, seeded.particles) << "particles follow the run's seed";
+    Random reference(99);
+    for (int v : seeded.values) EXPECT_EQ(v, reference.Range(0, 1000000));
+}
+
+// --- the display probe ---
+
+// SDL's "offscreen" video driver opens GL windows through EGL with no display server, so the
+// window path runs here; DISPLAY only has to be named for the probe to try.
+class DisplayProbe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            const char* value = std::getenv(name);
+            _saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+        unsetenv("WAYLAND_DISPLAY");
+        ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    }
+    void TearDown() override {
+        Host::ReleaseDisplayProbe();
+        for (const auto& [name, value] : _saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    static void UseOffscreenVideo() {
+        setenv("DISPLAY", ":probe", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    static bool VideoStarted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
+};
+
+TEST_F(DisplayProbe, NoDisplayNamedOrOneThatCannotBeReachedLeavesTheVideoStopped) {
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(Host::DisplayAvailable());
+    EXPECT_FALSE(VideoStarted());
+    setenv("DISPLAY", ":nowhere-at-all", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    EXPECT_FALSE(Host::DisplayAvailable());
+    EXPECT_FALSE(VideoStarted());
+}
+
+TEST_F(DisplayProbe, TheWindowAdoptsTheProbedVideoAndItsHostShutsItDown) {
+    UseOffscreenVideo();
+    ASSERT_TRUE(Host::DisplayAvailable());
+    EXPECT_TRUE(VideoStarted()) << "the probe keeps the video started for the window";
+    EXPECT_TRUE(Host::DisplayAvailable()) << "asking again does not start it again";
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver behind this window leaves threads and allocations that crash LeakSanitizer's
+    // tracer at exit; the dummy-driver case below checks the same hand-over without GL.
+    GTEST_SKIP() << "a GL window under LeakSanitizer";
+#endif
+    {
+        Scene scene;
+        HostOptions options;
+        options.mode = HostMode::Window;
+        options.width = 64;
+        options.height = 64;
+        options.frames = 2;
+        Host host(options);
+        if (!host.Init(scene)) GTEST_SKIP() << "no GL window from SDL's offscreen driver on this machine";
+        EXPECT_EQ(host.Run(scene), 0);
+        EXPECT_EQ(host.FramesRun(), 2);
+        EXPECT_NE(scene.GetRandom().GetSeed(), Random::DEFAULT_SEED) << "a window seeds from the clock";
+    }
+    // One start, one stop: a window that started the video again would leave it running here.
+    EXPECT_FALSE(VideoStarted());
+}
+
+TEST_F(DisplayProbe, WithNoWindowAfterItTheProbedVideoIsShutDown) {
+    UseOffscreenVideo();
+    ASSERT_TRUE(Host::DisplayAvailable());
+    {
+        Scene scene;
+        HostOptions options;
+        options.mode = HostMode::Headless;
+        options.frames = 1;
+        Host host(options);
+        EXPECT_EQ(host.Run(scene), 0);
+        EXPECT_FALSE(VideoStarted()) << "a headless host has no use for it";
+    }
+    ASSERT_TRUE(Host::DisplayAvailable());
+    Host::ReleaseDisplayProbe();
+    EXPECT_FALSE(VideoStarted());
+}
+
+TEST_F(DisplayProbe, AWindowThatCannotOpenStopsTheVideoItAdopted) {
+    // The dummy driver starts but has no GL windows.
+    setenv("DISPLAY", ":probe", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(Host::DisplayAvailable());
+    Scene scene;
+    HostOptions options;
+    options.mode = HostMode::Window;
+    Host host(options);
+    EXPECT_FALSE(host.Init(scene));
+    EXPECT_FALSE(VideoStarted());
 }
 
 // Draws the icon texture over the whole screen and a rounded solid panel in the lower half.

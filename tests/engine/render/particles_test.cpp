@@ -104,7 +104,7 @@ TEST_F(Particles, GravityPullsAndPauseFreezes) {
     EXPECT_NEAR(system.Particles()[0].position.y, -1.25f, 0.1f);
 
     const Vector3 before = system.Particles()[0].position;
-    scene.GetTime().timeScale = 0;
+    scene.SetTimeScale(0);
     Advance(0.5f);
     EXPECT_EQ(system.Particles()[0].position, before);
 }

@@ -111,12 +111,12 @@ TEST_F(Timing, TimeScaleZeroFreezesTweensAndSequences) {
     tweens.LocalMoveX(tr, 8.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
     tweens.Sequence().AppendInterval(0.5f).AppendCallback([&] { ++called; });
     Frames(1 + 2);
-    scene.GetTime().timeScale = 0.0f;
+    scene.SetTimeScale(0.0f);
     Frames(20);
     EXPECT_FLOAT_EQ(tr.LocalPosition().x, 2.0f);
     EXPECT_EQ(called, 0);
     EXPECT_EQ(completed, 0);
-    scene.GetTime().timeScale = 1.0f;
+    scene.SetTimeScale(1.0f);
     Frames(2);
     EXPECT_EQ(called, 1);
     Frames(4);
