@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "engine/math/vector.h"
-#include "engine/physics/bounds.h"
+#include "engine/math/bounds.h"
 #include "engine/scene/component.h"
 
 namespace engine {

@@ -17,7 +17,7 @@ Bounds TransformBounds(const Matrix4& model, Vector3 localMin, Vector3 localMax)
     const Vector3 c = (localMin + localMax) * 0.5f;
     const Vector3 e = (localMax - localMin) * 0.5f;
     Bounds out;
-    out.centre = {m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13],
+    out.center = {m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13],
                   m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14]};
     // Each world half size is the sum of the local half sizes projected on that axis.
     out.extents = {std::fabs(m[0]) * e.x + std::fabs(m[4]) * e.y + std::fabs(m[8]) * e.z,
@@ -48,7 +48,7 @@ Frustum Frustum::FromViewProjection(const Matrix4& viewProj) {
 
 bool Frustum::Intersects(const Bounds& box) const {
     for (const Plane& p : _planes) {
-        const float distance = Vector3::Dot(p.normal, box.centre) + p.distance;
+        const float distance = Vector3::Dot(p.normal, box.center) + p.distance;
         const float reach = std::fabs(p.normal.x) * box.extents.x + std::fabs(p.normal.y) * box.extents.y +
                             std::fabs(p.normal.z) * box.extents.z;
         // Written so that NaN keeps the box.

@@ -2,16 +2,11 @@
 // The six planes of a camera's view volume, for skipping what cannot be seen. Every test is
 // conservative: a box is dropped only when it lies wholly outside one plane, so something that
 // shows even by a pixel is kept, and a degenerate camera (NaN planes) keeps everything.
+#include "engine/math/bounds.h"
 #include "engine/math/vector.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
-
-// An axis-aligned box by centre and half size.
-struct Bounds {
-    Vector3 centre{};
-    Vector3 extents{};
-};
 
 // The world box around a local box carried by `model` (it grows under rotation, never shrinks).
 Bounds TransformBounds(const Matrix4& model, Vector3 localMin, Vector3 localMax);

@@ -66,7 +66,7 @@ TEST(FrustumTest, TransformedBoundsHoldEveryTransformedCorner) {
     const Bounds b = TransformBounds(model, lo, hi);
     for (int corner = 0; corner < 8; ++corner) {
         const Vector3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-        const Vector3 p = TransformPoint(model, local) - b.centre;
+        const Vector3 p = TransformPoint(model, local) - b.center;
         EXPECT_LE(std::fabs(p.x), b.extents.x + 1e-4f);
         EXPECT_LE(std::fabs(p.y), b.extents.y + 1e-4f);
         EXPECT_LE(std::fabs(p.z), b.extents.z + 1e-4f);
