@@ -20,6 +20,7 @@ float SafeDiv(float v, float s) { return std::abs(s) > 1e-12f ? v / s : 0.0f; }
 
 void Transform::InvalidateSubtree() {
     _worldStale = true;
+    _rotationStale = true;
     ++_worldVersion;
     for (Transform* child : _children) child->Invalidate();
 }
@@ -27,42 +28,53 @@ void Transform::InvalidateSubtree() {
 void Transform::OnHierarchyChanged() {
     // Every transform below gets the new version, stale or not: the chain above each has changed.
     ++_hierarchyVersion;
-    if (!_worldStale) {
+    if (!_worldStale || !_rotationStale) {
         _worldStale = true;
+        _rotationStale = true;
         ++_worldVersion;
     }
     for (Transform* child : _children) child->OnHierarchyChanged();
 }
 
-void Transform::Recompute() const {
+void Transform::RecomputeMatrix() const {
     const Quaternion q = _localRotation;
     const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
     const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
     const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    const float local[16] = {
-        (1 - 2 * (yy + zz)) * _localScale.x, 2 * (xy + wz) * _localScale.x, 2 * (xz - wy) * _localScale.x, 0,
-        2 * (xy - wz) * _localScale.y, (1 - 2 * (xx + zz)) * _localScale.y, 2 * (yz + wx) * _localScale.y, 0,
-        2 * (xz + wy) * _localScale.z, 2 * (yz - wx) * _localScale.z, (1 - 2 * (xx + yy)) * _localScale.z, 0,
-        _localPosition.x, _localPosition.y, _localPosition.z, 1};
+    const float local[12] = {
+        (1 - 2 * (yy + zz)) * _localScale.x, 2 * (xy + wz) * _localScale.x, 2 * (xz - wy) * _localScale.x,
+        2 * (xy - wz) * _localScale.y, (1 - 2 * (xx + zz)) * _localScale.y, 2 * (yz + wx) * _localScale.y,
+        2 * (xz + wy) * _localScale.z, 2 * (yz - wx) * _localScale.z, (1 - 2 * (xx + yy)) * _localScale.z,
+        _localPosition.x, _localPosition.y, _localPosition.z};
     if (!_parent) {
-        std::copy(local, local + 16, _world);
-        _worldRotation = _localRotation;
+        std::copy(local, local + 12, _world);
         _lossyScale = _localScale;
     } else {
-        _parent->Refresh();
+        _parent->RefreshMatrix();
         const float* p = _parent->_world;
-        // Both matrices are affine: the bottom row stays 0 0 0 1.
         for (int c = 0; c < 4; ++c) {
             for (int r = 0; r < 3; ++r) {
-                _world[c * 4 + r] = p[r] * local[c * 4] + p[4 + r] * local[c * 4 + 1] + p[8 + r] * local[c * 4 + 2] +
-                                    (c == 3 ? p[12 + r] : 0.0f);
+                _world[c * 3 + r] = p[r] * local[c * 3] + p[3 + r] * local[c * 3 + 1] + p[6 + r] * local[c * 3 + 2] +
+                                    (c == 3 ? p[9 + r] : 0.0f);
             }
-            _world[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
         }
-        _worldRotation = (_parent->_worldRotation * _localRotation).Normalized();
         _lossyScale = Vector3::Scale(_parent->_lossyScale, _localScale);
     }
     _worldStale = false;
+}
+
+void Transform::RecomputeRotation() const {
+    if (!_parent) {
+        _worldRotation = _localRotation;
+    } else {
+        Quaternion q = _parent->Rotation() * _localRotation;
+        // A product of unit rotations stays unit up to rounding; renormalise only when it drifted
+        // (or a local rotation was set unnormalised), which keeps the square root off the chain.
+        const float n = Quaternion::Dot(q, q);
+        if (std::abs(n - 1.0f) > 1e-5f) q = q.Normalized();
+        _worldRotation = q;
+    }
+    _rotationStale = false;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -79,24 +91,24 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Refresh();
+    RefreshMatrix();
     const float* m = _world;
-    return {m[0] * local.x + m[4] * local.y + m[8] * local.z + m[12],
-            m[1] * local.x + m[5] * local.y + m[9] * local.z + m[13],
-            m[2] * local.x + m[6] * local.y + m[10] * local.z + m[14]};
+    return {m[0] * local.x + m[3] * local.y + m[6] * local.z + m[9],
+            m[1] * local.x + m[4] * local.y + m[7] * local.z + m[10],
+            m[2] * local.x + m[5] * local.y + m[8] * local.z + m[11]};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Refresh();
+    RefreshMatrix();
     const float* m = _world;
     const Vector3 a0{m[0], m[1], m[2]};
-    const Vector3 a1{m[4], m[5], m[6]};
-    const Vector3 a2{m[8], m[9], m[10]};
+    const Vector3 a1{m[3], m[4], m[5]};
+    const Vector3 a2{m[6], m[7], m[8]};
     // Rows of the inverse are the columns' pairwise cross products over the determinant.
     const Vector3 c12 = Vector3::Cross(a1, a2);
     const float det = Vector3::Dot(a0, c12);
     if (!(std::abs(det) > MIN_DETERMINANT)) return InverseTransformPointByChain(world);
-    const Vector3 d{world.x - m[12], world.y - m[13], world.z - m[14]};
+    const Vector3 d{world.x - m[9], world.y - m[10], world.z - m[11]};
     return Vector3{Vector3::Dot(c12, d), Vector3::Dot(Vector3::Cross(a2, a0), d), Vector3::Dot(Vector3::Cross(a0, a1), d)} /
            det;
 }
@@ -108,8 +120,13 @@ Vector3 Transform::InverseTransformPointByChain(Vector3 world) const {
 }
 
 void Transform::LocalToWorld(float out[16]) const {
-    Refresh();
-    std::copy(_world, _world + 16, out);
+    RefreshMatrix();
+    for (int c = 0; c < 4; ++c) {
+        out[c * 4] = _world[c * 3];
+        out[c * 4 + 1] = _world[c * 3 + 1];
+        out[c * 4 + 2] = _world[c * 3 + 2];
+        out[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
+    }
 }
 
 void Transform::Unlink() {

@@ -2,11 +2,12 @@
 // Position, rotation and scale of a scene object relative to its parent, and the ordered children.
 //
 // World values (position, rotation, lossy scale, the local-to-world matrix) are cached and
-// recomputed on the first read after this transform or an ancestor changed. A change marks the
-// transform and everything below it stale, but stops at a transform that is already stale:
-// refreshing a transform refreshes its ancestors first, so nothing below a stale transform can be
-// fresh. Reads are const yet fill the cache, so a transform must not be read from two threads at
-// once (the engine is single-threaded).
+// recomputed on the first read after this transform or an ancestor changed. The matrix (with the
+// lossy scale) and the rotation are refreshed apart, since drawing needs only the matrix. A change
+// marks the transform and everything below it stale, but stops at a transform that is already
+// wholly stale: refreshing a transform refreshes the same values of its ancestors first, so
+// nothing below a stale value can hold that value fresh. Reads are const yet fill the cache, so a
+// transform must not be read from two threads at once (the engine is single-threaded).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ namespace engine {
 
 class GameObject;
 
-class Transform {
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject& owner) : _gameObject(&owner) {}
     Transform(const Transform&) = delete;
@@ -47,19 +48,19 @@ public:
     }
 
     Vector3 Position() const {
-        Refresh();
-        return {_world[12], _world[13], _world[14]};
+        RefreshMatrix();
+        return {_world[9], _world[10], _world[11]};
     }
     void SetPosition(Vector3 world);
     Quaternion Rotation() const {
-        Refresh();
+        if (_rotationStale) RecomputeRotation();
         return _worldRotation;
     }
     void SetRotation(Quaternion world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     // The parents' scales multiplied axis by axis: exact without rotated non-uniform scales.
     Vector3 LossyScale() const {
-        Refresh();
+        RefreshMatrix();
         return _lossyScale;
     }
 
@@ -80,7 +81,8 @@ public:
     // system can tell in one comparison whether an object moved (the physics does, every step).
     // Reading it refreshes the world values: take it together with them.
     uint32_t WorldVersion() const {
-        Refresh();
+        RefreshMatrix();
+        if (_rotationStale) RecomputeRotation();
         return _worldVersion;
     }
     // Differs from an earlier value once this transform or an ancestor has had its parent changed.
@@ -105,29 +107,33 @@ private:
     void DetachFromParent();
     void Unlink();
     void Invalidate() {
-        if (!_worldStale) InvalidateSubtree();
+        if (!_worldStale || !_rotationStale) InvalidateSubtree();
     }
     void InvalidateSubtree();
     void OnHierarchyChanged();
-    void Refresh() const {
-        if (_worldStale) Recompute();
+    void RefreshMatrix() const {
+        if (_worldStale) RecomputeMatrix();
     }
-    void Recompute() const;
+    void RecomputeMatrix() const;
+    void RecomputeRotation() const;
     Vector3 InverseTransformPointByChain(Vector3 world) const;
 
-    GameObject* _gameObject;
+    // Ordered by use: a change walks the flags and the children, a refresh reads the parent
+    // link and the locals and writes the cache, the physics compares the versions every step.
+    // Aligned so that the hot part of a transform shares no cache line with its object's fields.
     Transform* _parent = nullptr;
-    // Read by the physics for every collider at every step: kept beside the parent link.
-    mutable bool _worldStale = true;
+    std::vector<Transform*> _children;
+    mutable bool _worldStale = true;     // the matrix and the lossy scale
+    mutable bool _rotationStale = true;  // the world rotation
     uint32_t _worldVersion = 0;
     uint32_t _hierarchyVersion = 0;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{1, 1, 1};
-    std::vector<Transform*> _children;
-    mutable Quaternion _worldRotation{};
+    mutable float _world[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};  // column-major 3x4: the bottom row is 0 0 0 1
     mutable Vector3 _lossyScale{1, 1, 1};
-    mutable float _world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
+    mutable Quaternion _worldRotation{};
+    GameObject* _gameObject;
 };
 
 }  // namespace engine

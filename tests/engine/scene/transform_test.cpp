@@ -199,6 +199,20 @@ INSTANTIATE_TEST_SUITE_P(
                          t.a.SetPosition({-3, 3, 3});
                      },
                      "A B C B2 "},
+        MutationCase{"RootTurnedTwiceWithOnlyTheLeafRotationReadBetween",
+                     [](Tree& t) {
+                         t.a.SetLocalRotation(TURN);
+                         (void)t.c.Rotation();
+                         t.a.SetLocalEulerAngles({0, 0, 90});
+                     },
+                     "A B C B2 "},
+        MutationCase{"RootTurnedTwiceWithOnlyTheLeafPositionReadBetween",
+                     [](Tree& t) {
+                         t.a.SetLocalRotation(TURN);
+                         (void)t.c.Position();
+                         t.a.SetLocalEulerAngles({0, 0, 90});
+                     },
+                     "A B C B2 "},
         MutationCase{"RootMovedTwiceWithNothingReadBetween",
                      [](Tree& t) {
                          t.a.SetPosition({3, 3, 3});
