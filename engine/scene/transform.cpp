@@ -41,23 +41,28 @@ void Transform::RecomputeMatrix() const {
     const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
     const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
     const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    const float local[12] = {
-        (1 - 2 * (yy + zz)) * _localScale.x, 2 * (xy + wz) * _localScale.x, 2 * (xz - wy) * _localScale.x,
-        2 * (xy - wz) * _localScale.y, (1 - 2 * (xx + zz)) * _localScale.y, 2 * (yz + wx) * _localScale.y,
-        2 * (xz + wy) * _localScale.z, 2 * (yz - wx) * _localScale.z, (1 - 2 * (xx + yy)) * _localScale.z,
-        _localPosition.x, _localPosition.y, _localPosition.z};
+    const float local[16] = {
+        (1 - 2 * (yy + zz)) * _localScale.x, 2 * (xy + wz) * _localScale.x, 2 * (xz - wy) * _localScale.x, 0,
+        2 * (xy - wz) * _localScale.y, (1 - 2 * (xx + zz)) * _localScale.y, 2 * (yz + wx) * _localScale.y, 0,
+        2 * (xz + wy) * _localScale.z, 2 * (yz - wx) * _localScale.z, (1 - 2 * (xx + yy)) * _localScale.z, 0,
+        _localPosition.x, _localPosition.y, _localPosition.z, 1};
     if (!_parent) {
-        std::copy(local, local + 12, _world);
+        std::copy(local, local + 16, _world);
         _lossyScale = _localScale;
     } else {
         _parent->RefreshMatrix();
-        const float* p = _parent->_world;
+        // Whole columns of four, so that the product runs on vector registers; the copies tell
+        // the compiler that the parent's cache and this one do not overlap.
+        float p[16];
+        std::copy(_parent->_world, _parent->_world + 16, p);
+        float w[16];
         for (int c = 0; c < 4; ++c) {
-            for (int r = 0; r < 3; ++r) {
-                _world[c * 3 + r] = p[r] * local[c * 3] + p[3 + r] * local[c * 3 + 1] + p[6 + r] * local[c * 3 + 2] +
-                                    (c == 3 ? p[9 + r] : 0.0f);
+            for (int r = 0; r < 4; ++r) {
+                w[c * 4 + r] = p[r] * local[c * 4] + p[4 + r] * local[c * 4 + 1] + p[8 + r] * local[c * 4 + 2] +
+                               p[12 + r] * local[c * 4 + 3];
             }
         }
+        std::copy(w, w + 16, _world);
         _lossyScale = Vector3::Scale(_parent->_lossyScale, _localScale);
     }
     _worldStale = false;
@@ -93,22 +98,22 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
 Vector3 Transform::TransformPoint(Vector3 local) const {
     RefreshMatrix();
     const float* m = _world;
-    return {m[0] * local.x + m[3] * local.y + m[6] * local.z + m[9],
-            m[1] * local.x + m[4] * local.y + m[7] * local.z + m[10],
-            m[2] * local.x + m[5] * local.y + m[8] * local.z + m[11]};
+    return {m[0] * local.x + m[4] * local.y + m[8] * local.z + m[12],
+            m[1] * local.x + m[5] * local.y + m[9] * local.z + m[13],
+            m[2] * local.x + m[6] * local.y + m[10] * local.z + m[14]};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     RefreshMatrix();
     const float* m = _world;
     const Vector3 a0{m[0], m[1], m[2]};
-    const Vector3 a1{m[3], m[4], m[5]};
-    const Vector3 a2{m[6], m[7], m[8]};
+    const Vector3 a1{m[4], m[5], m[6]};
+    const Vector3 a2{m[8], m[9], m[10]};
     // Rows of the inverse are the columns' pairwise cross products over the determinant.
     const Vector3 c12 = Vector3::Cross(a1, a2);
     const float det = Vector3::Dot(a0, c12);
     if (!(std::abs(det) > MIN_DETERMINANT)) return InverseTransformPointByChain(world);
-    const Vector3 d{world.x - m[9], world.y - m[10], world.z - m[11]};
+    const Vector3 d{world.x - m[12], world.y - m[13], world.z - m[14]};
     return Vector3{Vector3::Dot(c12, d), Vector3::Dot(Vector3::Cross(a2, a0), d), Vector3::Dot(Vector3::Cross(a0, a1), d)} /
            det;
 }
@@ -121,12 +126,7 @@ Vector3 Transform::InverseTransformPointByChain(Vector3 world) const {
 
 void Transform::LocalToWorld(float out[16]) const {
     RefreshMatrix();
-    for (int c = 0; c < 4; ++c) {
-        out[c * 4] = _world[c * 3];
-        out[c * 4 + 1] = _world[c * 3 + 1];
-        out[c * 4 + 2] = _world[c * 3 + 2];
-        out[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
-    }
+    std::copy(_world, _world + 16, out);
 }
 
 void Transform::Unlink() {

@@ -49,7 +49,7 @@ public:
 
     Vector3 Position() const {
         RefreshMatrix();
-        return {_world[9], _world[10], _world[11]};
+        return {_world[12], _world[13], _world[14]};
     }
     void SetPosition(Vector3 world);
     Quaternion Rotation() const {
@@ -130,7 +130,7 @@ private:
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{1, 1, 1};
-    mutable float _world[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};  // column-major 3x4: the bottom row is 0 0 0 1
+    alignas(16) mutable float _world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
     mutable Vector3 _lossyScale{1, 1, 1};
     mutable Quaternion _worldRotation{};
     GameObject* _gameObject;
