@@ -6,7 +6,16 @@ namespace engine {
 
 namespace {
 constexpr float EPSILON = 1e-6f;
+
+// Of the unit axes perpendicular to the unit direction n, the one closest to +y. Turning n half
+// way round to -n is possible about any of them; this one keeps a ground direction on the ground
+// instead of turning it over the top, and tilts the least for any other.
+Vector3 AxisClosestToUp(Vector3 n) {
+    Vector3 axis = Vector3::Up() - n * n.y;
+    if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Right() - n * n.x;  // n is vertical
+    return axis.Normalized();
 }
+}  // namespace
 
 Vector2 Vector2::Normalized() const {
     const float m = Magnitude();
@@ -40,6 +49,8 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
 
 Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
     t = mathf::Clamp01(t);
+    if (t == 0.0f) return a;
+    if (t == 1.0f) return b;
     const float la = a.Magnitude();
     const float lb = b.Magnitude();
     if (la < EPSILON || lb < EPSILON) return Lerp(a, b, t);
@@ -49,13 +60,9 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
     const float c = std::clamp(Dot(na, nb), -1.0f, 1.0f);
     const float theta = std::acos(c);
     if (theta < 1e-4f) return Lerp(na, nb, t).Normalized() * length;
-    Vector3 axisHint = nb;
-    if (std::abs(c + 1.0f) < 1e-5f) {
-        // Opposite directions: any perpendicular axis is a valid great circle; pick a stable one.
-        axisHint = std::abs(na.y) < 0.99f ? Cross(na, Up()) : Cross(na, Right());
-        axisHint = axisHint.Normalized();
-        const Vector3 dir = Quaternion::AngleAxis(180.0f * t, axisHint) * na;
-        return dir * length;
+    if (c + 1.0f < 1e-5f) {
+        // (Nearly) opposite: the plane of the two is undefined or made of rounding noise.
+        return Quaternion::AngleAxis(180.0f * t, AxisClosestToUp(na)) * na * length;
     }
     const float s = std::sin(theta);
     const Vector3 dir = na * (std::sin((1.0f - t) * theta) / s) + nb * (std::sin(t * theta) / s);
@@ -79,13 +86,6 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     // Applied Z first, then X, then Y: q = qy * qx * qz.
     return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) * AngleAxis(zDeg, Vector3::Forward());
-}
-
-Quaternion Quaternion::operator*(Quaternion o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w,
-            w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
 Vector3 Quaternion::operator*(Vector3 v) const {
@@ -159,13 +159,17 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     const Vector3 a = from.Normalized();
     const Vector3 b = to.Normalized();
     const float d = Vector3::Dot(a, b);
-    if (d > 0.99999f) return Identity();
-    if (d < -0.99999f) {
-        Vector3 axis = Vector3::Cross(Vector3::Right(), a);
-        if (axis.SqrMagnitude() < EPSILON) axis = Vector3::Cross(Vector3::Up(), a);
-        return AngleAxis(180.0f, axis);
-    }
-    return AngleAxis(Vector3::Angle(a, b), Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x});
+    // The half-way form: (a x b, 1 + a.b) is the rotation from a to b times 2 cos(angle / 2); it
+    // needs no angle, so it stays exact for small turns, and fails only for opposite directions.
+    const auto halfWay = [](Vector3 u, Vector3 v, float dot) {
+        const Vector3 c = Vector3::Cross(u, v);
+        return Quaternion{c.x, c.y, c.z, 1.0f + dot}.Normalized();
+    };
+    if (d > -0.99999f) return halfWay(a, b, d);
+    // (Nearly) opposite: the half turn about the axis closest to +y, then what is left of the way.
+    const Quaternion half = AngleAxis(180.0f, AxisClosestToUp(a));
+    const Vector3 h = half * a;
+    return (halfWay(h, b, Vector3::Dot(h, b)) * half).Normalized();
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

@@ -102,7 +102,11 @@ struct Quaternion {
     // Euler angles in degrees (each in [0, 360)) such that Euler(EulerAngles()) is this rotation.
     Vector3 EulerAngles() const;
 
-    Quaternion operator*(Quaternion o) const;
+    // Inline: transforms compose one of these per level of the hierarchy.
+    constexpr Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
     Vector3 operator*(Vector3 v) const;
     constexpr bool operator==(const Quaternion&) const = default;
 };

@@ -1,12 +1,8 @@
 #pragma once
-// Tells cheaply whether an object's world transform may have changed since it was captured, by
-// comparing the local values of every transform on the way to the root. Transforms cache
-// nothing, so this replaces a dirty flag without touching the scene core. Only live transforms
-// are dereferenced; the captured pointers are compared, never followed.
-#include <array>
+// Tells in two comparisons whether an object's world transform, or the chain of parents above it,
+// changed since it was captured, from the versions the transform keeps. A capture refreshes the
+// transform's world values, so take it right after reading the values it stands for.
 #include <cstdint>
-
-#include "engine/math/vector.h"
 
 namespace engine {
 
@@ -18,19 +14,13 @@ public:
 
     Change Check(const Transform& t) const;
     void Capture(const Transform& t);
-    void Reset() { _depth = -1; }
+    // Until the next capture every check reports Reparented.
+    void Reset() { _captured = false; }
 
 private:
-    // Deeper chains are always reported as reparented: correct, only slower.
-    static constexpr int MAX_DEPTH = 12;
-    struct Level {
-        const Transform* transform = nullptr;
-        Vector3 position{};
-        Quaternion rotation{};
-        Vector3 scale{};
-    };
-    std::array<Level, MAX_DEPTH> _levels{};
-    int _depth = -1;  // -1: never captured; MAX_DEPTH + 1: too deep to watch
+    uint32_t _worldVersion = 0;
+    uint32_t _hierarchyVersion = 0;
+    bool _captured = false;
 };
 
 }  // namespace engine
