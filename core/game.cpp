@@ -46,6 +46,7 @@ void Game::Awake() {
     Store::PermanentStore::SetPizzasTypesCount(ItemTypeExtension::PIZZA_TYPE_COUNT);
     Store::PermanentStore::SetToppingTypesCount(static_cast<int>(carryTopingPrefabs.size()));
     Store::PermanentStore::SetPizzasFactoriesCount(static_cast<int>(pizzaFactories.size()));
+    Store::PermanentStore::SetStageCount(MasterData::TotalStageCount());
     _permanentStore = &Store::PermanentStore::Instance();
     _permanentStore->LoadFromPlayerPrefs();
     if (!_permanentStore->stageIsInitialized) _permanentStore->InitializeStage();

@@ -12,6 +12,17 @@ struct CreatedTopping {
     float rotaY = 0.0f;
     float rotaZ = 0.0f;
 
+    // The saved fields in save order (see Stock::Fields).
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("posX", self.posX);
+        visit("posY", self.posY);
+        visit("posZ", self.posZ);
+        visit("rotaX", self.rotaX);
+        visit("rotaY", self.rotaY);
+        visit("rotaZ", self.rotaZ);
+    }
+
     bool operator==(const CreatedTopping&) const = default;
 };
 
@@ -20,6 +31,13 @@ struct CreatedPizza {
     std::vector<CreatedTopping> topping1;
     std::vector<CreatedTopping> topping2;
     std::vector<CreatedTopping> topping3;
+
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("topping1", self.topping1);
+        visit("topping2", self.topping2);
+        visit("topping3", self.topping3);
+    }
 
     bool operator==(const CreatedPizza&) const = default;
 };

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "core/master_data.h"
 #include "engine/prefs/player_prefs.h"
 #include "store/player_prefs_repository.h"
 #include "store/save_document.h"
@@ -43,6 +42,9 @@ void PermanentStore::SetPizzasTypesCount(int32_t count) {
 void PermanentStore::SetToppingTypesCount(int32_t count) {
     _toppingTypesCount = std::max(count, 0);
 }
+void PermanentStore::SetStageCount(int32_t count) {
+    _stageCount = std::max(count, 0);
+}
 
 void PermanentStore::FillLackedElements() {
     // Lists are only created or extended, never shortened or reordered.
@@ -51,7 +53,7 @@ void PermanentStore::FillLackedElements() {
     GrowTo(player.soldPizzas, _pizzasTypesCount);
     GrowTo(pizzasFactories, _pizzasFactoriesCount);
     GrowTo(workers, MAX_WORKER_COUNT);
-    GrowTo(createdPizzaList, MasterData::TotalStageCount());
+    GrowTo(createdPizzaList, _stageCount);
 }
 
 void PermanentStore::ResetPlayerStock() {
@@ -134,7 +136,7 @@ void PermanentStore::LoadFromPlayerPrefs() {
     if (!loaded) return;
 
     // Master data may have been shortened since the save, and the index must name a stage.
-    const int32_t lastStage = std::max(MasterData::TotalStageCount() - 1, 0);
+    const int32_t lastStage = std::max(_stageCount - 1, 0);
     stageIndex = std::clamp(loaded->stageIndex, 0, lastStage);
     stageIsInitialized = loaded->stageIsInitialized;
     player = std::move(loaded->player);
@@ -164,32 +166,12 @@ nlohmann::ordered_json PermanentStore::ToJson() const {
 }
 
 void to_json(nlohmann::ordered_json& json, const PermanentStore& value) {
-    json = nlohmann::ordered_json::object();
-    json["stageIndex"] = value.stageIndex;
-    json["stageIsInitialized"] = value.stageIsInitialized;
-    json["player"] = value.player;
-    json["mill"] = value.mill;
-    json["pizzasFactories"] = value.pizzasFactories;
-    json["tractor"] = value.tractor;
-    json["minecart"] = value.minecart;
-    json["workers"] = value.workers;
-    json["factoryShop"] = value.factoryShop;
-    json["createdPizzaList"] = value.createdPizzaList;
+    json = SaveDocument::Write(value);
 }
 
 void from_json(const nlohmann::json& json, PermanentStore& value) {
-    using SaveDocument::Read;
     if (!json.is_object()) throw std::runtime_error("save document: expected an object");
-    Read(json, "stageIndex", value.stageIndex);
-    Read(json, "stageIsInitialized", value.stageIsInitialized);
-    Read(json, "player", value.player);
-    Read(json, "mill", value.mill);
-    Read(json, "pizzasFactories", value.pizzasFactories);
-    Read(json, "tractor", value.tractor);
-    Read(json, "minecart", value.minecart);
-    Read(json, "workers", value.workers);
-    Read(json, "factoryShop", value.factoryShop);
-    Read(json, "createdPizzaList", value.createdPizzaList);
+    SaveDocument::ReadFields(json, value);
 }
 
 }  // namespace Store

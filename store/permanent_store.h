@@ -29,9 +29,12 @@ public:
     static void SetPizzasFactoriesCount(int32_t count);
     static void SetPizzasTypesCount(int32_t count);
     static void SetToppingTypesCount(int32_t count);
+    // The stages of the master data: one decorated pizza each, and the saved stage index stays below it.
+    static void SetStageCount(int32_t count);
     static int32_t PizzasFactoriesCount() { return _pizzasFactoriesCount; }
     static int32_t PizzasTypesCount() { return _pizzasTypesCount; }
     static int32_t ToppingTypesCount() { return _toppingTypesCount; }
+    static int32_t StageCount() { return _stageCount; }
 
     // Instance() is the game's store; other instances only hold a save document while it is read.
     PermanentStore() = default;
@@ -39,7 +42,7 @@ public:
     PermanentStore& operator=(const PermanentStore&) = delete;
 
     // Defaults, then the saved document over them. A missing, empty or unreadable document leaves the
-    // defaults, silently. The saved stage index is kept inside the stages of the master data.
+    // defaults, silently. The saved stage index is kept inside the stages (SetStageCount).
     void LoadFromPlayerPrefs();
     // Sets the store up for a new stage: empty backpack, no sales, facilities reset (a built mill
     // and every maximum grade stay), helpers gone, shop at its first step.
@@ -65,6 +68,21 @@ public:
     FactoryShopState factoryShop;
     std::vector<CreatedPizza> createdPizzaList;
 
+    // The saved fields in save order; the save document is written and read through this list alone.
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("stageIndex", self.stageIndex);
+        visit("stageIsInitialized", self.stageIsInitialized);
+        visit("player", self.player);
+        visit("mill", self.mill);
+        visit("pizzasFactories", self.pizzasFactories);
+        visit("tractor", self.tractor);
+        visit("minecart", self.minecart);
+        visit("workers", self.workers);
+        visit("factoryShop", self.factoryShop);
+        visit("createdPizzaList", self.createdPizzaList);
+    }
+
 private:
     void Initialize();
     void ResetPlayerSoldPizzas();
@@ -75,6 +93,7 @@ private:
     inline static int32_t _pizzasFactoriesCount = 0;
     inline static int32_t _pizzasTypesCount = 0;
     inline static int32_t _toppingTypesCount = 0;
+    inline static int32_t _stageCount = 0;
 };
 
 void to_json(nlohmann::ordered_json& json, const PermanentStore& value);

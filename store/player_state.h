@@ -11,6 +11,15 @@ struct PlayerStock {
     std::vector<int32_t> topping;  // by topping index
     std::vector<int32_t> pizzas;   // by pizza index
 
+    // The saved fields in save order (see Stock::Fields).
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("wheat", self.wheat);
+        visit("flour", self.flour);
+        visit("topping", self.topping);
+        visit("pizzas", self.pizzas);
+    }
+
     bool operator==(const PlayerStock&) const = default;
 };
 
@@ -19,6 +28,14 @@ struct PlayerState {
     int32_t maxTotalStock = 0;  // backpack capacity of the current grade
     int32_t grade = 0;
     std::vector<int32_t> soldPizzas;  // by pizza index, this stage only
+
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("stock", self.stock);
+        visit("maxTotalStock", self.maxTotalStock);
+        visit("grade", self.grade);
+        visit("soldPizzas", self.soldPizzas);
+    }
 
     bool operator==(const PlayerState&) const = default;
 };

@@ -7,8 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/platform/json_float.h"
-
 namespace Store {
 
 namespace SaveDocument {
@@ -84,116 +82,5 @@ void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>
 }
 
 }  // namespace SaveDocument
-
-using SaveDocument::Read;
-
-void to_json(nlohmann::ordered_json& json, const Stock& value) {
-    json = nlohmann::ordered_json{
-        {"sources", value.sources},
-        {"doughs", value.doughs},
-        {"topping1", value.topping1},
-        {"topping2", value.topping2},
-        {"topping3", value.topping3},
-        {"processing", value.processing},
-        {"distributions", value.distributions},
-    };
-}
-
-void to_json(nlohmann::ordered_json& json, const BaseContributableState& value) {
-    json = nlohmann::ordered_json::object();
-    json["maxGrade"] = value.maxGrade;
-    json["grade"] = value.grade;
-    json["contributions"] = value.contributions;
-}
-
-void to_json(nlohmann::ordered_json& json, const BaseFactoryState& value) {
-    to_json(json, static_cast<const BaseContributableState&>(value));
-    json["isActive"] = value.isActive;
-    json["stock"] = value.stock;
-}
-
-void to_json(nlohmann::ordered_json& json, const PlayerStock& value) {
-    json = nlohmann::ordered_json::object();
-    json["wheat"] = value.wheat;
-    json["flour"] = value.flour;
-    json["topping"] = value.topping;
-    json["pizzas"] = value.pizzas;
-}
-
-void to_json(nlohmann::ordered_json& json, const PlayerState& value) {
-    json = nlohmann::ordered_json::object();
-    json["stock"] = value.stock;
-    json["maxTotalStock"] = value.maxTotalStock;
-    json["grade"] = value.grade;
-    json["soldPizzas"] = value.soldPizzas;
-}
-
-void to_json(nlohmann::ordered_json& json, const CreatedTopping& value) {
-    json = nlohmann::ordered_json::object();
-    json["posX"] = engine::ShortestJsonNumber(value.posX);
-    json["posY"] = engine::ShortestJsonNumber(value.posY);
-    json["posZ"] = engine::ShortestJsonNumber(value.posZ);
-    json["rotaX"] = engine::ShortestJsonNumber(value.rotaX);
-    json["rotaY"] = engine::ShortestJsonNumber(value.rotaY);
-    json["rotaZ"] = engine::ShortestJsonNumber(value.rotaZ);
-}
-
-void to_json(nlohmann::ordered_json& json, const CreatedPizza& value) {
-    json = nlohmann::ordered_json::object();
-    json["topping1"] = value.topping1;
-    json["topping2"] = value.topping2;
-    json["topping3"] = value.topping3;
-}
-
-void from_json(const nlohmann::json& json, Stock& value) {
-    Read(json, "sources", value.sources);
-    Read(json, "doughs", value.doughs);
-    Read(json, "topping1", value.topping1);
-    Read(json, "topping2", value.topping2);
-    Read(json, "topping3", value.topping3);
-    Read(json, "processing", value.processing);
-    Read(json, "distributions", value.distributions);
-}
-
-void from_json(const nlohmann::json& json, BaseContributableState& value) {
-    Read(json, "maxGrade", value.maxGrade);
-    Read(json, "grade", value.grade);
-    Read(json, "contributions", value.contributions);
-}
-
-void from_json(const nlohmann::json& json, BaseFactoryState& value) {
-    from_json(json, static_cast<BaseContributableState&>(value));
-    Read(json, "isActive", value.isActive);
-    Read(json, "stock", value.stock);
-}
-
-void from_json(const nlohmann::json& json, PlayerStock& value) {
-    Read(json, "wheat", value.wheat);
-    Read(json, "flour", value.flour);
-    Read(json, "topping", value.topping);
-    Read(json, "pizzas", value.pizzas);
-}
-
-void from_json(const nlohmann::json& json, PlayerState& value) {
-    Read(json, "stock", value.stock);
-    Read(json, "maxTotalStock", value.maxTotalStock);
-    Read(json, "grade", value.grade);
-    Read(json, "soldPizzas", value.soldPizzas);
-}
-
-void from_json(const nlohmann::json& json, CreatedTopping& value) {
-    Read(json, "posX", value.posX);
-    Read(json, "posY", value.posY);
-    Read(json, "posZ", value.posZ);
-    Read(json, "rotaX", value.rotaX);
-    Read(json, "rotaY", value.rotaY);
-    Read(json, "rotaZ", value.rotaZ);
-}
-
-void from_json(const nlohmann::json& json, CreatedPizza& value) {
-    Read(json, "topping1", value.topping1);
-    Read(json, "topping2", value.topping2);
-    Read(json, "topping3", value.topping3);
-}
 
 }  // namespace Store

@@ -1,83 +1,87 @@
 #pragma once
-// The save document: every state record as a JSON object whose members are its fields in declaration
-// order, base-record fields first. Reading is strict about types (a wrong type throws) and leaves a
-// member that is absent or null at the field's constructed value, which is what the repair rules
-// of the store rely on.
+// The save document: every state record as a JSON object whose members are its fields in the order
+// of the record's field list (Fields), base-record fields first. One generic writer and one generic
+// reader walk that list, so no record names its fields twice.
+//
+// Reading is strict about types (a wrong type throws naming the member) and leaves a member that is
+// absent or null at the field's constructed value, which is what the repair rules of the store rely on.
+#include <cstdint>
 #include <nlohmann/json.hpp>
-#include <type_traits>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
-#include "store/contributable_state.h"
-#include "store/created_pizza.h"
-#include "store/player_state.h"
-#include "store/stock.h"
+#include "engine/platform/json_float.h"
 
 namespace Store {
 
-void to_json(nlohmann::ordered_json& json, const Stock& value);
-void to_json(nlohmann::ordered_json& json, const BaseContributableState& value);
-void to_json(nlohmann::ordered_json& json, const BaseFactoryState& value);
-void to_json(nlohmann::ordered_json& json, const PlayerStock& value);
-void to_json(nlohmann::ordered_json& json, const PlayerState& value);
-void to_json(nlohmann::ordered_json& json, const CreatedTopping& value);
-void to_json(nlohmann::ordered_json& json, const CreatedPizza& value);
+namespace SaveDocument {
 
-// @warning each throws std::runtime_error naming the member when a present member has the wrong type
-// (or an integer does not fit 32 bits).
-void from_json(const nlohmann::json& json, Stock& value);
-void from_json(const nlohmann::json& json, BaseContributableState& value);
-void from_json(const nlohmann::json& json, BaseFactoryState& value);
-void from_json(const nlohmann::json& json, PlayerStock& value);
-void from_json(const nlohmann::json& json, PlayerState& value);
-void from_json(const nlohmann::json& json, CreatedTopping& value);
-void from_json(const nlohmann::json& json, CreatedPizza& value);
+// Accepts any field, so that a record's list can be checked for existence.
+struct AnyField {
+    template <class... Args>
+    void operator()(const char*, Args&&...) const {}
+};
 
-// The derived records have no fields of their own and read and write as their base.
-inline void to_json(nlohmann::ordered_json& json, const FactoryShopState& value) {
-    to_json(json, static_cast<const BaseContributableState&>(value));
-}
-inline void from_json(const nlohmann::json& json, FactoryShopState& value) {
-    from_json(json, static_cast<BaseContributableState&>(value));
-}
+}  // namespace SaveDocument
+
+// A record saved through its field list: `static void Fields(Self& self, Visitor&& visit)` calling
+// visit("name", self.member) for every saved field in save order.
 template <class T>
-concept DerivedFactoryState = std::is_base_of_v<BaseFactoryState, T> && !std::is_same_v<T, BaseFactoryState>;
-
-template <DerivedFactoryState T>
-void to_json(nlohmann::ordered_json& json, const T& value) {
-    to_json(json, static_cast<const BaseFactoryState&>(value));
-}
-template <DerivedFactoryState T>
-void from_json(const nlohmann::json& json, T& value) {
-    from_json(json, static_cast<BaseFactoryState&>(value));
-}
+concept SavedRecord = requires(T& record) { T::Fields(record, SaveDocument::AnyField{}); };
 
 namespace SaveDocument {
 
-// Readers for one member of `object`: absent or null leaves `out` as it is.
-// @warning throw std::runtime_error naming the member when it has the wrong type.
-void Read(const nlohmann::json& object, const char* member, int32_t& out);
-void Read(const nlohmann::json& object, const char* member, float& out);
-void Read(const nlohmann::json& object, const char* member, bool& out);
-void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out);
-
-template <class Record>
-void Read(const nlohmann::json& object, const char* member, Record& out);
-template <class Record>
-void Read(const nlohmann::json& object, const char* member, std::vector<Record>& out);
+// Writers for one field's value. Floats are written in their shortest form, so 0.1f is "0.1".
+inline nlohmann::ordered_json Write(int32_t value) { return value; }
+inline nlohmann::ordered_json Write(bool value) { return value; }
+inline nlohmann::ordered_json Write(float value) { return engine::ShortestJsonNumber(value); }
+template <SavedRecord Record>
+nlohmann::ordered_json Write(const Record& record);
+template <class T>
+nlohmann::ordered_json Write(const std::vector<T>& list) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const T& element : list) array.push_back(Write(element));
+    return array;
+}
+template <SavedRecord Record>
+nlohmann::ordered_json Write(const Record& record) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    Record::Fields(record, [&object](const char* member, const auto& field) { object[member] = Write(field); });
+    return object;
+}
 
 // The member, or null when `object` lacks it or holds null. @warning throws when `object` is not an object.
 const nlohmann::json* Member(const nlohmann::json& object, const char* member);
 [[noreturn]] void WrongType(const char* member, const char* expected);
 
-template <class Record>
+// Readers for one member of `object`: absent or null leaves `out` as it is.
+// @warning each throws std::runtime_error naming the member when it has the wrong type (or an integer
+// does not fit 32 bits).
+void Read(const nlohmann::json& object, const char* member, int32_t& out);
+void Read(const nlohmann::json& object, const char* member, float& out);
+void Read(const nlohmann::json& object, const char* member, bool& out);
+void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out);
+template <SavedRecord Record>
+void Read(const nlohmann::json& object, const char* member, Record& out);
+template <SavedRecord Record>
+void Read(const nlohmann::json& object, const char* member, std::vector<Record>& out);
+
+// Every field of `record` from the members of `object`, which must be an object.
+template <SavedRecord Record>
+void ReadFields(const nlohmann::json& object, Record& record) {
+    Record::Fields(record, [&object](const char* member, auto& field) { Read(object, member, field); });
+}
+
+template <SavedRecord Record>
 void Read(const nlohmann::json& object, const char* member, Record& out) {
     const nlohmann::json* value = Member(object, member);
     if (!value) return;
     if (!value->is_object()) WrongType(member, "an object");
-    from_json(*value, out);
+    ReadFields(*value, out);
 }
 
-template <class Record>
+template <SavedRecord Record>
 void Read(const nlohmann::json& object, const char* member, std::vector<Record>& out) {
     const nlohmann::json* value = Member(object, member);
     if (!value) return;
@@ -87,12 +91,24 @@ void Read(const nlohmann::json& object, const char* member, std::vector<Record>&
     for (const nlohmann::json& element : *value) {
         if (!element.is_object()) WrongType(member, "an array of objects");
         Record record{};
-        from_json(element, record);
+        ReadFields(element, record);
         records.push_back(std::move(record));
     }
     out = std::move(records);
 }
 
 }  // namespace SaveDocument
+
+template <SavedRecord Record>
+void to_json(nlohmann::ordered_json& json, const Record& value) {
+    json = SaveDocument::Write(value);
+}
+
+// @warning throws std::runtime_error naming the member when a present member has the wrong type.
+template <SavedRecord Record>
+void from_json(const nlohmann::json& json, Record& value) {
+    if (!json.is_object()) throw std::runtime_error("save document: expected an object");
+    SaveDocument::ReadFields(json, value);
+}
 
 }  // namespace Store

@@ -5,25 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/master_data.h"
 #include "engine/prefs/player_prefs.h"
+#include "store/save_document.h"
 
 namespace {
 
 using Store::PermanentStore;
 using Json = nlohmann::json;
-
-// A stages document with `count` plain rows; the store only needs the number of stages.
-std::string Stages(int count) {
-    Json payload = Json::array();
-    for (int i = 1; i <= count; ++i) {
-        payload.push_back({{"stageNumber", i},
-                           {"topping01", "トッピングなし"},
-                           {"topping02", "トッピングなし"},
-                           {"topping03", "トッピングなし"}});
-    }
-    return Json{{"payload", payload}}.dump();
-}
 
 class PermanentStoreTest : public ::testing::Test {
 protected:
@@ -36,7 +24,7 @@ protected:
 
     static void UseScene(int factories, int pizzaKinds, int toppingKinds, int stages) {
         engine::PlayerPrefs::Close();
-        MasterData::LoadStages(Stages(stages));
+        PermanentStore::SetStageCount(stages);
         PermanentStore::SetPizzasFactoriesCount(factories);
         PermanentStore::SetPizzasTypesCount(pizzaKinds);
         PermanentStore::SetToppingTypesCount(toppingKinds);
@@ -286,6 +274,72 @@ TEST_F(PermanentStoreTest, SaveThenLoadRestoresEveryField) {
     EXPECT_EQ(store.createdPizzaList[3].topping2[0].posX, 0.1f);
     EXPECT_EQ(store.createdPizzaList[3].topping2[0].rotaY, 359.9f);
 }
+
+// Gives every saved field a value of its own by walking the records' own field lists, so a field
+// added to a list later is filled, and so checked, without editing this test.
+class FillEveryField {
+public:
+    void operator()(const char*, int32_t& value) { value = ++_next; }
+    void operator()(const char*, float& value) { value = static_cast<float>(++_next) + 0.1f; }
+    void operator()(const char*, bool& value) { value = !value; }
+    template <Store::SavedRecord Record>
+    void operator()(const char*, Record& record) {
+        Record::Fields(record, *this);
+    }
+    template <class T>
+    void operator()(const char* member, std::vector<T>& list) {
+        list.resize(2);
+        for (T& element : list) (*this)(member, element);
+    }
+
+private:
+    int32_t _next = 0;
+};
+
+TEST_F(PermanentStoreTest, EveryFieldOfEveryRecordSurvivesSaveAndLoad) {
+    // Every list that the scene sizes has two entries, so the repair on load adds nothing.
+    UseScene(2, 2, 2, 2);
+    PermanentStore filled;
+    PermanentStore::Fields(filled, FillEveryField{});
+    filled.stageIndex = 1;  // a stage of the two
+    const std::string saved = filled.ToJson().dump();
+    ASSERT_NE(saved, DefaultsDocument());
+
+    SaveDocument(saved);
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.ToJson().dump(), saved);
+    EXPECT_EQ(store.player, filled.player);
+    EXPECT_EQ(store.pizzasFactories, filled.pizzasFactories);
+    EXPECT_EQ(store.createdPizzaList, filled.createdPizzaList);
+}
+
+struct WrongTypeCase {
+    const char* document;
+    const char* member;
+};
+
+class WrongTypeTest : public PermanentStoreTest, public ::testing::WithParamInterface<WrongTypeCase> {};
+
+TEST_P(WrongTypeTest, ReadingNamesTheMember) {
+    PermanentStore read;
+    try {
+        from_json(Json::parse(GetParam().document), read);
+        FAIL() << "read without complaint";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().member), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, WrongTypeTest,
+    ::testing::Values(WrongTypeCase{R"({"stageIndex":"two"})", "stageIndex"},
+                      WrongTypeCase{R"({"stageIsInitialized":1})", "stageIsInitialized"},
+                      WrongTypeCase{R"({"player":{"stock":{"flour":2.5}}})", "flour"},
+                      WrongTypeCase{R"({"mill":{"stock":[]}})", "stock"},
+                      WrongTypeCase{R"({"workers":[{"isActive":"yes"}]})", "isActive"},
+                      WrongTypeCase{R"({"factoryShop":{"contributions":[1,null]}})", "contributions"},
+                      WrongTypeCase{R"({"createdPizzaList":[{"topping3":[{"rotaZ":true}]}]})", "rotaZ"},
+                      WrongTypeCase{R"({"pizzasFactories":[7]})", "pizzasFactories"}));
 
 TEST_F(PermanentStoreTest, RecordsKeepTheirAddressesAcrossLoadAndClear) {
     store.LoadFromPlayerPrefs();
