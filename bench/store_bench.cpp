@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/master_data.h"
 #include "engine/prefs/player_prefs.h"
 #include "store/permanent_store.h"
 
@@ -19,14 +18,7 @@ constexpr int PIZZA_KINDS = 10;
 constexpr int TOPPING_KINDS = 9;
 
 void UseScene() {
-    nlohmann::json rows = nlohmann::json::array();
-    for (int i = 1; i <= STAGES; ++i) {
-        rows.push_back({{"stageNumber", i},
-                        {"topping01", "トッピングなし"},
-                        {"topping02", "トッピングなし"},
-                        {"topping03", "トッピングなし"}});
-    }
-    MasterData::LoadStages(nlohmann::json{{"payload", rows}}.dump());
+    PermanentStore::SetStageCount(STAGES);
     PermanentStore::SetPizzasFactoriesCount(FACTORIES);
     PermanentStore::SetPizzasTypesCount(PIZZA_KINDS);
     PermanentStore::SetToppingTypesCount(TOPPING_KINDS);
