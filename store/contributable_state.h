@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/list_length.h"
 #include "store/stock.h"
 
 namespace Store {
@@ -19,7 +20,7 @@ struct BaseContributableState {
     static void Fields(Self& self, Visitor&& visit) {
         visit("maxGrade", self.maxGrade);
         visit("grade", self.grade);
-        visit("contributions", self.contributions);
+        visit("contributions", self.contributions, ListLength::Contributions);
     }
 
     bool operator==(const BaseContributableState&) const = default;

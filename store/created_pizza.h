@@ -2,6 +2,8 @@
 // A pizza decorated in the make-pizza mini-game: where each topping piece was put.
 #include <vector>
 
+#include "store/list_length.h"
+
 namespace Store {
 
 struct CreatedTopping {
@@ -34,9 +36,9 @@ struct CreatedPizza {
 
     template <class Self, class Visitor>
     static void Fields(Self& self, Visitor&& visit) {
-        visit("topping1", self.topping1);
-        visit("topping2", self.topping2);
-        visit("topping3", self.topping3);
+        visit("topping1", self.topping1, ListLength::ToppingPieces);
+        visit("topping2", self.topping2, ListLength::ToppingPieces);
+        visit("topping3", self.topping3, ListLength::ToppingPieces);
     }
 
     bool operator==(const CreatedPizza&) const = default;

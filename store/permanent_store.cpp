@@ -46,8 +46,17 @@ void PermanentStore::SetStageCount(int32_t count) {
     _stageCount = std::max(count, 0);
 }
 
+ListLimits PermanentStore::SavedListLimits() {
+    return ListLimits{.pizzaKinds = _pizzasTypesCount,
+                      .toppingKinds = _toppingTypesCount,
+                      .pizzasFactories = _pizzasFactoriesCount,
+                      .workers = MAX_WORKER_COUNT,
+                      .stages = _stageCount};
+}
+
 void PermanentStore::FillLackedElements() {
-    // Lists are only created or extended, never shortened or reordered.
+    // Lists are only created or extended here, never shortened or reordered; a save's lists were
+    // already cut to the scene's lengths when it was read.
     GrowTo(player.stock.pizzas, _pizzasTypesCount);
     GrowTo(player.stock.topping, _toppingTypesCount);
     GrowTo(player.soldPizzas, _pizzasTypesCount);
@@ -171,7 +180,7 @@ void to_json(nlohmann::ordered_json& json, const PermanentStore& value) {
 
 void from_json(const nlohmann::json& json, PermanentStore& value) {
     if (!json.is_object()) throw std::runtime_error("save document: expected an object");
-    SaveDocument::ReadFields(json, value);
+    SaveDocument::ReadFields(json, value, PermanentStore::SavedListLimits());
 }
 
 }  // namespace Store

@@ -11,6 +11,7 @@
 
 #include "store/contributable_state.h"
 #include "store/created_pizza.h"
+#include "store/list_length.h"
 #include "store/player_state.h"
 
 namespace Store {
@@ -35,6 +36,8 @@ public:
     static int32_t PizzasTypesCount() { return _pizzasTypesCount; }
     static int32_t ToppingTypesCount() { return _toppingTypesCount; }
     static int32_t StageCount() { return _stageCount; }
+    // The lengths that the lists of a save are cut to when it is read: the counts above.
+    static ListLimits SavedListLimits();
 
     // Instance() is the game's store; other instances only hold a save document while it is read.
     PermanentStore() = default;
@@ -75,12 +78,12 @@ public:
         visit("stageIsInitialized", self.stageIsInitialized);
         visit("player", self.player);
         visit("mill", self.mill);
-        visit("pizzasFactories", self.pizzasFactories);
+        visit("pizzasFactories", self.pizzasFactories, ListLength::PizzasFactories);
         visit("tractor", self.tractor);
         visit("minecart", self.minecart);
-        visit("workers", self.workers);
+        visit("workers", self.workers, ListLength::Workers);
         visit("factoryShop", self.factoryShop);
-        visit("createdPizzaList", self.createdPizzaList);
+        visit("createdPizzaList", self.createdPizzaList, ListLength::Stages);
     }
 
 private:
@@ -97,6 +100,7 @@ private:
 };
 
 void to_json(nlohmann::ordered_json& json, const PermanentStore& value);
+// Lists longer than SavedListLimits() are cut to it.
 // @warning throws std::runtime_error naming the member when a present member has the wrong type.
 void from_json(const nlohmann::json& json, PermanentStore& value);
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/list_length.h"
+
 namespace Store {
 
 struct PlayerStock {
@@ -16,8 +18,8 @@ struct PlayerStock {
     static void Fields(Self& self, Visitor&& visit) {
         visit("wheat", self.wheat);
         visit("flour", self.flour);
-        visit("topping", self.topping);
-        visit("pizzas", self.pizzas);
+        visit("topping", self.topping, ListLength::ToppingKinds);
+        visit("pizzas", self.pizzas, ListLength::PizzaKinds);
     }
 
     bool operator==(const PlayerStock&) const = default;
@@ -34,7 +36,7 @@ struct PlayerState {
         visit("stock", self.stock);
         visit("maxTotalStock", self.maxTotalStock);
         visit("grade", self.grade);
-        visit("soldPizzas", self.soldPizzas);
+        visit("soldPizzas", self.soldPizzas, ListLength::PizzaKinds);
     }
 
     bool operator==(const PlayerState&) const = default;

@@ -1,5 +1,6 @@
 #include "store/save_document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -70,11 +71,11 @@ void Read(const nlohmann::json& object, const char* member, bool& out) {
     out = value->get<bool>();
 }
 
-void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out) {
+void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out, int32_t maxLength) {
     const nlohmann::json* value = Member(object, member);
     if (!value) return;
     if (!value->is_array()) WrongType(member, "an array of integers");
-    std::vector<int32_t> numbers(value->size(), 0);
+    std::vector<int32_t> numbers(std::min(value->size(), static_cast<size_t>(std::max(maxLength, 0))), 0);
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (!ToInt32((*value)[i], numbers[i])) WrongType(member, "an array of 32-bit integers");
     }

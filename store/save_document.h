@@ -5,6 +5,7 @@
 //
 // Reading is strict about types (a wrong type throws naming the member) and leaves a member that is
 // absent or null at the field's constructed value, which is what the repair rules of the store rely on.
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -12,12 +13,13 @@
 #include <vector>
 
 #include "engine/platform/json_float.h"
+#include "store/list_length.h"
 
 namespace Store {
 
 namespace SaveDocument {
 
-// Accepts any field, so that a record's list can be checked for existence.
+// Accepts any field, so that the presence of a record's field list can be checked.
 struct AnyField {
     template <class... Args>
     void operator()(const char*, Args&&...) const {}
@@ -47,7 +49,8 @@ nlohmann::ordered_json Write(const std::vector<T>& list) {
 template <SavedRecord Record>
 nlohmann::ordered_json Write(const Record& record) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    Record::Fields(record, [&object](const char* member, const auto& field) { object[member] = Write(field); });
+    // A list field also names what bounds its length; that matters only when reading.
+    Record::Fields(record, [&object](const char* member, const auto& field, auto...) { object[member] = Write(field); });
     return object;
 }
 
@@ -55,46 +58,76 @@ nlohmann::ordered_json Write(const Record& record) {
 const nlohmann::json* Member(const nlohmann::json& object, const char* member);
 [[noreturn]] void WrongType(const char* member, const char* expected);
 
-// Readers for one member of `object`: absent or null leaves `out` as it is.
+// Readers for one member of `object`: absent or null leaves `out` as it is. A list keeps at most
+// `maxLength` entries; those past it are not read at all.
 // @warning each throws std::runtime_error naming the member when it has the wrong type (or an integer
 // does not fit 32 bits).
 void Read(const nlohmann::json& object, const char* member, int32_t& out);
 void Read(const nlohmann::json& object, const char* member, float& out);
 void Read(const nlohmann::json& object, const char* member, bool& out);
-void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out);
-template <SavedRecord Record>
-void Read(const nlohmann::json& object, const char* member, Record& out);
-template <SavedRecord Record>
-void Read(const nlohmann::json& object, const char* member, std::vector<Record>& out);
+void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out, int32_t maxLength);
 
 // Every field of `record` from the members of `object`, which must be an object.
 template <SavedRecord Record>
-void ReadFields(const nlohmann::json& object, Record& record) {
-    Record::Fields(record, [&object](const char* member, auto& field) { Read(object, member, field); });
-}
+void ReadFields(const nlohmann::json& object, Record& record, const ListLimits& limits);
 
 template <SavedRecord Record>
-void Read(const nlohmann::json& object, const char* member, Record& out) {
+void Read(const nlohmann::json& object, const char* member, Record& out, const ListLimits& limits) {
     const nlohmann::json* value = Member(object, member);
     if (!value) return;
     if (!value->is_object()) WrongType(member, "an object");
-    ReadFields(*value, out);
+    ReadFields(*value, out, limits);
 }
 
 template <SavedRecord Record>
-void Read(const nlohmann::json& object, const char* member, std::vector<Record>& out) {
+void Read(const nlohmann::json& object, const char* member, std::vector<Record>& out, int32_t maxLength,
+          const ListLimits& limits) {
     const nlohmann::json* value = Member(object, member);
     if (!value) return;
     if (!value->is_array()) WrongType(member, "an array of objects");
+    const size_t count = std::min(value->size(), static_cast<size_t>(std::max(maxLength, 0)));
     std::vector<Record> records;
-    records.reserve(value->size());
-    for (const nlohmann::json& element : *value) {
+    records.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const nlohmann::json& element = (*value)[i];
         if (!element.is_object()) WrongType(member, "an array of objects");
         Record record{};
-        ReadFields(element, record);
+        ReadFields(element, record, limits);
         records.push_back(std::move(record));
     }
     out = std::move(records);
+}
+
+// Reads each field it is shown from the member of the same name. A list field must name what bounds
+// its length, so one added later cannot be read unbounded.
+class FieldReader {
+public:
+    FieldReader(const nlohmann::json& object, const ListLimits& limits) : _object(object), _limits(limits) {}
+
+    template <class Field>
+    void operator()(const char* member, Field& field) const {
+        if constexpr (SavedRecord<Field>) {
+            Read(_object, member, field, _limits);
+        } else {
+            Read(_object, member, field);
+        }
+    }
+    void operator()(const char* member, std::vector<int32_t>& list, ListLength length) const {
+        Read(_object, member, list, _limits.Of(length));
+    }
+    template <SavedRecord Record>
+    void operator()(const char* member, std::vector<Record>& list, ListLength length) const {
+        Read(_object, member, list, _limits.Of(length), _limits);
+    }
+
+private:
+    const nlohmann::json& _object;
+    const ListLimits& _limits;
+};
+
+template <SavedRecord Record>
+void ReadFields(const nlohmann::json& object, Record& record, const ListLimits& limits) {
+    Record::Fields(record, FieldReader(object, limits));
 }
 
 }  // namespace SaveDocument
@@ -104,11 +137,12 @@ void to_json(nlohmann::ordered_json& json, const Record& value) {
     json = SaveDocument::Write(value);
 }
 
+// Lists longer than `limits` gives them are cut to that length.
 // @warning throws std::runtime_error naming the member when a present member has the wrong type.
 template <SavedRecord Record>
-void from_json(const nlohmann::json& json, Record& value) {
+void from_json(const nlohmann::json& json, Record& value, const ListLimits& limits) {
     if (!json.is_object()) throw std::runtime_error("save document: expected an object");
-    SaveDocument::ReadFields(json, value);
+    SaveDocument::ReadFields(json, value, limits);
 }
 
 }  // namespace Store
