@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/platform/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "store/player_prefs_repository.h"
 #include "store/save_document.h"
@@ -129,18 +130,32 @@ void PermanentStore::InitializeStage() {
     factoryShop.grade = 0;
 }
 
+std::unique_ptr<PermanentStore> PermanentStore::LoadUnreadableSave() {
+    // The next save replaces the document, so it is kept aside under its own key first (a value of
+    // another kind as its JSON text): whatever was in it can still be recovered by hand. Nor may that
+    // save push the file's backup out with the broken file, since the backup is the progress to go on from.
+    const std::string unread = engine::PlayerPrefs::HasString(PlayerPrefsKey)
+                                   ? engine::PlayerPrefs::GetString(PlayerPrefsKey)
+                                   : engine::PlayerPrefs::GetJson(PlayerPrefsKey);
+    engine::PlayerPrefs::SetString(UNREAD_PLAYER_PREFS_KEY, unread);
+    engine::PlayerPrefs::KeepBackupOnNextSave();
+    try {
+        std::unique_ptr<PermanentStore> backup = PlayerPrefsRepository::LoadBackup<PermanentStore>(PlayerPrefsKey);
+        if (backup) engine::log::Warning("store: the saved progress cannot be read; going on from its backup");
+        return backup;
+    } catch (const std::exception&) {
+        // Both broken: the player starts over rather than being stuck.
+        return nullptr;
+    }
+}
+
 void PermanentStore::LoadFromPlayerPrefs() {
     Initialize();
     std::unique_ptr<PermanentStore> loaded;
     try {
         loaded = PlayerPrefsRepository::Load<PermanentStore>(PlayerPrefsKey);
     } catch (const std::exception&) {
-        // A broken save yields the defaults, silently: the player starts over rather than being stuck.
-        // The text is kept aside under its own key first, since the next save replaces it (and the
-        // file's backup soon after): whatever was in it can still be recovered by hand.
-        const std::string unread = engine::PlayerPrefs::GetString(PlayerPrefsKey);
-        if (!unread.empty()) engine::PlayerPrefs::SetString(UNREAD_PLAYER_PREFS_KEY, unread);
-        return;
+        loaded = LoadUnreadableSave();
     }
     if (!loaded) return;
 

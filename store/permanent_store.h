@@ -6,6 +6,7 @@
 // records inside `pizzasFactories` and `workers` keep their addresses as long as the list is not made
 // longer than it has ever been (the store resets and reloads lists in their existing storage).
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -44,8 +45,10 @@ public:
     PermanentStore(const PermanentStore&) = delete;
     PermanentStore& operator=(const PermanentStore&) = delete;
 
-    // Defaults, then the saved document over them. A missing, empty or unreadable document leaves the
-    // defaults, silently. The saved stage index is kept inside the stages (SetStageCount).
+    // Defaults, then the saved document over them. A missing or empty document leaves the defaults. An
+    // unreadable one is kept aside (UNREAD_PLAYER_PREFS_KEY) and the preference file's backup document
+    // is read instead; when that fails too, the defaults stay. The saved stage index is kept inside
+    // the stages (SetStageCount).
     void LoadFromPlayerPrefs();
     // Sets the store up for a new stage: empty backpack, no sales, facilities reset (a built mill
     // and every maximum grade stay), helpers gone, shop at its first step.
@@ -88,6 +91,8 @@ public:
 
 private:
     void Initialize();
+    // The backup's document after the saved one could not be read; null when it has none that reads.
+    static std::unique_ptr<PermanentStore> LoadUnreadableSave();
     void ResetPlayerSoldPizzas();
     void ResetPizzasFactories();
     void ResetWorkers();
