@@ -3,6 +3,7 @@
 // the game can have is cut to that many while it is read, so a damaged or hand-edited save can neither
 // keep the start waiting for seconds nor hold memory (and be written back every second) for records
 // that nothing uses.
+#include <algorithm>
 #include <cstdint>
 
 namespace Store {
@@ -15,6 +16,7 @@ enum class ListLength {
     Stages,           // one decorated pizza per stage
     Contributions,    // MAX_CONTRIBUTION_COUNT
     ToppingPieces,    // MAX_TOPPING_PIECE_COUNT
+    Count,            // not a length: the number of kinds above
 };
 
 // A grade asks for each item kind at most once and the vocabulary has 22 kinds, so a longer list can
@@ -41,8 +43,17 @@ struct ListLimits {
             case ListLength::Stages: return stages;
             case ListLength::Contributions: return MAX_CONTRIBUTION_COUNT;
             case ListLength::ToppingPieces: return MAX_TOPPING_PIECE_COUNT;
+            case ListLength::Count: break;
         }
         return 0;
+    }
+    // No saved list is longer than this.
+    int32_t Longest() const {
+        int32_t longest = 0;
+        for (int kind = 0; kind < static_cast<int>(ListLength::Count); ++kind) {
+            longest = std::max(longest, Of(static_cast<ListLength>(kind)));
+        }
+        return longest;
     }
 };
 

@@ -55,6 +55,10 @@ ListLimits PermanentStore::SavedListLimits() {
                       .stages = _stageCount};
 }
 
+nlohmann::json PermanentStore::ParseDocument(const std::string& text) {
+    return SaveDocument::Parse(text, static_cast<size_t>(SavedListLimits().Longest()));
+}
+
 void PermanentStore::FillLackedElements() {
     // Lists are only created or extended here, never shortened or reordered; a save's lists were
     // already cut to the scene's lengths when it was read.

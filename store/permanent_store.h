@@ -7,6 +7,7 @@
 // longer than it has ever been (the store resets and reloads lists in their existing storage).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     static int32_t StageCount() { return _stageCount; }
     // The lengths that the lists of a save are cut to when it is read: the counts above.
     static ListLimits SavedListLimits();
+    // A save document's text parsed with no list longer than the store keeps, so that an overlong
+    // list is never held in memory. @warning throws std::runtime_error when the text is not valid JSON.
+    static nlohmann::json ParseDocument(const std::string& text);
 
     // Instance() is the game's store; other instances only hold a save document while it is read.
     PermanentStore() = default;

@@ -20,7 +20,8 @@ public:
     }
 
     // A new T read from the string under `key`; null when the key is absent or empty.
-    // T needs from_json(const nlohmann::json&, T&).
+    // T needs from_json(const nlohmann::json&, T&); a static T::ParseDocument(text), when T has one,
+    // parses the text in place of nlohmann::json::parse.
     // @warning throws (nlohmann::json::exception or std::runtime_error) when the string is not a valid
     // document, or the key holds a value that is not a string.
     template <class T>
@@ -44,7 +45,12 @@ private:
     template <class T>
     static std::unique_ptr<T> Parse(const std::string& text) {
         if (text.empty()) return nullptr;
-        const nlohmann::json document = nlohmann::json::parse(text);
+        nlohmann::json document;
+        if constexpr (requires { T::ParseDocument(text); }) {
+            document = T::ParseDocument(text);
+        } else {
+            document = nlohmann::json::parse(text);
+        }
         auto value = std::make_unique<T>();
         from_json(document, *value);
         return value;

@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Store {
 
@@ -24,6 +26,81 @@ void WrongType(const char* member, const char* expected) {
 }
 
 namespace {
+
+// Builds the document as nlohmann's own parser does, but drops the elements of any array past the
+// bound (and everything inside them).
+class BoundedDocumentBuilder {
+public:
+    using Json = nlohmann::json;
+
+    BoundedDocumentBuilder(Json& root, size_t maxArrayLength) : _root(root), _maxArrayLength(maxArrayLength) {}
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool value) { return Add(value); }
+    bool number_integer(Json::number_integer_t value) { return Add(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Add(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Add(value); }
+    bool string(Json::string_t& value) { return Add(std::move(value)); }
+    bool binary(Json::binary_t& value) { return Add(Json::binary(std::move(value))); }
+    bool start_object(size_t) { return Open(Json::object()); }
+    bool key(Json::string_t& key) {
+        if (_skipping == 0) _key = std::move(key);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(size_t) { return Open(Json::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error) {
+        _error = error.what();
+        return false;
+    }
+
+    const std::string& Error() const { return _error; }
+
+private:
+    // Where the next value goes; null when it is dropped.
+    Json* Slot() {
+        if (_skipping > 0) return nullptr;
+        if (_open.empty()) return &_root;
+        Json& parent = *_open.back();
+        if (parent.is_object()) return &parent[_key];
+        if (parent.size() >= _maxArrayLength) return nullptr;
+        parent.push_back(nullptr);
+        return &parent.back();
+    }
+    template <class Value>
+    bool Add(Value&& value) {
+        if (Json* slot = Slot()) *slot = Json(std::forward<Value>(value));
+        return true;
+    }
+    // A container's address stays valid while it is open: only its own children are added meanwhile.
+    bool Open(Json&& container) {
+        Json* slot = Slot();
+        if (!slot) {
+            ++_skipping;
+            return true;
+        }
+        *slot = std::move(container);
+        _open.push_back(slot);
+        return true;
+    }
+    bool Close() {
+        if (_skipping > 0) {
+            --_skipping;
+        } else {
+            _open.pop_back();
+        }
+        return true;
+    }
+
+    Json& _root;
+    const size_t _maxArrayLength;
+    std::vector<Json*> _open;
+    Json::string_t _key;
+    // Containers entered since the first dropped one.
+    int _skipping = 0;
+    std::string _error;
+};
 
 bool ToInt32(const nlohmann::json& value, int32_t& out) {
     if (value.is_number_unsigned()) {
@@ -51,6 +128,15 @@ bool ToInt32(const nlohmann::json& value, int32_t& out) {
 }
 
 }  // namespace
+
+nlohmann::json Parse(const std::string& text, size_t maxListLength) {
+    nlohmann::json document;
+    BoundedDocumentBuilder builder(document, maxListLength);
+    if (!nlohmann::json::sax_parse(text, &builder)) {
+        throw std::runtime_error("save document: not valid JSON: " + builder.Error());
+    }
+    return document;
+}
 
 void Read(const nlohmann::json& object, const char* member, int32_t& out) {
     const nlohmann::json* value = Member(object, member);

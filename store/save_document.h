@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,11 @@ nlohmann::ordered_json Write(const Record& record) {
     Record::Fields(record, [&object](const char* member, const auto& field, auto...) { object[member] = Write(field); });
     return object;
 }
+
+// The document in `text`, with no array longer than `maxListLength`: later elements are passed over
+// as the text is parsed, so an overlong list costs the time to scan it but never the memory of it.
+// @warning throws std::runtime_error when the text is not valid JSON.
+nlohmann::json Parse(const std::string& text, size_t maxListLength);
 
 // The member, or null when `object` lacks it or holds null. @warning throws when `object` is not an object.
 const nlohmann::json* Member(const nlohmann::json& object, const char* member);
