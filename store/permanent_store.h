@@ -7,8 +7,8 @@
 // longer than it has ever been (the store resets and reloads lists in their existing storage).
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "store/contributable_state.h"
