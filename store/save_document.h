@@ -41,10 +41,12 @@ inline nlohmann::ordered_json Write(bool value) { return value; }
 inline nlohmann::ordered_json Write(float value) { return engine::ShortestJsonNumber(value); }
 template <SavedRecord Record>
 nlohmann::ordered_json Write(const Record& record);
-template <class T>
-nlohmann::ordered_json Write(const std::vector<T>& list) {
+inline nlohmann::ordered_json Write(const std::vector<int32_t>& list) { return list; }
+template <SavedRecord Record>
+nlohmann::ordered_json Write(const std::vector<Record>& list) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const T& element : list) array.push_back(Write(element));
+    array.get_ref<nlohmann::ordered_json::array_t&>().reserve(list.size());
+    for (const Record& element : list) array.push_back(Write(element));
     return array;
 }
 template <SavedRecord Record>
