@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -166,9 +167,18 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
         game->SavePermanentStore();
         out << Summary(*game) << "\n";
     }
-    engine::PlayerPrefs::Save();
-    engine::PlayerPrefs::Close();
     int status = 0;
+    if (!engine::PlayerPrefs::Save()) {
+        // Playing on after a failed save is right (the disk may come back), but a run whose progress
+        // is not on disk at its end has failed, and a script or the player must be told.
+        const std::filesystem::path file = engine::PlayerPrefs::FilePath();
+        std::error_code error;
+        err << "crustline: the progress was not saved: " << engine::PlayerPrefs::LastSaveFailure();
+        if (std::filesystem::is_regular_file(file, error)) err << "; " << file.string() << " still holds the previous save";
+        err << "\n";
+        status = 1;
+    }
+    engine::PlayerPrefs::Close();
     if (!options.screenshot.empty() && !host.WriteScreenshot(scene, options.screenshot)) {
         err << "crustline: could not write the screenshot " << options.screenshot << "\n";
         status = 1;

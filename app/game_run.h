@@ -7,7 +7,8 @@
 
 namespace app {
 
-// Exit status: 0 success, 1 runtime failure, 2 bad command line or content.
+// Exit status: 0 success, 1 runtime failure (a run whose progress could not be saved included),
+// 2 bad command line or content.
 int Run(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/list_length.h"
 #include "store/stock.h"
 
 namespace Store {
@@ -14,6 +15,14 @@ struct BaseContributableState {
     // Amounts given so far toward the next grade, one entry per required item of that grade.
     std::vector<int32_t> contributions;
 
+    // The saved fields in save order (see Stock::Fields). The derived records save these and no more.
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("maxGrade", self.maxGrade);
+        visit("grade", self.grade);
+        visit("contributions", self.contributions, ListLength::Contributions);
+    }
+
     bool operator==(const BaseContributableState&) const = default;
 };
 
@@ -21,6 +30,14 @@ struct BaseFactoryState : BaseContributableState {
     // Built (facilities) or present (tractor, minecart, worker).
     bool isActive = false;
     Stock stock;
+
+    // The base record's fields come first.
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        BaseContributableState::Fields(self, visit);
+        visit("isActive", self.isActive);
+        visit("stock", self.stock);
+    }
 
     bool operator==(const BaseFactoryState&) const = default;
 };

@@ -2,6 +2,8 @@
 // A pizza decorated in the make-pizza mini-game: where each topping piece was put.
 #include <vector>
 
+#include "store/list_length.h"
+
 namespace Store {
 
 struct CreatedTopping {
@@ -12,6 +14,17 @@ struct CreatedTopping {
     float rotaY = 0.0f;
     float rotaZ = 0.0f;
 
+    // The saved fields in save order (see Stock::Fields).
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("posX", self.posX);
+        visit("posY", self.posY);
+        visit("posZ", self.posZ);
+        visit("rotaX", self.rotaX);
+        visit("rotaY", self.rotaY);
+        visit("rotaZ", self.rotaZ);
+    }
+
     bool operator==(const CreatedTopping&) const = default;
 };
 
@@ -20,6 +33,13 @@ struct CreatedPizza {
     std::vector<CreatedTopping> topping1;
     std::vector<CreatedTopping> topping2;
     std::vector<CreatedTopping> topping3;
+
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("topping1", self.topping1, ListLength::ToppingPieces);
+        visit("topping2", self.topping2, ListLength::ToppingPieces);
+        visit("topping3", self.topping3, ListLength::ToppingPieces);
+    }
 
     bool operator==(const CreatedPizza&) const = default;
 };

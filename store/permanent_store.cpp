@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "core/master_data.h"
+#include "engine/platform/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "store/player_prefs_repository.h"
 #include "store/save_document.h"
@@ -43,15 +43,31 @@ void PermanentStore::SetPizzasTypesCount(int32_t count) {
 void PermanentStore::SetToppingTypesCount(int32_t count) {
     _toppingTypesCount = std::max(count, 0);
 }
+void PermanentStore::SetStageCount(int32_t count) {
+    _stageCount = std::max(count, 0);
+}
+
+ListLimits PermanentStore::SavedListLimits() {
+    return ListLimits{.pizzaKinds = _pizzasTypesCount,
+                      .toppingKinds = _toppingTypesCount,
+                      .pizzasFactories = _pizzasFactoriesCount,
+                      .workers = MAX_WORKER_COUNT,
+                      .stages = _stageCount};
+}
+
+nlohmann::json PermanentStore::ParseDocument(const std::string& text) {
+    return SaveDocument::Parse(text, static_cast<size_t>(SavedListLimits().Longest()));
+}
 
 void PermanentStore::FillLackedElements() {
-    // Lists are only created or extended, never shortened or reordered.
+    // Lists are only created or extended here, never shortened or reordered; a save's lists were
+    // already cut to the scene's lengths when it was read.
     GrowTo(player.stock.pizzas, _pizzasTypesCount);
     GrowTo(player.stock.topping, _toppingTypesCount);
     GrowTo(player.soldPizzas, _pizzasTypesCount);
     GrowTo(pizzasFactories, _pizzasFactoriesCount);
     GrowTo(workers, MAX_WORKER_COUNT);
-    GrowTo(createdPizzaList, MasterData::TotalStageCount());
+    GrowTo(createdPizzaList, _stageCount);
 }
 
 void PermanentStore::ResetPlayerStock() {
@@ -118,23 +134,37 @@ void PermanentStore::InitializeStage() {
     factoryShop.grade = 0;
 }
 
+std::unique_ptr<PermanentStore> PermanentStore::LoadUnreadableSave() {
+    // The next save replaces the document, so it is kept aside under its own key first (a value of
+    // another kind as its JSON text): whatever was in it can still be recovered by hand. Nor may that
+    // save push the file's backup out with the broken file, since the backup is the progress to go on from.
+    const std::string unread = engine::PlayerPrefs::HasString(PlayerPrefsKey)
+                                   ? engine::PlayerPrefs::GetString(PlayerPrefsKey)
+                                   : engine::PlayerPrefs::GetJson(PlayerPrefsKey);
+    engine::PlayerPrefs::SetString(UNREAD_PLAYER_PREFS_KEY, unread);
+    engine::PlayerPrefs::KeepBackupOnNextSave();
+    try {
+        std::unique_ptr<PermanentStore> backup = PlayerPrefsRepository::LoadBackup<PermanentStore>(PlayerPrefsKey);
+        if (backup) engine::log::Warning("store: the saved progress cannot be read; going on from its backup");
+        return backup;
+    } catch (const std::exception&) {
+        // Both broken: the player starts over rather than being stuck.
+        return nullptr;
+    }
+}
+
 void PermanentStore::LoadFromPlayerPrefs() {
     Initialize();
     std::unique_ptr<PermanentStore> loaded;
     try {
         loaded = PlayerPrefsRepository::Load<PermanentStore>(PlayerPrefsKey);
     } catch (const std::exception&) {
-        // A broken save yields the defaults, silently: the player starts over rather than being stuck.
-        // The text is kept aside under its own key first, since the next save replaces it (and the
-        // file's backup soon after): whatever was in it can still be recovered by hand.
-        const std::string unread = engine::PlayerPrefs::GetString(PlayerPrefsKey);
-        if (!unread.empty()) engine::PlayerPrefs::SetString(UNREAD_PLAYER_PREFS_KEY, unread);
-        return;
+        loaded = LoadUnreadableSave();
     }
     if (!loaded) return;
 
     // Master data may have been shortened since the save, and the index must name a stage.
-    const int32_t lastStage = std::max(MasterData::TotalStageCount() - 1, 0);
+    const int32_t lastStage = std::max(_stageCount - 1, 0);
     stageIndex = std::clamp(loaded->stageIndex, 0, lastStage);
     stageIsInitialized = loaded->stageIsInitialized;
     player = std::move(loaded->player);
@@ -164,32 +194,12 @@ nlohmann::ordered_json PermanentStore::ToJson() const {
 }
 
 void to_json(nlohmann::ordered_json& json, const PermanentStore& value) {
-    json = nlohmann::ordered_json::object();
-    json["stageIndex"] = value.stageIndex;
-    json["stageIsInitialized"] = value.stageIsInitialized;
-    json["player"] = value.player;
-    json["mill"] = value.mill;
-    json["pizzasFactories"] = value.pizzasFactories;
-    json["tractor"] = value.tractor;
-    json["minecart"] = value.minecart;
-    json["workers"] = value.workers;
-    json["factoryShop"] = value.factoryShop;
-    json["createdPizzaList"] = value.createdPizzaList;
+    json = SaveDocument::Write(value);
 }
 
 void from_json(const nlohmann::json& json, PermanentStore& value) {
-    using SaveDocument::Read;
     if (!json.is_object()) throw std::runtime_error("save document: expected an object");
-    Read(json, "stageIndex", value.stageIndex);
-    Read(json, "stageIsInitialized", value.stageIsInitialized);
-    Read(json, "player", value.player);
-    Read(json, "mill", value.mill);
-    Read(json, "pizzasFactories", value.pizzasFactories);
-    Read(json, "tractor", value.tractor);
-    Read(json, "minecart", value.minecart);
-    Read(json, "workers", value.workers);
-    Read(json, "factoryShop", value.factoryShop);
-    Read(json, "createdPizzaList", value.createdPizzaList);
+    SaveDocument::ReadFields(json, value, PermanentStore::SavedListLimits());
 }
 
 }  // namespace Store

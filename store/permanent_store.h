@@ -6,11 +6,14 @@
 // records inside `pizzasFactories` and `workers` keep their addresses as long as the list is not made
 // longer than it has ever been (the store resets and reloads lists in their existing storage).
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "store/contributable_state.h"
 #include "store/created_pizza.h"
+#include "store/list_length.h"
 #include "store/player_state.h"
 
 namespace Store {
@@ -29,17 +32,27 @@ public:
     static void SetPizzasFactoriesCount(int32_t count);
     static void SetPizzasTypesCount(int32_t count);
     static void SetToppingTypesCount(int32_t count);
+    // The stages of the master data: one decorated pizza each, and the saved stage index stays below it.
+    static void SetStageCount(int32_t count);
     static int32_t PizzasFactoriesCount() { return _pizzasFactoriesCount; }
     static int32_t PizzasTypesCount() { return _pizzasTypesCount; }
     static int32_t ToppingTypesCount() { return _toppingTypesCount; }
+    static int32_t StageCount() { return _stageCount; }
+    // The lengths that the lists of a save are cut to when it is read: the counts above.
+    static ListLimits SavedListLimits();
+    // A save document's text parsed with no list longer than the store keeps, so that an overlong
+    // list is never held in memory. @warning throws std::runtime_error when the text is not valid JSON.
+    static nlohmann::json ParseDocument(const std::string& text);
 
     // Instance() is the game's store; other instances only hold a save document while it is read.
     PermanentStore() = default;
     PermanentStore(const PermanentStore&) = delete;
     PermanentStore& operator=(const PermanentStore&) = delete;
 
-    // Defaults, then the saved document over them. A missing, empty or unreadable document leaves the
-    // defaults, silently. The saved stage index is kept inside the stages of the master data.
+    // Defaults, then the saved document over them. A missing or empty document leaves the defaults. An
+    // unreadable one is kept aside (UNREAD_PLAYER_PREFS_KEY) and the preference file's backup document
+    // is read instead; when that fails too, the defaults stay. The saved stage index is kept inside
+    // the stages (SetStageCount).
     void LoadFromPlayerPrefs();
     // Sets the store up for a new stage: empty backpack, no sales, facilities reset (a built mill
     // and every maximum grade stay), helpers gone, shop at its first step.
@@ -65,8 +78,25 @@ public:
     FactoryShopState factoryShop;
     std::vector<CreatedPizza> createdPizzaList;
 
+    // The saved fields in save order; the save document is written and read through this list alone.
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("stageIndex", self.stageIndex);
+        visit("stageIsInitialized", self.stageIsInitialized);
+        visit("player", self.player);
+        visit("mill", self.mill);
+        visit("pizzasFactories", self.pizzasFactories, ListLength::PizzasFactories);
+        visit("tractor", self.tractor);
+        visit("minecart", self.minecart);
+        visit("workers", self.workers, ListLength::Workers);
+        visit("factoryShop", self.factoryShop);
+        visit("createdPizzaList", self.createdPizzaList, ListLength::Stages);
+    }
+
 private:
     void Initialize();
+    // The backup's document after the saved one could not be read; null when it has none that reads.
+    static std::unique_ptr<PermanentStore> LoadUnreadableSave();
     void ResetPlayerSoldPizzas();
     void ResetPizzasFactories();
     void ResetWorkers();
@@ -75,9 +105,11 @@ private:
     inline static int32_t _pizzasFactoriesCount = 0;
     inline static int32_t _pizzasTypesCount = 0;
     inline static int32_t _toppingTypesCount = 0;
+    inline static int32_t _stageCount = 0;
 };
 
 void to_json(nlohmann::ordered_json& json, const PermanentStore& value);
+// Lists longer than SavedListLimits() are cut to it.
 // @warning throws std::runtime_error naming the member when a present member has the wrong type.
 void from_json(const nlohmann::json& json, PermanentStore& value);
 

@@ -2,6 +2,7 @@
 // Records saved as JSON strings in the preference store.
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "engine/prefs/player_prefs.h"
@@ -19,19 +20,41 @@ public:
     }
 
     // A new T read from the string under `key`; null when the key is absent or empty.
-    // T needs from_json(const nlohmann::json&, T&).
-    // @warning throws (nlohmann::json::exception or std::runtime_error) when the string is not a valid document.
+    // T needs from_json(const nlohmann::json&, T&); a static T::ParseDocument(text), when T has one,
+    // parses the text in place of nlohmann::json::parse.
+    // @warning throws (nlohmann::json::exception or std::runtime_error) when the string is not a valid
+    // document, or the key holds a value that is not a string.
     template <class T>
     static std::unique_ptr<T> Load(const std::string& key) {
-        const std::string text = engine::PlayerPrefs::GetString(key, "");
+        if (engine::PlayerPrefs::HasKey(key) && !engine::PlayerPrefs::HasString(key)) {
+            throw std::runtime_error(key + " does not hold a document string");
+        }
+        return Parse<T>(engine::PlayerPrefs::GetString(key, ""));
+    }
+
+    // As Load, from the string under `key` in the preference file's backup.
+    // @warning throws as Load does.
+    template <class T>
+    static std::unique_ptr<T> LoadBackup(const std::string& key) {
+        return Parse<T>(engine::PlayerPrefs::GetBackupString(key, ""));
+    }
+
+    static void Delete(const std::string& key) { engine::PlayerPrefs::DeleteKey(key); }
+
+private:
+    template <class T>
+    static std::unique_ptr<T> Parse(const std::string& text) {
         if (text.empty()) return nullptr;
-        const nlohmann::json document = nlohmann::json::parse(text);
+        nlohmann::json document;
+        if constexpr (requires { T::ParseDocument(text); }) {
+            document = T::ParseDocument(text);
+        } else {
+            document = nlohmann::json::parse(text);
+        }
         auto value = std::make_unique<T>();
         from_json(document, *value);
         return value;
     }
-
-    static void Delete(const std::string& key) { engine::PlayerPrefs::DeleteKey(key); }
 };
 
 }  // namespace Store

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/list_length.h"
+
 namespace Store {
 
 struct PlayerStock {
@@ -10,6 +12,15 @@ struct PlayerStock {
     int32_t flour = 0;
     std::vector<int32_t> topping;  // by topping index
     std::vector<int32_t> pizzas;   // by pizza index
+
+    // The saved fields in save order (see Stock::Fields).
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("wheat", self.wheat);
+        visit("flour", self.flour);
+        visit("topping", self.topping, ListLength::ToppingKinds);
+        visit("pizzas", self.pizzas, ListLength::PizzaKinds);
+    }
 
     bool operator==(const PlayerStock&) const = default;
 };
@@ -19,6 +30,14 @@ struct PlayerState {
     int32_t maxTotalStock = 0;  // backpack capacity of the current grade
     int32_t grade = 0;
     std::vector<int32_t> soldPizzas;  // by pizza index, this stage only
+
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor&& visit) {
+        visit("stock", self.stock);
+        visit("maxTotalStock", self.maxTotalStock);
+        visit("grade", self.grade);
+        visit("soldPizzas", self.soldPizzas, ListLength::PizzaKinds);
+    }
 
     bool operator==(const PlayerState&) const = default;
 };

@@ -1,13 +1,14 @@
 #include "store/save_document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
-
-#include "engine/platform/json_float.h"
+#include <utility>
+#include <vector>
 
 namespace Store {
 
@@ -25,6 +26,81 @@ void WrongType(const char* member, const char* expected) {
 }
 
 namespace {
+
+// Builds the document as nlohmann's own parser does, but drops the elements of any array past the
+// bound (and everything inside them).
+class BoundedDocumentBuilder {
+public:
+    using Json = nlohmann::json;
+
+    BoundedDocumentBuilder(Json& root, size_t maxArrayLength) : _root(root), _maxArrayLength(maxArrayLength) {}
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool value) { return Add(value); }
+    bool number_integer(Json::number_integer_t value) { return Add(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Add(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Add(value); }
+    bool string(Json::string_t& value) { return Add(std::move(value)); }
+    bool binary(Json::binary_t& value) { return Add(Json::binary(std::move(value))); }
+    bool start_object(size_t) { return Open(Json::object()); }
+    bool key(Json::string_t& key) {
+        if (_skipping == 0) _key = std::move(key);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(size_t) { return Open(Json::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error) {
+        _error = error.what();
+        return false;
+    }
+
+    const std::string& Error() const { return _error; }
+
+private:
+    // Where the next value goes; null when it is dropped.
+    Json* Slot() {
+        if (_skipping > 0) return nullptr;
+        if (_open.empty()) return &_root;
+        Json& parent = *_open.back();
+        if (parent.is_object()) return &parent[_key];
+        if (parent.size() >= _maxArrayLength) return nullptr;
+        parent.push_back(nullptr);
+        return &parent.back();
+    }
+    template <class Value>
+    bool Add(Value&& value) {
+        if (Json* slot = Slot()) *slot = Json(std::forward<Value>(value));
+        return true;
+    }
+    // A container's address stays valid while it is open: only its own children are added meanwhile.
+    bool Open(Json&& container) {
+        Json* slot = Slot();
+        if (!slot) {
+            ++_skipping;
+            return true;
+        }
+        *slot = std::move(container);
+        _open.push_back(slot);
+        return true;
+    }
+    bool Close() {
+        if (_skipping > 0) {
+            --_skipping;
+        } else {
+            _open.pop_back();
+        }
+        return true;
+    }
+
+    Json& _root;
+    const size_t _maxArrayLength;
+    std::vector<Json*> _open;
+    Json::string_t _key;
+    // Containers entered since the first dropped one.
+    int _skipping = 0;
+    std::string _error;
+};
 
 bool ToInt32(const nlohmann::json& value, int32_t& out) {
     if (value.is_number_unsigned()) {
@@ -53,6 +129,15 @@ bool ToInt32(const nlohmann::json& value, int32_t& out) {
 
 }  // namespace
 
+nlohmann::json Parse(const std::string& text, size_t maxListLength) {
+    nlohmann::json document;
+    BoundedDocumentBuilder builder(document, maxListLength);
+    if (!nlohmann::json::sax_parse(text, &builder)) {
+        throw std::runtime_error("save document: not valid JSON: " + builder.Error());
+    }
+    return document;
+}
+
 void Read(const nlohmann::json& object, const char* member, int32_t& out) {
     const nlohmann::json* value = Member(object, member);
     if (value && !ToInt32(*value, out)) WrongType(member, "a 32-bit integer");
@@ -72,11 +157,11 @@ void Read(const nlohmann::json& object, const char* member, bool& out) {
     out = value->get<bool>();
 }
 
-void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out) {
+void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out, int32_t maxLength) {
     const nlohmann::json* value = Member(object, member);
     if (!value) return;
     if (!value->is_array()) WrongType(member, "an array of integers");
-    std::vector<int32_t> numbers(value->size(), 0);
+    std::vector<int32_t> numbers(std::min(value->size(), static_cast<size_t>(std::max(maxLength, 0))), 0);
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (!ToInt32((*value)[i], numbers[i])) WrongType(member, "an array of 32-bit integers");
     }
@@ -84,116 +169,5 @@ void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>
 }
 
 }  // namespace SaveDocument
-
-using SaveDocument::Read;
-
-void to_json(nlohmann::ordered_json& json, const Stock& value) {
-    json = nlohmann::ordered_json{
-        {"sources", value.sources},
-        {"doughs", value.doughs},
-        {"topping1", value.topping1},
-        {"topping2", value.topping2},
-        {"topping3", value.topping3},
-        {"processing", value.processing},
-        {"distributions", value.distributions},
-    };
-}
-
-void to_json(nlohmann::ordered_json& json, const BaseContributableState& value) {
-    json = nlohmann::ordered_json::object();
-    json["maxGrade"] = value.maxGrade;
-    json["grade"] = value.grade;
-    json["contributions"] = value.contributions;
-}
-
-void to_json(nlohmann::ordered_json& json, const BaseFactoryState& value) {
-    to_json(json, static_cast<const BaseContributableState&>(value));
-    json["isActive"] = value.isActive;
-    json["stock"] = value.stock;
-}
-
-void to_json(nlohmann::ordered_json& json, const PlayerStock& value) {
-    json = nlohmann::ordered_json::object();
-    json["wheat"] = value.wheat;
-    json["flour"] = value.flour;
-    json["topping"] = value.topping;
-    json["pizzas"] = value.pizzas;
-}
-
-void to_json(nlohmann::ordered_json& json, const PlayerState& value) {
-    json = nlohmann::ordered_json::object();
-    json["stock"] = value.stock;
-    json["maxTotalStock"] = value.maxTotalStock;
-    json["grade"] = value.grade;
-    json["soldPizzas"] = value.soldPizzas;
-}
-
-void to_json(nlohmann::ordered_json& json, const CreatedTopping& value) {
-    json = nlohmann::ordered_json::object();
-    json["posX"] = engine::ShortestJsonNumber(value.posX);
-    json["posY"] = engine::ShortestJsonNumber(value.posY);
-    json["posZ"] = engine::ShortestJsonNumber(value.posZ);
-    json["rotaX"] = engine::ShortestJsonNumber(value.rotaX);
-    json["rotaY"] = engine::ShortestJsonNumber(value.rotaY);
-    json["rotaZ"] = engine::ShortestJsonNumber(value.rotaZ);
-}
-
-void to_json(nlohmann::ordered_json& json, const CreatedPizza& value) {
-    json = nlohmann::ordered_json::object();
-    json["topping1"] = value.topping1;
-    json["topping2"] = value.topping2;
-    json["topping3"] = value.topping3;
-}
-
-void from_json(const nlohmann::json& json, Stock& value) {
-    Read(json, "sources", value.sources);
-    Read(json, "doughs", value.doughs);
-    Read(json, "topping1", value.topping1);
-    Read(json, "topping2", value.topping2);
-    Read(json, "topping3", value.topping3);
-    Read(json, "processing", value.processing);
-    Read(json, "distributions", value.distributions);
-}
-
-void from_json(const nlohmann::json& json, BaseContributableState& value) {
-    Read(json, "maxGrade", value.maxGrade);
-    Read(json, "grade", value.grade);
-    Read(json, "contributions", value.contributions);
-}
-
-void from_json(const nlohmann::json& json, BaseFactoryState& value) {
-    from_json(json, static_cast<BaseContributableState&>(value));
-    Read(json, "isActive", value.isActive);
-    Read(json, "stock", value.stock);
-}
-
-void from_json(const nlohmann::json& json, PlayerStock& value) {
-    Read(json, "wheat", value.wheat);
-    Read(json, "flour", value.flour);
-    Read(json, "topping", value.topping);
-    Read(json, "pizzas", value.pizzas);
-}
-
-void from_json(const nlohmann::json& json, PlayerState& value) {
-    Read(json, "stock", value.stock);
-    Read(json, "maxTotalStock", value.maxTotalStock);
-    Read(json, "grade", value.grade);
-    Read(json, "soldPizzas", value.soldPizzas);
-}
-
-void from_json(const nlohmann::json& json, CreatedTopping& value) {
-    Read(json, "posX", value.posX);
-    Read(json, "posY", value.posY);
-    Read(json, "posZ", value.posZ);
-    Read(json, "rotaX", value.rotaX);
-    Read(json, "rotaY", value.rotaY);
-    Read(json, "rotaZ", value.rotaZ);
-}
-
-void from_json(const nlohmann::json& json, CreatedPizza& value) {
-    Read(json, "topping1", value.topping1);
-    Read(json, "topping2", value.topping2);
-    Read(json, "topping3", value.topping3);
-}
 
 }  // namespace Store

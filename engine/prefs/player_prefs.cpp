@@ -23,7 +23,12 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using Value = std::variant<std::string, float>;
+// A member of the file that is neither a string nor a number, kept as its JSON text: whoever reads the
+// key may not know it, but a save must not drop it.
+struct OtherJson {
+    std::string text;
+};
+using Value = std::variant<std::string, float, OtherJson>;
 using Values = std::map<std::string, Value>;
 
 struct PrefsState {
@@ -35,6 +40,9 @@ struct PrefsState {
     bool warnedWriteFailure = false;
     bool warnedBackupFailure = false;
     bool warnedNotOpen = false;
+    // The main file holds something its reader could not use: the next write must not make it the backup.
+    bool keepBackup = false;
+    std::string lastFailure;
 };
 
 PrefsState& State() {
@@ -52,15 +60,16 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
 }
 
 // The float's shortest decimal form as the JSON number, so 0.1f is written "0.1" and reads back exactly.
+nlohmann::ordered_json ToJson(const Value& value) {
+    if (const std::string* text = std::get_if<std::string>(&value)) return *text;
+    if (const float* number = std::get_if<float>(&value)) return ShortestJsonNumber(*number);
+    // The text was dumped from a parsed value, so it parses again.
+    return nlohmann::ordered_json::parse(std::get<OtherJson>(value).text);
+}
+
 std::string Serialize(const Values& values) {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values) {
-        if (const std::string* text = std::get_if<std::string>(&value)) {
-            document[key] = *text;
-        } else {
-            document[key] = ShortestJsonNumber(std::get<float>(value));
-        }
-    }
+    for (const auto& [key, value] : values) document[key] = ToJson(value);
     // Strings are UTF-8; a stray invalid sequence is written as U+FFFD rather than losing the whole file.
     return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -78,7 +87,8 @@ ReadResult ReadFile(const fs::path& path, Values& values) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return ReadResult::Unreadable;
 
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    // Ordered, so a member kept as JSON text keeps the order of its own members.
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) return ReadResult::Unreadable;
 
     Values read;
@@ -88,7 +98,7 @@ ReadResult ReadFile(const fs::path& path, Values& values) {
         } else if (value.is_number()) {
             read[key] = static_cast<float>(value.get<double>());
         } else {
-            log::Warning("prefs: {}: member \"{}\" is neither a string nor a number; ignored", path.string(), key);
+            read[key] = OtherJson{value.dump()};
         }
     }
     values = std::move(read);
@@ -164,13 +174,18 @@ std::optional<std::string> KeepBackup(const fs::path& main, const fs::path& back
     return std::nullopt;
 }
 
-std::optional<std::string> ReplaceDurably(const fs::path& dir, const std::string& bytes) {
+bool MainFileExists(const fs::path& dir) {
+    std::error_code error;
+    return fs::symlink_status(MainPath(dir), error).type() == fs::file_type::regular;
+}
+
+// `keepBackup`: the current main file is not made the backup (it is replaced all the same).
+std::optional<std::string> ReplaceDurably(const fs::path& dir, const std::string& bytes, bool keepBackup) {
     const fs::path main = MainPath(dir);
     const fs::path temporary = WithSuffix(main, ".tmp");
     if (std::optional<std::string> failure = WriteSynced(temporary, bytes)) return failure;
 
-    std::error_code error;
-    if (fs::symlink_status(main, error).type() == fs::file_type::regular) {
+    if (!keepBackup && MainFileExists(dir)) {
         // A missing backup is a lesser loss than a missing save; go on, but say so once.
         if (std::optional<std::string> failure = KeepBackup(main, WithSuffix(main, ".bak"))) {
             if (!State().warnedBackupFailure) log::Warning("prefs: backup not kept: {}", *failure);
@@ -257,6 +272,25 @@ fs::path PlayerPrefs::FilePath() {
     return State().open ? MainPath(State().dir) : fs::path();
 }
 
+std::string PlayerPrefs::GetBackupString(const std::string& key, const std::string& defaultValue) {
+    if (!State().open) return defaultValue;
+    Values backup;
+    if (ReadFile(WithSuffix(MainPath(State().dir), ".bak"), backup) != ReadResult::Read) return defaultValue;
+    const auto it = backup.find(key);
+    const std::string* text = it == backup.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return text ? *text : defaultValue;
+}
+
+bool PlayerPrefs::HasString(const std::string& key) {
+    const auto it = State().values.find(key);
+    return it != State().values.end() && std::holds_alternative<std::string>(it->second);
+}
+
+std::string PlayerPrefs::GetJson(const std::string& key) {
+    const auto it = State().values.find(key);
+    return it == State().values.end() ? std::string() : ToJson(it->second).dump();
+}
+
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     const auto it = State().values.find(key);
     if (it == State().values.end()) return defaultValue;
@@ -313,14 +347,31 @@ bool PlayerPrefs::Save() {
         return false;
     }
     if (!state.dirty) return true;
-    if (std::optional<std::string> failure = ReplaceDurably(state.dir, Serialize(state.values))) {
-        if (!state.warnedWriteFailure) log::Warning("prefs: save failed, the previous file is kept: {}", *failure);
+    if (std::optional<std::string> failure = ReplaceDurably(state.dir, Serialize(state.values), state.keepBackup)) {
+        if (!state.warnedWriteFailure) {
+            if (MainFileExists(state.dir)) {
+                log::Warning("prefs: save failed, the previous file is kept: {}", *failure);
+            } else {
+                log::Warning("prefs: save failed, nothing is saved: {}", *failure);
+            }
+        }
         state.warnedWriteFailure = true;
+        state.lastFailure = *failure;
         return false;
     }
     state.dirty = false;
+    state.keepBackup = false;
     state.warnedWriteFailure = false;
+    state.lastFailure.clear();
     return true;
+}
+
+void PlayerPrefs::KeepBackupOnNextSave() {
+    State().keepBackup = true;
+}
+
+std::string PlayerPrefs::LastSaveFailure() {
+    return State().lastFailure;
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 // current file becomes prefs.json.bak (a hard link renamed into place, so neither file is ever
 // missing), the temporary file is renamed over prefs.json and the folder is synced. A main file that
 // cannot be read is moved aside as prefs.json.corrupt-<n>, never overwritten, and the backup is read
-// instead.
+// instead. Members of the file that are neither strings nor numbers are kept as they are.
 //
 // Main thread only. Before Open() (or after Close()) values live in memory and Save() stores nothing.
 #include <filesystem>
@@ -32,8 +32,16 @@ public:
     // <dataDir>/prefs.json; empty when not open.
     static std::filesystem::path FilePath();
 
-    // A key holding the other kind of value reads as `defaultValue`.
+    // A key holding another kind of value reads as `defaultValue`.
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    // True when `key` holds a string (HasKey is true for a value of any kind).
+    static bool HasString(const std::string& key);
+    // The value under `key` as JSON text whatever its kind (a string comes quoted); empty when absent.
+    static std::string GetJson(const std::string& key);
+    // The string under `key` in the backup file (prefs.json.bak) as it is on disk now, for a reader
+    // that could not use the value in memory; `defaultValue` when there is no readable backup, or it
+    // lacks the key or holds another kind of value there.
+    static std::string GetBackupString(const std::string& key, const std::string& defaultValue = "");
     static void SetString(const std::string& key, const std::string& value);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static void SetFloat(const std::string& key, float value);
@@ -45,6 +53,11 @@ public:
     // holds the values in memory. A failure is logged (once until a write succeeds again), the last
     // good file stays in place, and the next Save() tries again.
     static bool Save();
+    // The main file holds something its reader could not use: the next successful Save() replaces it
+    // but leaves the backup as it is, so a good backup is not pushed out by a broken file.
+    static void KeepBackupOnNextSave();
+    // Why the last Save() failed; empty once one succeeds.
+    static std::string LastSaveFailure();
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ void Game::Awake() {
     MasterData::Load();
     CheckStagesAgainstScene();
 
+    Store::PermanentStore::SetStageCount(MasterData::TotalStageCount());
     Store::PermanentStore::SetPizzasTypesCount(ItemTypeExtension::PIZZA_TYPE_COUNT);
     Store::PermanentStore::SetToppingTypesCount(static_cast<int>(carryTopingPrefabs.size()));
     Store::PermanentStore::SetPizzasFactoriesCount(static_cast<int>(pizzaFactories.size()));

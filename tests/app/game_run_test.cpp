@@ -1,6 +1,7 @@
 // Runs the real program headless, as a player or a tool would, and reads what it leaves behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -117,6 +118,59 @@ TEST_F(GameRun, BadLabelStopsStartUpNamingItAndKeepsTheProgress) {
     EXPECT_NE(r.out.find("アンチョビ"), std::string::npos) << r.out;
     EXPECT_EQ(ReadFile(data.Path() / "prefs.json"), before) << "nothing saved over the progress";
 }
+
+// Data folders where no save can be written. Tests run as root here, where permissions stop no write,
+// so the read-only folder is only tried as another user; a path through a file and a folder standing
+// where the temporary file must go fail for everyone.
+enum class Unsavable { DataDirIsAFile, TemporaryFileBlocked, ReadOnlyFolder };
+
+struct UnsavableCase {
+    const char* name;
+    Unsavable how;
+    bool previousSave;  // a prefs.json from an earlier run is there
+};
+
+void PrintTo(const UnsavableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnsavableRun : public GameRun, public ::testing::WithParamInterface<UnsavableCase> {};
+
+TEST_P(UnsavableRun, ExitsOneSayingTheProgressWasNotSaved) {
+    const UnsavableCase& c = GetParam();
+    if (c.how == Unsavable::ReadOnlyFolder && ::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (c.previousSave) WriteSave({{"stageIndex", 1}, {"stageIsInitialized", true}});
+    const std::string before = c.previousSave ? ReadFile(data.Path() / "prefs.json") : "";
+    fs::path dataDir = data.Path();
+    switch (c.how) {
+        case Unsavable::DataDirIsAFile:
+            dataDir = data.Path() / "file";
+            std::ofstream(dataDir) << "not a folder";
+            break;
+        case Unsavable::TemporaryFileBlocked:
+            fs::create_directory(data.Path() / "prefs.json.tmp");
+            break;
+        case Unsavable::ReadOnlyFolder:
+            fs::permissions(data.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+            break;
+    }
+
+    const RunResult r = RunGame("--headless --data-dir " + dataDir.string() + " --seconds 2");
+    fs::permissions(data.Path(), fs::perms::owner_all);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("the progress was not saved"), std::string::npos) << r.out;
+    // Only a save that is there may be said to be kept.
+    EXPECT_EQ(r.out.find("previous") != std::string::npos, c.previousSave) << r.out;
+    if (c.previousSave) {
+        EXPECT_EQ(ReadFile(data.Path() / "prefs.json"), before) << "the previous save was touched";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnsavableRun,
+    ::testing::Values(UnsavableCase{"data_dir_is_a_file", Unsavable::DataDirIsAFile, false},
+                      UnsavableCase{"temporary_file_blocked", Unsavable::TemporaryFileBlocked, false},
+                      UnsavableCase{"temporary_file_blocked_with_a_save", Unsavable::TemporaryFileBlocked, true},
+                      UnsavableCase{"read_only_folder_with_a_save", Unsavable::ReadOnlyFolder, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
     const char* name;

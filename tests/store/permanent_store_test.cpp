@@ -2,28 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/master_data.h"
 #include "engine/prefs/player_prefs.h"
+#include "store/save_document.h"
 
 namespace {
 
 using Store::PermanentStore;
 using Json = nlohmann::json;
-
-// A stages document with `count` plain rows; the store only needs the number of stages.
-std::string Stages(int count) {
-    Json payload = Json::array();
-    for (int i = 1; i <= count; ++i) {
-        payload.push_back({{"stageNumber", i},
-                           {"topping01", "トッピングなし"},
-                           {"topping02", "トッピングなし"},
-                           {"topping03", "トッピングなし"}});
-    }
-    return Json{{"payload", payload}}.dump();
-}
 
 class PermanentStoreTest : public ::testing::Test {
 protected:
@@ -36,7 +25,7 @@ protected:
 
     static void UseScene(int factories, int pizzaKinds, int toppingKinds, int stages) {
         engine::PlayerPrefs::Close();
-        MasterData::LoadStages(Stages(stages));
+        PermanentStore::SetStageCount(stages);
         PermanentStore::SetPizzasFactoriesCount(factories);
         PermanentStore::SetPizzasTypesCount(pizzaKinds);
         PermanentStore::SetToppingTypesCount(toppingKinds);
@@ -89,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Clamp, StageIndexClampTest,
 
 class FactoryListRepairTest : public PermanentStoreTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-TEST_P(FactoryListRepairTest, ShortListsGrowAndLongerOnesStay) {
+TEST_P(FactoryListRepairTest, ShortListsGrowAndLongerOnesAreCut) {
     const auto [saved, expected] = GetParam();
     Json factories = Json::array();
     for (int i = 0; i < saved; ++i) factories.push_back({{"maxGrade", i + 1}, {"isActive", true}});
@@ -104,7 +93,73 @@ TEST_P(FactoryListRepairTest, ShortListsGrowAndLongerOnesStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Repair, FactoryListRepairTest,
-                         ::testing::Values(std::pair{2, 3}, std::pair{4, 4}, std::pair{0, 3}, std::pair{3, 3}));
+                         ::testing::Values(std::pair{2, 3}, std::pair{4, 3}, std::pair{0, 3}, std::pair{3, 3}));
+
+// A list in a save, by its place in the document, and what of it a load keeps.
+struct OverlongListCase {
+    const char* name;
+    const char* pointer;
+    Json (*element)(int index);  // entry `index`, told apart from the others
+    int saved;
+    int kept;
+};
+
+void PrintTo(const OverlongListCase& c, std::ostream* out) { *out << c.pointer << " of " << c.saved; }
+
+class OverlongListTest : public PermanentStoreTest, public ::testing::WithParamInterface<OverlongListCase> {};
+
+TEST_P(OverlongListTest, IsCutToItsLengthKeepingTheFirstEntries) {
+    const OverlongListCase& c = GetParam();
+    Json list = Json::array();
+    for (int i = 0; i < c.saved; ++i) list.push_back(c.element(i));
+    Json document = {{"stageIndex", 1}, {"stageIsInitialized", true}};
+    document[Json::json_pointer(c.pointer)] = list;
+    SaveDocument(document.dump());
+    store.LoadFromPlayerPrefs();
+
+    const Json loaded = Json::parse(store.ToJson().dump())[Json::json_pointer(c.pointer)];
+    ASSERT_EQ(static_cast<int>(loaded.size()), c.kept);
+    for (int i = 0; i < c.kept; ++i) ASSERT_EQ(loaded[i], c.element(i)) << i;
+}
+
+Json Number(int index) { return index + 1; }
+Json GradedState(int index) {
+    return {{"maxGrade", 0}, {"grade", index}, {"contributions", Json::array()}, {"isActive", false},
+            {"stock", Store::SaveDocument::Write(Store::Stock{})}};
+}
+Json Piece(int index) {
+    return Store::SaveDocument::Write(Store::CreatedTopping{static_cast<float>(index), 0, 0, 0, 0, 0});
+}
+Json DecoratedPizza(int index) {
+    return {{"topping1", Json::array({Piece(index)})}, {"topping2", Json::array()}, {"topping3", Json::array()}};
+}
+
+// The scene of the fixture: 3 pizza factories, 10 pizza kinds, 9 topping kinds, 5 stages, 1 worker.
+INSTANTIATE_TEST_SUITE_P(
+    Lists, OverlongListTest,
+    ::testing::Values(OverlongListCase{"workers", "/workers", GradedState, 1000, 1},
+                      OverlongListCase{"factories", "/pizzasFactories", GradedState, 4, 3},
+                      OverlongListCase{"carried_pizzas", "/player/stock/pizzas", Number, 12, 10},
+                      OverlongListCase{"carried_toppings", "/player/stock/topping", Number, 20, 9},
+                      OverlongListCase{"sold_pizzas", "/player/soldPizzas", Number, 14, 10},
+                      OverlongListCase{"decorated_pizzas", "/createdPizzaList", DecoratedPizza, 8, 5},
+                      OverlongListCase{"mill_contributions", "/mill/contributions", Number, 100, 64},
+                      OverlongListCase{"shop_contributions", "/factoryShop/contributions", Number, 65, 64},
+                      OverlongListCase{"contributions_at_the_bound", "/tractor/contributions", Number, 64, 64},
+                      OverlongListCase{"pieces", "/createdPizzaList/0/topping3", Piece, 5000, 1024},
+                      OverlongListCase{"pieces_at_the_bound", "/createdPizzaList/0/topping1", Piece, 1024, 1024}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The cut happens while reading: what lies past it is not even looked at.
+TEST_F(PermanentStoreTest, EntriesPastTheCutAreNotRead) {
+    SaveDocument(R"({"stageIndex":1,"workers":[{"isActive":true},"not a record",{"grade":"x"}],)"
+                 R"("player":{"stock":{"pizzas":[1,2,3,4,5,6,7,8,9,10,"eleven"]}}})");
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.stageIndex, 1);
+    ASSERT_EQ(store.workers.size(), 1u);
+    EXPECT_TRUE(store.workers[0].isActive);
+    EXPECT_EQ(store.player.stock.pizzas.back(), 10);
+}
 
 TEST_F(PermanentStoreTest, OlderDocumentWithoutListsIsBroughtUpToShape) {
     SaveDocument(R"({"stageIndex":2,"player":{"grade":1,"stock":{"wheat":3}},"mill":{"isActive":true}})");
@@ -286,6 +341,74 @@ TEST_F(PermanentStoreTest, SaveThenLoadRestoresEveryField) {
     EXPECT_EQ(store.createdPizzaList[3].topping2[0].posX, 0.1f);
     EXPECT_EQ(store.createdPizzaList[3].topping2[0].rotaY, 359.9f);
 }
+
+// Gives every saved field a value of its own by walking the records' own field lists, so a field
+// added to a list later is filled, and so checked, without editing this test.
+class FillEveryField {
+public:
+    void operator()(const char*, int32_t& value) { value = ++_next; }
+    void operator()(const char*, float& value) { value = static_cast<float>(++_next) + 0.1f; }
+    void operator()(const char*, bool& value) { value = !value; }
+    template <Store::SavedRecord Record>
+    void operator()(const char*, Record& record) {
+        Record::Fields(record, *this);
+    }
+    // As many entries as a save may keep (at most three), so nothing is cut or added on load.
+    template <class T>
+    void operator()(const char* member, std::vector<T>& list, Store::ListLength length) {
+        list.resize(static_cast<size_t>(std::min(PermanentStore::SavedListLimits().Of(length), 3)));
+        for (T& element : list) (*this)(member, element);
+    }
+
+private:
+    int32_t _next = 0;
+};
+
+TEST_F(PermanentStoreTest, EveryFieldOfEveryRecordSurvivesSaveAndLoad) {
+    UseScene(2, 2, 2, 2);
+    PermanentStore filled;
+    PermanentStore::Fields(filled, FillEveryField{});
+    filled.stageIndex = 1;  // a stage of the two
+    const std::string saved = filled.ToJson().dump();
+    ASSERT_NE(saved, DefaultsDocument());
+
+    SaveDocument(saved);
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.ToJson().dump(), saved);
+    EXPECT_EQ(store.player, filled.player);
+    EXPECT_EQ(store.pizzasFactories, filled.pizzasFactories);
+    EXPECT_EQ(store.createdPizzaList, filled.createdPizzaList);
+}
+
+struct WrongTypeCase {
+    const char* document;
+    const char* member;
+};
+
+void PrintTo(const WrongTypeCase& c, std::ostream* out) { *out << c.document; }
+
+class WrongTypeTest : public PermanentStoreTest, public ::testing::WithParamInterface<WrongTypeCase> {};
+
+TEST_P(WrongTypeTest, ReadingNamesTheMember) {
+    PermanentStore read;
+    try {
+        from_json(Json::parse(GetParam().document), read);
+        FAIL() << "read without complaint";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().member), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, WrongTypeTest,
+    ::testing::Values(WrongTypeCase{R"({"stageIndex":"two"})", "stageIndex"},
+                      WrongTypeCase{R"({"stageIsInitialized":1})", "stageIsInitialized"},
+                      WrongTypeCase{R"({"player":{"stock":{"flour":2.5}}})", "flour"},
+                      WrongTypeCase{R"({"mill":{"stock":[]}})", "stock"},
+                      WrongTypeCase{R"({"workers":[{"isActive":"yes"}]})", "isActive"},
+                      WrongTypeCase{R"({"factoryShop":{"contributions":[1,null]}})", "contributions"},
+                      WrongTypeCase{R"({"createdPizzaList":[{"topping3":[{"rotaZ":true}]}]})", "rotaZ"},
+                      WrongTypeCase{R"({"pizzasFactories":[7]})", "pizzasFactories"}));
 
 TEST_F(PermanentStoreTest, RecordsKeepTheirAddressesAcrossLoadAndClear) {
     store.LoadFromPlayerPrefs();

@@ -226,6 +226,92 @@ TEST_F(PlayerPrefsTest, WriteFailureKeepsTheLastGoodFileAndIsLoggedOnce) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
+// A member that is neither a string nor a number is no key this program reads, but it is not ours to drop.
+TEST_F(PlayerPrefsTest, MembersOfOtherKindsAreKeptAsTheyAre) {
+    WriteAll(Main(), R"({"doc":{"z":[1,2],"a":null},"list":[1,"x"],"flag":true,"none":null,"s":"t"})");
+    PlayerPrefs::Open(dir);
+    EXPECT_TRUE(PlayerPrefs::HasKey("doc"));
+    EXPECT_FALSE(PlayerPrefs::HasString("doc"));
+    EXPECT_TRUE(PlayerPrefs::HasString("s"));
+    EXPECT_EQ(PlayerPrefs::GetString("doc", "default"), "default");
+    EXPECT_EQ(PlayerPrefs::GetFloat("flag", 2.0f), 2.0f);
+    EXPECT_EQ(PlayerPrefs::GetJson("doc"), R"({"z":[1,2],"a":null})");
+    EXPECT_EQ(PlayerPrefs::GetJson("s"), R"("t")");
+    EXPECT_EQ(PlayerPrefs::GetJson("missing"), "");
+
+    PlayerPrefs::SetString("s", "u");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadAll(Main()), R"({"doc":{"z":[1,2],"a":null},"flag":true,"list":[1,"x"],"none":null,"s":"u"})");
+    PlayerPrefs::SetString("doc", "replaced");
+    EXPECT_EQ(PlayerPrefs::GetString("doc"), "replaced");
+}
+
+TEST_F(PlayerPrefsTest, BackupStringIsReadFromTheBackupFile) {
+    SaveOldThenNew();
+    PlayerPrefs::Open(dir);
+    EXPECT_EQ(PlayerPrefs::GetString("save"), "new");
+    EXPECT_EQ(PlayerPrefs::GetBackupString("save"), "old");
+    EXPECT_EQ(PlayerPrefs::GetBackupString("missing", "none"), "none");
+    WriteAll(Backup(), R"({"save":{"old":true}})");
+    EXPECT_EQ(PlayerPrefs::GetBackupString("save", "none"), "none");
+    WriteAll(Backup(), "{broken");
+    EXPECT_EQ(PlayerPrefs::GetBackupString("save", "none"), "none");
+    fs::remove(Backup());
+    EXPECT_EQ(PlayerPrefs::GetBackupString("save", "none"), "none");
+}
+
+TEST_F(PlayerPrefsTest, KeepBackupOnNextSaveLeavesTheBackupForOneSave) {
+    SaveOldThenNew();
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::KeepBackupOnNextSave();
+    PlayerPrefs::SetString("save", "newer");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(Main()))["save"], "newer");
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(Backup()))["save"], "old");
+
+    PlayerPrefs::SetString("save", "newest");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(Backup()))["save"], "newer");
+}
+
+TEST_F(PlayerPrefsTest, KeepBackupOnNextSaveHoldsUntilASaveSucceeds) {
+    SaveOldThenNew();
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::KeepBackupOnNextSave();
+    fs::create_directory(dir / "prefs.json.tmp");
+    PlayerPrefs::SetString("save", "newer");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    fs::remove(dir / "prefs.json.tmp");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(Backup()))["save"], "old");
+}
+
+class SaveFailureMessageTest : public PlayerPrefsTest, public ::testing::WithParamInterface<bool> {};
+
+// The message says the previous file is kept only when there is one.
+TEST_P(SaveFailureMessageTest, SaysWhatIsKept) {
+    const bool previous = GetParam();
+    PlayerPrefs::Open(dir);
+    if (previous) {
+        PlayerPrefs::SetString("save", "good");
+        ASSERT_TRUE(PlayerPrefs::Save());
+    }
+    fs::create_directory(dir / "prefs.json.tmp");
+    LogCapture log;
+    PlayerPrefs::SetString("save", "lost");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].find("previous file is kept") != std::string::npos, previous) << log.Lines()[0];
+    EXPECT_NE(PlayerPrefs::LastSaveFailure().find("prefs.json.tmp"), std::string::npos) << PlayerPrefs::LastSaveFailure();
+
+    fs::remove(dir / "prefs.json.tmp");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::LastSaveFailure(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(PreviousFile, SaveFailureMessageTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "there" : "none"; });
+
 TEST_F(PlayerPrefsTest, UnusableFolderKeepsValuesInMemory) {
     WriteAll(dir / "file", "x");
     LogCapture log;
@@ -235,6 +321,7 @@ TEST_F(PlayerPrefsTest, UnusableFolderKeepsValuesInMemory) {
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
     EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(PlayerPrefs::LastSaveFailure(), "");
 }
 
 struct DataDirCase {
