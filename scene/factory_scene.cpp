@@ -1,6 +1,7 @@
 #include "scene/factory_scene.h"
 
 #include "core/item_type.h"
+#include "core/master_data.h"
 #include "core/scene_names.h"
 #include "engine/scene/scene.h"
 #include "game_objects/game/game.h"
@@ -16,6 +17,7 @@
 #include "scene/build/ui_elements.h"
 #include "scene/prefabs/effects.h"
 #include "scene/prefabs/items.h"
+#include "scene/stage_title_texts.h"
 
 namespace scene {
 
@@ -41,6 +43,11 @@ Game& BuildController(engine::Scene& scene) {
 }  // namespace
 
 void BuildFactoryScene(engine::Scene& scene) {
+    // Content is read before anything is built, so that bad content stops the load with nothing
+    // half made. The titles need the number of stages ahead of the controller's own load.
+    const StageTitleTexts texts = StageTitleTexts::Load();
+    MasterData::LoadStages();
+
     Game& game = BuildController(scene);
     engine::Transform& world = scene.CreateGameObject("Factory").transform();
     build::BuildField(scene, game, world);
@@ -57,7 +64,7 @@ void BuildFactoryScene(engine::Scene& scene) {
 
     engine::Transform& canvas = build::BuildScreenCanvas(scene);
     build::BuildHud(scene, canvas, game);
-    build::BuildPanels(scene, canvas, game);
+    build::BuildPanels(scene, canvas, game, texts, MasterData::TotalStageCount());
     build::BuildTutorial(scene);
 }
 

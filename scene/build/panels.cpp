@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/item_type.h"
@@ -19,6 +20,7 @@
 #include "scene/build/ui_elements.h"
 #include "scene/layout.h"
 #include "scene/palette.h"
+#include "scene/stage_title_texts.h"
 
 namespace scene::build {
 
@@ -29,25 +31,6 @@ namespace lay = scene::layout;
 namespace pal = scene::palette;
 
 namespace {
-
-// What each stage's title card says: a name and one line on what the stage is about.
-struct StageCard {
-    const char* name;
-    const char* line;
-};
-constexpr StageCard STAGE_CARDS[] = {
-    {"Stage 1", "Harvest wheat, build the mill and sell 3 flour at the pizza shop."},
-    {"Stage 2", "Bake your first pizzas: plain and tomato."},
-    {"Stage 3", "Cheese joins the menu, and a tractor joins the farm."},
-    {"Stage 4", "Salami! A minecart hauls the wheat to the mill."},
-    {"Stage 5", "All four factories, a worker and a bike."},
-    {"Stage 6", "Onions and paprika: the veggie pizza."},
-    {"Stage 7", "The grand menu: every favourite at once."},
-};
-// Display names by pizza kind, as the master data introduces them stage by stage.
-constexpr const char* PIZZA_NAMES[ItemTypeExtension::PIZZA_TYPE_COUNT] = {
-    "Plain Pizza", "Tomato Pizza",  "Margherita",    "Salami Pizza", "Herb Pizza",
-    "Veggie Pizza", "House Special", "Chef's Choice", "Four Seasons", "Grand Royale"};
 
 // A goal row: a rounded frame with the item's name on the left and the count on the right.
 struct GoalRow {
@@ -70,10 +53,13 @@ GoalRow BuildGoalRow(Scene& scene, const std::string& objectName, Transform& par
     return row;
 }
 
-GameObjects::StageTitle& BuildStageTitle(Scene& scene, Transform& card) {
+GameObjects::StageTitle& BuildStageTitle(Scene& scene, Transform& card, const StageTitleTexts& texts, int stageCount) {
     GameObject& root = FullScreen(scene, "Stage Title", card);
     auto& title = root.AddComponent<GameObjects::StageTitle>();
-    for (const StageCard& stageCard : STAGE_CARDS) {
+    // The controller reads a stage's title by stage index, so every stage has one, and the first
+    // stage's carries the flour goal.
+    for (int stage = 0; stage < std::max(stageCount, 1); ++stage) {
+        const StageCard stageCard = texts.CardOfStage(stage);
         GameObject& name = Element(scene, stageCard.name, root.transform(), lay::STAGE_CARD);
         Label(scene, "Name", name.transform(), lay::STAGE_CARD_NAME, stageCard.name, lay::STAGE_CARD_NAME_FONT_SIZE,
               pal::UI_ACCENT);
@@ -92,7 +78,7 @@ GameObjects::StageTitle& BuildStageTitle(Scene& scene, Transform& card) {
     rows.AddComponent<engine::VerticalLayout>().spacing = lay::SALES_GOAL_ROW_SPACING;
     // One row per pizza kind, by pizza index; a stage shows the rows of its goal.
     for (int p = 0; p < ItemTypeExtension::PIZZA_TYPE_COUNT; ++p) {
-        const std::string pizzaName = PIZZA_NAMES[p];
+        const std::string pizzaName = texts.PizzaName(p);
         const GoalRow row = BuildGoalRow(scene, fmt::format("Goal {}", p), rows.transform(),
                                          {lay::TOP, lay::GOAL_ROW_SIZE, {}}, pizzaName, "0");
         title.salesGoalNames.emplace_back(row.name);
@@ -104,7 +90,7 @@ GameObjects::StageTitle& BuildStageTitle(Scene& scene, Transform& card) {
     return title;
 }
 
-void BuildStartPanel(Scene& scene, Transform& canvas, Game& game) {
+void BuildStartPanel(Scene& scene, Transform& canvas, Game& game, const StageTitleTexts& texts, int stageCount) {
     GameObject& panel = FullScreen(scene, "Game Start Panel", canvas);
     Panel(panel, pal::UI_DIM, 0);
     // A tap anywhere on the panel closes it and lets the player move.
@@ -117,7 +103,7 @@ void BuildStartPanel(Scene& scene, Transform& canvas, Game& game) {
     });
     GameObject& card = Card(scene, panel.transform(), lay::START_CARD);
     auto& start = panel.AddComponent<GameObjects::GameStartPanel>();
-    start.stageTitle = BuildStageTitle(scene, card.transform());
+    start.stageTitle = BuildStageTitle(scene, card.transform(), texts, stageCount);
     Label(scene, "Controls", card.transform(), lay::START_CONTROLS_HINT, "Drag anywhere on the screen to walk.",
           lay::START_CONTROLS_HINT_FONT_SIZE, pal::UI_INK.WithAlpha(0.6f), false);
     auto& hint = Label(scene, "Tap To Start", panel.transform(), lay::START_TAP_HINT, "Tap to start",
@@ -127,12 +113,12 @@ void BuildStartPanel(Scene& scene, Transform& canvas, Game& game) {
     game.gameStartPanel = start;
 }
 
-void BuildClearPanel(Scene& scene, Transform& canvas, Game& game) {
+void BuildClearPanel(Scene& scene, Transform& canvas, Game& game, const StageTitleTexts& texts, int stageCount) {
     GameObject& panel = FullScreen(scene, "Game Clear Panel", canvas);
     Panel(panel, pal::UI_DIM, 0);
     auto& clear = panel.AddComponent<GameObjects::GameClearPanel>();
     GameObject& card = Card(scene, panel.transform(), lay::CLEAR_CARD);
-    clear.stageTitle = BuildStageTitle(scene, card.transform());
+    clear.stageTitle = BuildStageTitle(scene, card.transform(), texts, stageCount);
 
     GameObject& stamp = Element(scene, "Stamp", card.transform(), lay::CLEAR_STAMP);
     stamp.transform().SetLocalRotation(engine::Quaternion::AngleAxis(lay::CLEAR_STAMP_TILT, engine::Vector3::Forward()));
@@ -170,10 +156,10 @@ void BuildMakePizzaPanel(Scene& scene, Transform& canvas, Game& game) {
 
 }  // namespace
 
-void BuildPanels(Scene& scene, Transform& canvas, Game& game) {
+void BuildPanels(Scene& scene, Transform& canvas, Game& game, const StageTitleTexts& texts, int stageCount) {
     BuildMakePizzaPanel(scene, canvas, game);
-    BuildStartPanel(scene, canvas, game);
-    BuildClearPanel(scene, canvas, game);
+    BuildStartPanel(scene, canvas, game, texts, stageCount);
+    BuildClearPanel(scene, canvas, game, texts, stageCount);
 }
 
 }  // namespace scene::build

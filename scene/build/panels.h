@@ -7,9 +7,15 @@ class Transform;
 }  // namespace engine
 class Game;
 
+namespace scene {
+class StageTitleTexts;
+}
+
 namespace scene::build {
 
-// Gives the controller its panels, closed.
-void BuildPanels(engine::Scene& scene, engine::Transform& canvas, Game& game);
+// Gives the controller its panels, closed. Each panel's title has one card per stage of
+// `stageCount` (at least one).
+void BuildPanels(engine::Scene& scene, engine::Transform& canvas, Game& game, const StageTitleTexts& texts,
+                 int stageCount);
 
 }  // namespace scene::build
