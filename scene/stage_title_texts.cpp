@@ -75,7 +75,8 @@ void ForEachRow(std::string_view resource, std::string_view jsonText, const char
     }
     const Json& payload = document["payload"];
     for (size_t i = 0; i < payload.size(); ++i) {
-        if (!payload[i].is_object()) throw std::runtime_error(fmt::format("{}: row {} is not an object", resource, i + 1));
+        if (!payload[i].is_object())
+            throw std::runtime_error(fmt::format("{}: row {} is not an object", resource, i + 1));
         Row row(resource, payload[i], i);
         const int number = row.Number(numberField);
         if (number > 0) read(row, number - 1);
@@ -84,7 +85,8 @@ void ForEachRow(std::string_view resource, std::string_view jsonText, const char
 
 template <class Map>
 void Insert(Map& map, const Row& row, int index, const char* numberField, typename Map::mapped_type value) {
-    if (!map.emplace(index, std::move(value)).second) row.Fail(fmt::format("{} {} is given twice", numberField, index + 1));
+    if (!map.emplace(index, std::move(value)).second)
+        row.Fail(fmt::format("{} {} is given twice", numberField, index + 1));
 }
 
 }  // namespace
@@ -106,9 +108,8 @@ void StageTitleTexts::LoadStageCards(std::string_view jsonText) {
 
 void StageTitleTexts::LoadPizzaNames(std::string_view jsonText) {
     std::map<int, std::string> names;
-    ForEachRow(PIZZA_NAMES_RESOURCE, jsonText, "pizzaNumber", [&](const Row& row, int index) {
-        Insert(names, row, index, "pizzaNumber", row.Text("name", false));
-    });
+    ForEachRow(PIZZA_NAMES_RESOURCE, jsonText, "pizzaNumber",
+               [&](const Row& row, int index) { Insert(names, row, index, "pizzaNumber", row.Text("name", false)); });
     _pizzaNames = std::move(names);
 }
 

@@ -19,10 +19,10 @@ void BuildKitchen(engine::Scene& scene, engine::Transform& world) {
 
 void BuildKitchenCameras(engine::Scene& scene, Game& game) {
     const Vector3 board = lay::KITCHEN + lay::KITCHEN_ROLLING_OFFSET;
-    game.makePizzaCamera = Camera(scene, "Make Pizza vcam 1", lay::KITCHEN + lay::KITCHEN_CAMERA1_OFFSET, board,
-                                  lay::KITCHEN_CAMERA_FOV);
-    game.makePizzaCamera2 = Camera(scene, "Make Pizza vcam 2", lay::KITCHEN + lay::KITCHEN_CAMERA2_OFFSET, board,
-                                   lay::KITCHEN_CAMERA_FOV);
+    game.makePizzaCamera =
+        Camera(scene, "Make Pizza vcam 1", lay::KITCHEN + lay::KITCHEN_CAMERA1_OFFSET, board, lay::KITCHEN_CAMERA_FOV);
+    game.makePizzaCamera2 =
+        Camera(scene, "Make Pizza vcam 2", lay::KITCHEN + lay::KITCHEN_CAMERA2_OFFSET, board, lay::KITCHEN_CAMERA_FOV);
     game.makePizzaCamera3 = Camera(scene, "Make Pizza vcam 3", lay::KITCHEN + lay::KITCHEN_CAMERA3_OFFSET,
                                    lay::KITCHEN + lay::KITCHEN_OVEN_VIEW_OFFSET, lay::KITCHEN_CAMERA_FOV);
 }

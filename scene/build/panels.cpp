@@ -105,7 +105,7 @@ void BuildStartPanel(Scene& scene, Transform& canvas, Game& game, const StageTit
     auto& start = panel.AddComponent<GameObjects::GameStartPanel>();
     start.stageTitle = BuildStageTitle(scene, card.transform(), texts, stageCount);
     Label(scene, "Controls", card.transform(), lay::START_CONTROLS_HINT, "Drag anywhere on the screen to walk.",
-          lay::START_CONTROLS_HINT_FONT_SIZE, pal::UI_INK.WithAlpha(0.6f), false);
+          lay::START_CONTROLS_HINT_FONT_SIZE, pal::UI_HINT, false);
     auto& hint = Label(scene, "Tap To Start", panel.transform(), lay::START_TAP_HINT, "Tap to start",
                        lay::START_TAP_HINT_FONT_SIZE, engine::Color::White());
     hint.effect = engine::TextEffect::Outline;
@@ -121,7 +121,8 @@ void BuildClearPanel(Scene& scene, Transform& canvas, Game& game, const StageTit
     clear.stageTitle = BuildStageTitle(scene, card.transform(), texts, stageCount);
 
     GameObject& stamp = Element(scene, "Stamp", card.transform(), lay::CLEAR_STAMP);
-    stamp.transform().SetLocalRotation(engine::Quaternion::AngleAxis(lay::CLEAR_STAMP_TILT, engine::Vector3::Forward()));
+    stamp.transform().SetLocalRotation(
+        engine::Quaternion::AngleAxis(lay::CLEAR_STAMP_TILT, engine::Vector3::Forward()));
     Panel(stamp, pal::UI_ACCENT, lay::CLEAR_STAMP_CORNER_RADIUS, true);
     Label(scene, "Text", stamp.transform(), {lay::CENTRE, lay::CLEAR_STAMP.size, {}}, "CLEAR!",
           lay::CLEAR_STAMP_FONT_SIZE, engine::Color::White());

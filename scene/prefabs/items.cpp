@@ -43,7 +43,7 @@ engine::Prefab ItemPrefab(const char* tag, std::function<void(ModelBuilder&)> bu
 
 Color ToppingColor(int toppingIndex) {
     return toppingIndex >= 0 && toppingIndex < static_cast<int>(std::size(pal::TOPPINGS)) ? pal::TOPPINGS[toppingIndex]
-                                                                                           : Color::White();
+                                                                                          : Color::White();
 }
 
 engine::Prefab WheatPackagePrefab() {
@@ -79,7 +79,8 @@ engine::Prefab ToppingPiecePrefab(int toppingIndex) {
     return {"ToppingPiece", [toppingIndex](Scene& scene, Transform* parent) -> GameObject& {
                 GameObject& root = scene.CreateGameObject("ToppingPiece", parent);
                 ModelBuilder m(scene, root.transform());
-                m.CastShadows(false).Part(PrimitiveMesh::Cylinder, {0, 0, 0}, {1.0f, 0.3f, 1.0f}, ToppingColor(toppingIndex));
+                m.CastShadows(false).Part(PrimitiveMesh::Cylinder, {0, 0, 0}, {1.0f, 0.3f, 1.0f},
+                                          ToppingColor(toppingIndex));
                 return root;
             }};
 }

@@ -1,5 +1,7 @@
 // The stage cards and pizza names are content: the shipped files load, gaps fall back to plain
 // titles, and bad documents stop the load with a message naming the resource, the row and the field.
+#include "scene/stage_title_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "core/item_type.h"
 #include "core/master_data.h"
 #include "engine/resources/resources.h"
-#include "scene/stage_title_texts.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ TEST(StageTitleTexts, StagesAndPizzasWithoutARowGetPlainNames) {
 
 struct BadDocument {
     const char* name;
-    bool stageCards;        // else pizza names
+    bool stageCards;  // else pizza names
     const char* document;
-    const char* mentions;   // besides the resource's path
+    const char* mentions;  // besides the resource's path
 };
 
 class BadStageTitleTexts : public ::testing::TestWithParam<BadDocument> {};
@@ -101,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "row 1: pizzaNumber must be a whole number, not 1.5"},
         BadDocument{"number_as_text", true, R"({"payload": [{"stageNumber": "2", "name": "A", "line": "B"}]})",
                     "stageNumber must be a whole number, not \"2\""},
-        BadDocument{"number_too_big", true,
-                    R"({"payload": [{"stageNumber": 99999999999, "name": "A", "line": "B"}]})",
+        BadDocument{"number_too_big", true, R"({"payload": [{"stageNumber": 99999999999, "name": "A", "line": "B"}]})",
                     "stageNumber must be a whole number"},
         BadDocument{"name_missing", true, R"({"payload": [{"stageNumber": 3, "line": "B"}]})",
                     "row 1 (stageNumber 3): name is missing"},

@@ -9,8 +9,7 @@ namespace testing_support {
 
 class FactorySceneFixture : public ::testing::Test, public FactorySceneHarness {
 protected:
-    explicit FactorySceneFixture(float frameTime = FRAME,
-                                 const std::filesystem::path& resources = ShippedResources())
+    explicit FactorySceneFixture(float frameTime = FRAME, const std::filesystem::path& resources = ShippedResources())
         : FactorySceneHarness(frameTime, resources) {}
 };
 
