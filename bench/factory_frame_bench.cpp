@@ -6,6 +6,7 @@
 #include "engine/platform/host.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_system.h"
+#include "game_objects/hud/game_start_panel.h"
 #include "engine/resources/resources.h"
 #include "scene/factory_scene.h"
 #include "scene/game_systems.h"
@@ -26,6 +27,9 @@ void BM_FactorySceneHeadlessFrame(benchmark::State& state) {
         const float angle = static_cast<float>(n++) * 0.01f;
         factory.MoveTo(centre + engine::Vector2{std::cos(angle) * 80.0f / 540.0f, std::sin(angle) * 80.0f / 960.0f});
     }
+    // A frame behind the open start panel, with the player held still, costs something else
+    // entirely: refuse to report it as walking.
+    if (factory.GetGame().gameStartPanel->IsOpen()) state.SkipWithError("the start panel never closed");
     state.counters["objects"] = static_cast<double>(factory.GetScene().ObjectCount());
     state.counters["components"] = static_cast<double>(factory.GetScene().ComponentCount());
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "game_objects/hud/game_start_panel.h"
 #include "support/factory_scene_harness.h"
 
 namespace {
@@ -52,6 +53,9 @@ TEST(SteadyState, WalkingAroundTheFactoryAllocatesNothingPerFrame) {
     };
     // Warm up past the camera blend, the first layouts and the first save.
     for (int i = 0; i < 180; ++i) walk();
+    // The frames counted are walking ones: the start panel has gone and the player is on the move.
+    ASSERT_FALSE(factory.GetGame().gameStartPanel->IsOpen());
+    ASSERT_GT(factory.GetPlayerMove().GetVelocity().Magnitude(), 1.0f);
     counting = true;
     for (int i = 0; i < 50; ++i) walk();  // under a second: no save falls in between
     counting = false;
