@@ -1,62 +1,46 @@
 // Headless frame cost of the factory scene as the game runs it, against the budget of 0.1 ms.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
+#include <cmath>
 
-#include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/host.h"
-#include "engine/render/render_system.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/render/camera_rig.h"
-#include "engine/render/particles.h"
+#include "engine/render/render_system.h"
+#include "game_objects/hud/game_start_panel.h"
 #include "engine/resources/resources.h"
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_system.h"
 #include "scene/factory_scene.h"
 #include "scene/game_systems.h"
+#include "support/factory_scene_harness.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 void BM_FactorySceneHeadlessFrame(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "crustline-bench";
-    std::filesystem::create_directories(data);
-    engine::PlayerPrefs::Open(data.string());
-    engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
-    {
-        engine::Scene scene;
-        scene::AddHeadlessSystems(scene);  // what a headless run has
-        auto& input = *scene.GetSystem<engine::Input>();
-        scene.SetBuilder(scene::BuildFactoryScene);
-        scene.Load();
-        // Close the start panel with a tap, then hold a drag so the player keeps walking around.
-        const auto frame = [&](auto events) {
-            input.BeginFrame();
-            events(input);
-            scene.Frame(1.0f / 60.0f);
-        };
-        frame([](engine::Input& in) { in.PointerDown({270, 480}); });
-        frame([](engine::Input& in) { in.PointerUp(); });
-        frame([](engine::Input& in) { in.PointerDown({270, 300}); });
-        int64_t n = 0;
-        for (auto _ : state) {
-            const float angle = static_cast<float>(n++) * 0.01f;
-            frame([angle](engine::Input& in) { in.PointerMove({270 + 80 * std::cos(angle), 300 + 80 * std::sin(angle)}); });
-        }
-        state.counters["objects"] = static_cast<double>(scene.ObjectCount());
-        state.counters["components"] = static_cast<double>(scene.ComponentCount());
+    testing_support::FactorySceneHarness factory;
+    factory.Load();
+    // Close the start panel with a tap, then hold a drag so the player keeps walking around.
+    factory.Tap({0.5f, 0.5f});
+    const engine::Vector2 centre{0.5f, 0.3125f};
+    factory.Press(centre);
+    int64_t n = 0;
+    for (auto _ : state) {
+        const float angle = static_cast<float>(n++) * 0.01f;
+        factory.MoveTo(centre + engine::Vector2{std::cos(angle) * 80.0f / 540.0f, std::sin(angle) * 80.0f / 960.0f});
     }
-    engine::PlayerPrefs::Close();
+    // A frame behind the open start panel, with the player held still, costs something else
+    // entirely: refuse to report it as walking.
+    if (factory.GetGame().gameStartPanel->IsOpen()) state.SkipWithError("the start panel never closed");
+    state.counters["objects"] = static_cast<double>(factory.GetScene().ObjectCount());
+    state.counters["components"] = static_cast<double>(factory.GetScene().ComponentCount());
 }
 BENCHMARK(BM_FactorySceneHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 // The same scene drawn offscreen at the window's size, with and without blob shadows (arg 1/0).
 void BM_FactorySceneOffscreenFrame(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "crustline-bench";
-    std::filesystem::create_directories(data);
-    engine::PlayerPrefs::Open(data.string());
-    engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
+    // A fresh save each run, so that no earlier run's progress changes the stage drawn.
+    const testing_support::TempDir data;
+    engine::PlayerPrefs::Open(data.Str());
+    engine::Resources::SetRoot(testing_support::FactorySceneHarness::ShippedResources());
     {
         engine::Scene scene;
         scene::AddGameSystems(scene);

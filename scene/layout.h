@@ -14,18 +14,37 @@ constexpr float FIELD_HALF_DEPTH = 17.0f;
 constexpr float WALL_HEIGHT = 1.2f;
 
 constexpr Vector3 PLAYER_START{0.0f, 0.0f, -3.0f};
+// The player's body: a capsule standing on the ground.
+constexpr float PLAYER_CAPSULE_RADIUS = 0.45f;
+constexpr float PLAYER_CAPSULE_HEIGHT = 1.7f;
+// The backpack sits behind the shoulders, a little higher on the scooter's deck and further back
+// on the bike's saddle; by player grade.
+constexpr std::array<Vector3, 3> BACKPACK_OF_GRADE{{
+    {0.0f, 0.95f, -0.34f}, {0.0f, 1.13f, -0.34f}, {0.0f, 1.05f, -0.95f}}};
+// The stage-clear confetti bursts in front of the player, at chest height.
+constexpr Vector3 CLEAR_EFFECT_OFFSET{0.0f, 1.5f, 1.0f};
 
 // The player's camera: behind and above, looking down the field.
 constexpr Vector3 MAIN_CAMERA_OFFSET{0.0f, 22.0f, -15.0f};
 constexpr float MAIN_CAMERA_FOV = 55.0f;
+// The facility-focus camera comes a little closer than the player's.
+constexpr Vector3 FACILITY_FOCUS_CAMERA_OFFSET = MAIN_CAMERA_OFFSET * 0.85f;
+
+// Areas the player stands in: the trigger reaches this high, whatever the pad's footprint.
+constexpr float AREA_TRIGGER_HEIGHT = 1.5f;
 
 constexpr Vector3 MILL{-6.5f, 0.0f, 2.5f};
 constexpr Vector3 MILL_RECEIVE_AREA{-6.5f, 0.0f, -0.2f};
 constexpr Vector3 MILL_DISTRIBUTION_AREA{-3.9f, 0.0f, 1.2f};
 constexpr Vector3 MILL_CONTRIBUTION_AREA{-3.9f, 0.0f, 3.8f};
+// Footprints of areas: x and z (y unused).
+constexpr Vector3 MILL_RECEIVE_AREA_SIZE{2.2f, 0.0f, 1.6f};
+constexpr Vector3 MILL_DISTRIBUTION_AREA_SIZE{1.8f, 0.0f, 1.8f};
+constexpr Vector3 MILL_CONTRIBUTION_AREA_SIZE{1.6f, 0.0f, 1.6f};
 
 constexpr Vector3 FACTORY_SHOP{3.5f, 0.0f, 2.5f};
 constexpr Vector3 FACTORY_SHOP_CONTRIBUTION_AREA{3.5f, 0.0f, -0.1f};
+constexpr Vector3 FACTORY_SHOP_CONTRIBUTION_AREA_SIZE{2.0f, 0.0f, 1.6f};
 
 constexpr int PIZZA_FACTORY_COUNT = 4;
 constexpr std::array<Vector3, PIZZA_FACTORY_COUNT> PIZZA_FACTORIES{{
@@ -34,11 +53,15 @@ constexpr std::array<Vector3, PIZZA_FACTORY_COUNT> PIZZA_FACTORIES{{
 constexpr Vector3 FACTORY_RECEIVE_OFFSET{-0.9f, 0.0f, -2.4f};
 constexpr Vector3 FACTORY_DISTRIBUTION_OFFSET{0.9f, 0.0f, -2.4f};
 constexpr Vector3 FACTORY_CONTRIBUTION_OFFSET{0.0f, 0.0f, 2.3f};
+constexpr Vector3 FACTORY_RECEIVE_AREA_SIZE{1.5f, 0.0f, 1.4f};
+constexpr Vector3 FACTORY_DISTRIBUTION_AREA_SIZE{1.5f, 0.0f, 1.4f};
+constexpr Vector3 FACTORY_CONTRIBUTION_AREA_SIZE{1.4f, 0.0f, 1.2f};
 
 // The shop's front faces the field. The player serves from the left of the counter; customers
 // queue along the front from the right, one step apart, the first position at the counter.
 constexpr Vector3 PIZZA_SHOP{5.0f, 0.0f, 14.8f};
 constexpr Vector3 PIZZA_SHOP_COUNTER_AREA{1.6f, 0.0f, 13.3f};
+constexpr Vector3 PIZZA_SHOP_COUNTER_AREA_SIZE{1.8f, 0.0f, 1.6f};
 constexpr std::array<Vector3, 4> CUSTOMER_POSITIONS{{
     {3.5f, 0.0f, 12.5f}, {4.9f, 0.0f, 12.2f}, {6.3f, 0.0f, 12.2f}, {7.7f, 0.0f, 12.2f}}};
 constexpr Vector3 CUSTOMER_EXIT{10.2f, 0.0f, 11.0f};
@@ -50,8 +73,9 @@ constexpr float WHEAT_GARDEN_SIZE = 4.0f;
 constexpr int WHEAT_STALKS_PER_SIDE = 4;
 
 // Two gardens for each of the three topping slots, in slot order.
+constexpr int TOPPING_SLOT_COUNT = 3;
 constexpr int TOPPING_GARDENS_PER_SLOT = 2;
-constexpr std::array<std::array<Vector3, TOPPING_GARDENS_PER_SLOT>, 3> TOPPING_GARDENS{{
+constexpr std::array<std::array<Vector3, TOPPING_GARDENS_PER_SLOT>, TOPPING_SLOT_COUNT> TOPPING_GARDENS{{
     {{{3.0f, 0.0f, -6.4f}, {3.0f, 0.0f, -9.8f}}},
     {{{6.4f, 0.0f, -6.4f}, {6.4f, 0.0f, -9.8f}}},
     {{{4.7f, 0.0f, -13.4f}, {8.1f, 0.0f, -13.4f}}}}};
@@ -73,5 +97,81 @@ constexpr Vector3 KITCHEN_OVEN_OFFSET{3.2f, 0.0f, 1.6f};
 constexpr Vector3 KITCHEN_CAMERA1_OFFSET{0.0f, 4.6f, -3.2f};  // over the board, rolling
 constexpr Vector3 KITCHEN_CAMERA2_OFFSET{0.0f, 3.6f, -0.9f};  // straight above, toppings
 constexpr Vector3 KITCHEN_CAMERA3_OFFSET{1.2f, 2.6f, -2.4f};  // at the oven
+// The oven camera looks at the oven's mouth rather than its foot.
+constexpr Vector3 KITCHEN_OVEN_VIEW_OFFSET = KITCHEN_OVEN_OFFSET + Vector3{0.0f, 0.8f, 0.0f};
+constexpr float KITCHEN_CAMERA_FOV = 45.0f;
+
+// One floor per look of the field; the stages switch between them.
+constexpr int STAGE_FLOOR_COUNT = 3;
+// Trees around the fence. Heights cycle through a few sizes so that neighbours differ.
+constexpr std::array<Vector3, 10> TREES{{{-13.0f, 0.0f, -12.0f}, {-13.5f, 0.0f, -2.0f}, {-12.5f, 0.0f, 9.0f},
+                                          {13.0f, 0.0f, -10.0f},  {13.5f, 0.0f, 0.0f},   {12.8f, 0.0f, 11.0f},
+                                          {-6.0f, 0.0f, 19.0f},   {7.0f, 0.0f, 19.5f},   {-8.0f, 0.0f, -19.5f},
+                                          {5.0f, 0.0f, -19.0f}}};
+constexpr float TREE_SMALLEST_HEIGHT = 2.2f;
+constexpr float TREE_HEIGHT_STEP = 0.5f;
+constexpr int TREE_HEIGHT_SIZES = 3;
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] screen UI, in pixels of the 1080 x 1920 reference canvas
+
+// Where an element sits: the point of its parent it hangs from, its size, and its offset from that
+// point (pivots follow the anchor).
+struct UiPlace {
+    engine::Vector2 anchor{};
+    engine::Vector2 size{};
+    engine::Vector2 offset{};
+};
+
+constexpr engine::Vector2 CENTRE{0.5f, 0.5f};
+constexpr engine::Vector2 TOP{0.5f, 1.0f};
+constexpr engine::Vector2 BOTTOM{0.5f, 0.0f};
+constexpr engine::Vector2 LEFT{0.0f, 0.5f};
+constexpr engine::Vector2 RIGHT{1.0f, 0.5f};
+
+constexpr float CARD_CORNER_RADIUS = 56.0f;
+constexpr float BUTTON_FONT_SIZE = 56.0f;
+// The big button of a panel, in its lower half.
+constexpr UiPlace PANEL_BUTTON{BOTTOM, {620, 170}, {0, 330}};
+
+// The stage title: one name and line per stage, stacked over the goal rows.
+constexpr UiPlace STAGE_CARD{TOP, {800, 300}, {0, -40}};
+constexpr UiPlace STAGE_CARD_NAME{TOP, {800, 130}, {0, 0}};
+constexpr float STAGE_CARD_NAME_FONT_SIZE = 96.0f;
+constexpr UiPlace STAGE_CARD_LINE{TOP, {760, 150}, {0, -130}};
+constexpr float STAGE_CARD_LINE_FONT_SIZE = 42.0f;
+// The first stage's only goal, flour, hangs under its card.
+constexpr UiPlace FLOUR_GOAL_ROW{TOP, {740, 96}, {0, -330}};
+constexpr UiPlace SALES_GOAL_HEADER{TOP, {700, 70}, {0, -350}};
+constexpr float SALES_GOAL_HEADER_FONT_SIZE = 48.0f;
+constexpr UiPlace SALES_GOAL_ROWS{TOP, {760, 480}, {0, -430}};
+constexpr float SALES_GOAL_ROW_SPACING = 14.0f;
+constexpr engine::Vector2 GOAL_ROW_SIZE{740, 96};
+constexpr float GOAL_ROW_CORNER_RADIUS = 30.0f;
+constexpr UiPlace GOAL_ROW_NAME{LEFT, {460, 90}, {40, 0}};
+constexpr float GOAL_ROW_NAME_FONT_SIZE = 44.0f;
+constexpr UiPlace GOAL_ROW_COUNT{RIGHT, {220, 90}, {-40, 0}};
+constexpr float GOAL_ROW_COUNT_FONT_SIZE = 54.0f;
+
+constexpr UiPlace START_CARD{CENTRE, {900, 1000}, {0, 160}};
+constexpr UiPlace START_CONTROLS_HINT{BOTTOM, {780, 90}, {0, 40}};
+constexpr float START_CONTROLS_HINT_FONT_SIZE = 38.0f;
+constexpr UiPlace START_TAP_HINT{BOTTOM, {900, 120}, {0, 330}};
+constexpr float START_TAP_HINT_FONT_SIZE = 64.0f;
+
+constexpr UiPlace CLEAR_CARD{CENTRE, {900, 1040}, {0, 200}};
+// The stamp lands tilted, near the card's foot.
+constexpr UiPlace CLEAR_STAMP{BOTTOM, {520, 170}, {0, 120}};
+constexpr float CLEAR_STAMP_TILT = -8.0f;
+constexpr float CLEAR_STAMP_CORNER_RADIUS = 40.0f;
+constexpr float CLEAR_STAMP_FONT_SIZE = 110.0f;
+
+constexpr UiPlace KITCHEN_BANNER{TOP, {900, 220}, {0, -260}};
+constexpr engine::Vector2 KITCHEN_BANNER_TITLE_SIZE{860, 200};
+constexpr float KITCHEN_BANNER_FONT_SIZE = 84.0f;
+
+// The joystick's ring and knob, centred where the drag began.
+constexpr float JOYSTICK_RING_DIAMETER = 300.0f;
+constexpr float JOYSTICK_KNOB_DIAMETER = 130.0f;
 
 }  // namespace scene::layout

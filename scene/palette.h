@@ -44,6 +44,31 @@ constexpr Color SCOOTER = Color::Hex(0x35B0C9);
 constexpr Color BIKE = Color::Hex(0xF28C28);
 constexpr Color TYRE = Color::Hex(0x2E2E33);
 constexpr Color RAIL = Color::Hex(0x6B6F76);
+constexpr Color ROOF_PURPLE = Color::Hex(0xB565C9);
+// Pizza factories' roofs, by factory index, so that each factory is told apart at a glance.
+constexpr Color FACTORY_ROOFS[] = {ROOF_RED, ROOF_GREEN, ROOF_BLUE, ROOF_PURPLE};
+// Customers' shirts, by queue position.
+constexpr Color CUSTOMER_SHIRTS[] = {Color::Hex(0x5DA9E9), Color::Hex(0x7BD389), Color::Hex(0xB565C9),
+                                     Color::Hex(0xF2A541)};
+// Toppings by topping index, for the crates the player carries and the pieces laid on a pizza.
+constexpr Color TOPPINGS[] = {
+    Color::Hex(0xB5362F),  // salami
+    Color::Hex(0x4E9A3C),  // herb
+    Color::Hex(0xF7D24E),  // cheese
+    Color::Hex(0xE8442E),  // tomato
+    Color::Hex(0xE9DDF2),  // onion
+    Color::Hex(0xF08A24),  // paprika
+    Color::Hex(0x7A5230),
+    Color::Hex(0x2F2F35),
+    Color::Hex(0xE7E3D0),
+};
+constexpr Color STAGE_FLOORS[] = {GRASS, GRASS_ALT, GRASS_ALT2};
+
+// Effects
+constexpr Color EFFECT_ACTIVATED = Color::Hex(0x7BD389);
+constexpr Color EFFECT_GRADE_UP = Color::Hex(0xFFD23F);
+constexpr Color CONFETTI_START = Color::Hex(0xFFD23F);
+constexpr Color CONFETTI_END = Color::Hex(0xE2483D, 0.0f);
 
 // UI
 constexpr Color UI_DIM = Color::Hex(0x1B1430, 0.55f);
@@ -52,5 +77,8 @@ constexpr Color UI_INK = Color::Hex(0x3B2A20);
 constexpr Color UI_ACCENT = Color::Hex(0xE2483D);
 constexpr Color UI_BUTTON = Color::Hex(0x3FAE5A);
 constexpr Color UI_GOAL_ROW = Color::Hex(0xFCE8C4);
+constexpr Color UI_HINT = UI_INK.WithAlpha(0.6f);
+constexpr Color UI_JOYSTICK_RING = Color::Hex(0xFFFFFF, 0.35f);
+constexpr Color UI_JOYSTICK_KNOB = Color::Hex(0xFFFFFF, 0.85f);
 
 }  // namespace scene::palette

@@ -172,6 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsavableCase{"read_only_folder_with_a_save", Unsavable::ReadOnlyFolder, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GameRun, BadStageCardStopsStartUpNamingItsRowAndField) {
+    WriteSave({{"stageIndex", 2}, {"stageIsInitialized", true}});
+    const std::string before = ReadFile(data.Path() / "prefs.json");
+    const fs::path resources = data.Path() / "content";
+    fs::copy(fs::path(CRUSTLINE_SOURCE_DIR) / "resources", resources, fs::copy_options::recursive);
+    const fs::path cards = resources / "TextAssets/StageCards.json";
+    auto doc = nlohmann::json::parse(ReadFile(cards));
+    doc["payload"][2].erase("line");
+    std::ofstream(cards) << doc.dump();
+
+    const RunResult r = RunGame(Args("--seconds 1 --resources " + resources.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("TextAssets/StageCards: row 3 (stageNumber 3): line is missing"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadFile(data.Path() / "prefs.json"), before) << "nothing saved over the progress";
+}
+
 struct RefusedCase {
     const char* name;
     std::string args;

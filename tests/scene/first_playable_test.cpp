@@ -5,17 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/master_data.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
-#include "engine/render/particles.h"
-#include "engine/resources/resources.h"
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "game_objects/game/game.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
@@ -24,76 +16,25 @@
 #include "game_objects/player/joystick.h"
 #include "game_objects/player/player_move.h"
 #include "game_objects/view/scaling_button.h"
-#include "scene/factory_scene.h"
-#include "scene/game_systems.h"
 #include "store/permanent_store.h"
-#include "support/temp_dir.h"
+#include "support/factory_scene_fixture.h"
 
 namespace {
 
 using engine::Vector2;
 using engine::Vector3;
 
-class FirstPlayable : public ::testing::Test {
+class FirstPlayable : public testing_support::FactorySceneFixture {
 protected:
     // One fixed step per frame, so velocities can be read step by step.
-    static constexpr float FRAME = 0.02f;
+    FirstPlayable() : FactorySceneFixture(0.02f) {}
 
-    testing_support::TempDir data;
-    engine::Scene scene;
-    engine::Input& input = (scene::AddHeadlessSystems(scene), *scene.GetSystem<engine::Input>());
-
-    void SetUp() override {
-        engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
-        engine::PlayerPrefs::Open(data.Str());
-    }
-    void TearDown() override { engine::PlayerPrefs::Close(); }
-
-    void Load() {
-        scene.SetBuilder(scene::BuildFactoryScene);
-        scene.Load();
-        Frame();
-    }
-
-    void Frame(const std::function<void(engine::Input&)>& events = {}) {
-        input.BeginFrame();
-        if (events) events(input);
-        scene.Frame(FRAME);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s / FRAME + 0.5)); }
-
-    static Vector2 Pixels(Vector2 viewport) { return {viewport.x * 540.0f, viewport.y * 960.0f}; }
-    void Press(Vector2 viewport) {
-        Frame([&](engine::Input& in) { in.PointerDown(Pixels(viewport)); });
-    }
-    void MoveTo(Vector2 viewport) {
-        Frame([&](engine::Input& in) { in.PointerMove(Pixels(viewport)); });
-    }
-    void Release() {
-        Frame([](engine::Input& in) { in.PointerUp(); });
-    }
-    void Tap(Vector2 viewport) {
-        Press(viewport);
-        Release();
-    }
-    // The middle of a UI element on the screen, in viewport units.
-    Vector2 ViewportOf(engine::GameObject& element) {
-        auto& ui = *scene.GetSystem<engine::UiSystem>();
-        const engine::UiRect r = ui.RectOf(*element.GetComponent<engine::RectTransform>());
-        engine::Canvas* canvas = element.GetComponentInParent<engine::Canvas>();
-        const Vector2 size = canvas->Size();
-        return {r.Center().x / size.x, r.Center().y / size.y};
-    }
-
-    Game& game() { return *scene.FindWithTag("GameController")->GetComponent<Game>(); }
-    engine::GameObject& player() { return *scene.FindWithTag("Player"); }
-    GameObjects::PlayerMove& move() { return *player().GetComponent<GameObjects::PlayerMove>(); }
+    Game& game() { return GetGame(); }
+    engine::GameObject& player() { return GetPlayer(); }
+    GameObjects::PlayerMove& move() { return GetPlayerMove(); }
     Vector3 velocity() { return player().GetComponent<engine::Rigidbody>()->velocity(); }
     Vector3 cameraGroundForward() {
-        Vector3 f = scene.Find("Main CM vcam")->transform().Forward();
+        Vector3 f = GetMainCamera().transform().Forward();
         f.y = 0;
         return f.Normalized();
     }
@@ -105,10 +46,9 @@ protected:
         ASSERT_FALSE(game().gameStartPanel->IsOpen());
     }
     // Holds a drag from `from` by `delta` (viewport units) for `seconds`.
-    void Drag(Vector2 from, Vector2 delta, double seconds) {
-        Press(from);
-        MoveTo(from + delta);
-        Seconds(seconds);
+    void HoldFor(Vector2 from, Vector2 delta, double seconds) {
+        Hold(from, from + delta);
+        AdvanceSeconds(seconds);
     }
 };
 
@@ -118,7 +58,7 @@ TEST_F(FirstPlayable, StartPanelShowsTheFirstStageAndBlocksMovementUntilTapped) 
     EXPECT_TRUE(game().gameStartPanel->IsOpen());
     const Vector3 start = player().transform().Position();
     // A drag on the open panel belongs to the panel: the player stays.
-    Drag({0.5f, 0.3f}, {0.0f, 0.2f}, 0.5);
+    HoldFor({0.5f, 0.3f}, {0.0f, 0.2f}, 0.5);
     EXPECT_LT((player().transform().Position() - start).Magnitude(), 1e-3f);
     Release();
     EXPECT_FALSE(game().gameStartPanel->IsOpen()) << "the release on the panel closes it";
@@ -137,7 +77,7 @@ TEST_P(Swipe, DragUpMovesAlongTheCameraGroundForwardAtTheGradeSpeed) {
     Load();
     CloseStartPanel();
     const SwipeCase c = GetParam();
-    Drag({0.5f, 0.3f}, {0.0f, move().maxSwipeDistance * c.swipeFraction}, 1.0);
+    HoldFor({0.5f, 0.3f}, {0.0f, move().maxSwipeDistance * c.swipeFraction}, 1.0);
     const Vector3 v = velocity();
     const Vector3 expected = cameraGroundForward() * (gradeSpeed() * c.speedFraction);
     EXPECT_NEAR(v.x, expected.x, 0.05f);
@@ -154,26 +94,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, Swipe,
 TEST_F(FirstPlayable, DraggingRightMovesRightAndDownComesTowardTheCamera) {
     Load();
     CloseStartPanel();
-    Drag({0.5f, 0.5f}, {0.2f, 0.0f}, 1.0);
+    HoldFor({0.5f, 0.5f}, {0.2f, 0.0f}, 1.0);
     const Vector3 right = engine::Vector3::Cross(Vector3::Up(), cameraGroundForward());
     EXPECT_GT(Vector3::Dot(velocity().Normalized(), right), 0.99f);
     Release();
-    Drag({0.5f, 0.5f}, {0.0f, -0.2f}, 1.0);
+    HoldFor({0.5f, 0.5f}, {0.0f, -0.2f}, 1.0);
     EXPECT_LT(Vector3::Dot(velocity().Normalized(), cameraGroundForward()), -0.99f);
 }
 
 TEST_F(FirstPlayable, ReleaseHidesTheJoystickAndVelocityDecaysByTheFixedStepFactor) {
     Load();
     CloseStartPanel();
-    Drag({0.5f, 0.3f}, {0.0f, 0.3f}, 1.0);
+    HoldFor({0.5f, 0.3f}, {0.0f, 0.3f}, 1.0);
     Release();
     EXPECT_FALSE(move().joystick->IsVisible());
     // The release frame's step already decays; each later step keeps 0.9^(0.02/0.01) = 0.81.
     const Vector3 before = velocity();
-    Frame();
+    AdvanceFrames(1);
     const Vector3 after = velocity();
     EXPECT_NEAR(after.Magnitude(), before.Magnitude() * 0.81f, 1e-3f);
-    Seconds(1.0);
+    AdvanceSeconds(1.0);
+    EXPECT_LT(velocity().Magnitude(), 0.01f);
+}
+
+TEST_F(FirstPlayable, AWholeDragWalksTheWayItPointsAndStopsWithTheRelease) {
+    Load();
+    CloseStartPanel();
+    const Vector3 start = player().transform().Position();
+    Drag({0.5f, 0.3f}, {0.5f, 0.6f}, 1.0);
+    EXPECT_FALSE(move().joystick->IsVisible());
+    const Vector3 walked = player().transform().Position() - start;
+    EXPECT_GT(walked.Magnitude(), 1.0f);
+    EXPECT_GT(Vector3::Dot(walked.Normalized(), cameraGroundForward()), 0.99f);
+    AdvanceSeconds(1.0);
     EXPECT_LT(velocity().Magnitude(), 0.01f);
 }
 
@@ -182,7 +135,7 @@ TEST_F(FirstPlayable, PlayerIsStoppedByBuildings) {
     CloseStartPanel();
     // The factory shop stands ahead and to the right of the start; walk into its wall for a while.
     player().transform().SetPosition({3.5f, 0.0f, -1.5f});
-    Drag({0.5f, 0.3f}, {0.0f, 0.3f}, 3.0);
+    HoldFor({0.5f, 0.3f}, {0.0f, 0.3f}, 3.0);
     EXPECT_LT(player().transform().Position().z, 1.3f - 0.45f + 0.05f);
 }
 
@@ -190,9 +143,9 @@ TEST_F(FirstPlayable, ClearShowsTheClearPanelWhoseButtonReloadsIntoTheNextStage)
     Load();
     CloseStartPanel();
     game().SellFlourToPizzasShop(Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1);
-    Frame();
+    AdvanceFrames(1);
     ASSERT_TRUE(game().StageIsCleared());
-    Seconds(0.8);
+    AdvanceSeconds(0.8);
     auto& clear = *game().gameClearPanel;
     ASSERT_TRUE(clear.IsOpen());
     EXPECT_FALSE(move().IsMovementEnabled());
@@ -201,11 +154,11 @@ TEST_F(FirstPlayable, ClearShowsTheClearPanelWhoseButtonReloadsIntoTheNextStage)
     EXPECT_LT(at.y, 0.5f) << "the button sits in the lower half";
     // Before the stamp lands the button does nothing.
     Tap(at);
-    EXPECT_EQ(scene.LoadCount(), 1);
-    Seconds(0.7);
+    EXPECT_EQ(GetScene().LoadCount(), 1);
+    AdvanceSeconds(0.7);
     Tap(at);
-    Frame();
-    EXPECT_EQ(scene.LoadCount(), 2);
+    AdvanceFrames(1);
+    EXPECT_EQ(GetScene().LoadCount(), 2);
     EXPECT_EQ(Store::PermanentStore::Instance().stageIndex, 1);
     EXPECT_EQ(game().StageIndex(), 1);
     EXPECT_TRUE(game().makePizzaPanel->IsOpen()) << "stages after the first open in the kitchen";
@@ -217,8 +170,8 @@ TEST_F(FirstPlayable, ClearShowsTheClearPanelWhoseButtonReloadsIntoTheNextStage)
 class TutorialSteps : public FirstPlayable {
 protected:
     Store::PermanentStore& store() { return Store::PermanentStore::Instance(); }
-    engine::VirtualCamera& focus() { return *scene.Find("Facility Focus vcam")->GetComponent<engine::VirtualCamera>(); }
-    Tutorial& tutorial() { return *scene.Find("Tutorial")->GetComponent<Tutorial>(); }
+    engine::VirtualCamera& focus() { return *GetScene().Find("Facility Focus vcam")->GetComponent<engine::VirtualCamera>(); }
+    Tutorial& tutorial() { return *GetScene().Find("Tutorial")->GetComponent<Tutorial>(); }
     bool Focused() { return focus().priority == Game::CAMERA_PRIORITY_LIVE; }
     engine::GameObject* FocusTarget() { return focus().follow.Get(); }
 };
@@ -228,17 +181,17 @@ TEST_F(TutorialSteps, FirstWheatPointsAtTheFactoryShopThenFlourAtThePizzaShop) {
     CloseStartPanel();
     EXPECT_EQ(tutorial().Step(), 0);
     store().player.stock.wheat = 1;
-    Frame();
+    AdvanceFrames(1);
     EXPECT_EQ(tutorial().Step(), 1);
     EXPECT_TRUE(Focused());
     EXPECT_EQ(FocusTarget(), game().FactoryShop());
     EXPECT_FALSE(move().IsMovementEnabled()) << "the camera move holds the player";
-    Seconds(2.05);
+    AdvanceSeconds(2.05);
     EXPECT_FALSE(Focused());
     EXPECT_TRUE(move().IsMovementEnabled());
 
     store().player.stock.flour = 1;
-    Frame();
+    AdvanceFrames(1);
     EXPECT_EQ(tutorial().Step(), 2);
     EXPECT_EQ(FocusTarget(), game().PizzasShop());
 }
@@ -249,7 +202,7 @@ TEST_F(TutorialSteps, FlourFirstSkipsStraightToThePizzaShopWithOneCameraMove) {
     store().mill.isActive = true;  // built already: the first test can no longer pass
     store().player.stock.wheat = 1;
     store().player.stock.flour = 1;
-    Frame();
+    AdvanceFrames(1);
     EXPECT_EQ(tutorial().Step(), 2);
     EXPECT_EQ(FocusTarget(), game().PizzasShop());
 }
@@ -259,7 +212,7 @@ TEST_F(TutorialSteps, LaterStagesOnlyEvaluateTheStepsOnceWithoutMovingTheCamera)
     Load();
     EXPECT_FALSE(tutorial().Enabled());
     store().player.stock.wheat = 1;
-    Frames(3);
+    AdvanceFrames(3);
     EXPECT_EQ(tutorial().Step(), 0);
     EXPECT_FALSE(Focused());
 }

@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
-#include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
-#include "engine/prefs/player_prefs.h"
-#include "engine/render/camera_rig.h"
-#include "engine/render/particles.h"
-#include "engine/render/render_system.h"
-#include "engine/resources/resources.h"
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_system.h"
-#include "scene/factory_scene.h"
-#include "scene/game_systems.h"
-#include "support/temp_dir.h"
+#include "game_objects/hud/game_start_panel.h"
+#include "support/factory_scene_harness.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -50,36 +41,25 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 TEST(SteadyState, WalkingAroundTheFactoryAllocatesNothingPerFrame) {
-    testing_support::TempDir data;
-    engine::PlayerPrefs::Open(data.Str());
-    engine::Resources::SetRoot(std::string(CRUSTLINE_SOURCE_DIR) + "/resources");
-    {
-        engine::Scene scene;
-        scene::AddHeadlessSystems(scene);
-        auto& input = *scene.GetSystem<engine::Input>();
-        scene.SetBuilder(scene::BuildFactoryScene);
-        scene.Load();
-        const auto frame = [&](auto events) {
-            input.BeginFrame();
-            events(input);
-            scene.Frame(1.0f / 60.0f);
-        };
-        frame([](engine::Input& in) { in.PointerDown({270, 480}); });
-        frame([](engine::Input& in) { in.PointerUp(); });
-        frame([](engine::Input& in) { in.PointerDown({270, 300}); });
-        int n = 0;
-        const auto walk = [&] {
-            const float angle = static_cast<float>(n++) * 0.02f;
-            frame([angle](engine::Input& in) { in.PointerMove({270 + 90 * std::cos(angle), 300 + 90 * std::sin(angle)}); });
-        };
-        // Warm up past the camera blend, the first layouts and the first save.
-        for (int i = 0; i < 180; ++i) walk();
-        counting = true;
-        for (int i = 0; i < 50; ++i) walk();  // under a second: no save falls in between
-        counting = false;
-        EXPECT_EQ(allocations.load(), 0);
-    }
-    engine::PlayerPrefs::Close();
+    testing_support::FactorySceneHarness factory;
+    factory.Load();
+    factory.Tap({0.5f, 0.5f});
+    const engine::Vector2 centre{0.5f, 0.3125f};
+    factory.Press(centre);
+    int n = 0;
+    const auto walk = [&] {
+        const float angle = static_cast<float>(n++) * 0.02f;
+        factory.MoveTo(centre + engine::Vector2{std::cos(angle) / 6.0f, std::sin(angle) * 0.09375f});
+    };
+    // Warm up past the camera blend, the first layouts and the first save.
+    for (int i = 0; i < 180; ++i) walk();
+    // The frames counted are walking ones: the start panel has gone and the player is on the move.
+    ASSERT_FALSE(factory.GetGame().gameStartPanel->IsOpen());
+    ASSERT_GT(factory.GetPlayerMove().GetVelocity().Magnitude(), 1.0f);
+    counting = true;
+    for (int i = 0; i < 50; ++i) walk();  // under a second: no save falls in between
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
 }
 
 }  // namespace

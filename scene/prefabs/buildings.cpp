@@ -1,10 +1,8 @@
-#include "scene/prefabs/models.h"
+#include "scene/prefabs/buildings.h"
 
-#include <array>
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/render/model_builder.h"
 #include "scene/palette.h"
 
@@ -55,7 +53,7 @@ GameObject& Mill(Scene& scene, Transform& parent) {
     Roof(m, {0, 2.2f, 0}, 3.0f, 2.6f, pal::ROOF_BLUE);
     Window(m, {-0.8f, 1.4f, -1.31f});
     m.Part(PrimitiveMesh::Box, {0.6f, 0.7f, -1.31f}, {0.9f, 1.4f, 0.08f}, pal::WOOD_DARK);  // door
-    // The sails turn on the hub; the group is what an animator swings.
+    // Four sails on a hub, grouped under one object.
     GameObject& sails = m.Group("Sails", {0, 2.4f, -1.45f});
     m.Push(sails);
     m.Part(PrimitiveMesh::Cylinder, {0, 0, 0}, {0.35f, 0.2f, 0.35f}, pal::WOOD_DARK, {90, 0, 0});
@@ -231,7 +229,6 @@ GameObject& MinecartTrack(Scene& scene, Transform& parent, Vector3 min, Vector3 
     GameObject& root = Root(scene, parent, "MinecartTrack");
     ModelBuilder m(scene, root.transform());
     m.CastShadows(false);
-    m.CastShadows(false);
     const float length = max.z - min.z;
     const float cx = (min.x + max.x) * 0.5f;
     m.Part(PrimitiveMesh::Box, {cx - 0.3f, 0.06f, (min.z + max.z) * 0.5f}, {0.08f, 0.08f, length}, pal::RAIL);
@@ -239,36 +236,6 @@ GameObject& MinecartTrack(Scene& scene, Transform& parent, Vector3 min, Vector3 
     for (float z = min.z; z <= max.z; z += 0.8f) {
         m.Part(PrimitiveMesh::Box, {cx, 0.03f, z}, {0.9f, 0.05f, 0.2f}, pal::WOOD_DARK);
     }
-    return root;
-}
-
-GameObject& Minecart(Scene& scene, Transform& parent) {
-    GameObject& root = Root(scene, parent, "MinecartModel");
-    ModelBuilder m(scene, root.transform());
-    m.CastShadows(false);
-    m.CastShadows(true).Part(PrimitiveMesh::Box, {0, 0.5f, 0}, {0.8f, 0.5f, 1.1f}, pal::METAL_DARK);
-    m.CastShadows(false);
-    m.Part(PrimitiveMesh::Box, {0, 0.78f, 0}, {0.9f, 0.08f, 1.2f}, pal::METAL);
-    for (int i = 0; i < 4; ++i) {
-        m.Part(PrimitiveMesh::Cylinder, {i < 2 ? -0.42f : 0.42f, 0.2f, i % 2 == 0 ? -0.35f : 0.35f}, {0.3f, 0.08f, 0.3f},
-               pal::TYRE, {0, 0, 90});
-    }
-    return root;
-}
-
-GameObject& Tractor(Scene& scene, Transform& parent) {
-    GameObject& root = Root(scene, parent, "TractorModel");
-    ModelBuilder m(scene, root.transform());
-    m.CastShadows(false);
-    m.CastShadows(true).Part(PrimitiveMesh::Box, {0, 0.7f, 0.2f}, {1.1f, 0.6f, 1.6f}, Color::Hex(0xD9473B));
-    m.CastShadows(false);
-    m.Part(PrimitiveMesh::Box, {0, 1.25f, -0.25f}, {0.9f, 0.7f, 0.8f}, Color::Hex(0xD9473B));
-    m.Part(PrimitiveMesh::Box, {0, 1.3f, -0.25f}, {0.92f, 0.45f, 0.6f}, Color::Hex(0x9ED6F0));
-    m.Part(PrimitiveMesh::Cylinder, {0.3f, 1.3f, 0.75f}, {0.12f, 0.6f, 0.12f}, pal::METAL_DARK);
-    m.Part(PrimitiveMesh::Cylinder, {-0.62f, 0.55f, -0.4f}, {1.0f, 0.3f, 1.0f}, pal::TYRE, {0, 0, 90});
-    m.Part(PrimitiveMesh::Cylinder, {0.62f, 0.55f, -0.4f}, {1.0f, 0.3f, 1.0f}, pal::TYRE, {0, 0, 90});
-    m.Part(PrimitiveMesh::Cylinder, {-0.55f, 0.35f, 0.75f}, {0.6f, 0.25f, 0.6f}, pal::TYRE, {0, 0, 90});
-    m.Part(PrimitiveMesh::Cylinder, {0.55f, 0.35f, 0.75f}, {0.6f, 0.25f, 0.6f}, pal::TYRE, {0, 0, 90});
     return root;
 }
 
@@ -299,159 +266,6 @@ GameObject& Tree(Scene& scene, Transform& parent, float height) {
     m.Part(PrimitiveMesh::Cone, {0, height * 0.75f, 0}, {height * 0.7f, height * 0.6f, height * 0.7f}, Color::Hex(0x3E8E4A));
     m.Part(PrimitiveMesh::Cone, {0, height * 1.05f, 0}, {height * 0.5f, height * 0.5f, height * 0.5f}, Color::Hex(0x4FA35A));
     return root;
-}
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] characters
-
-namespace {
-void Person(ModelBuilder& m, Color shirt, Color hat, bool chefHat, bool seated) {
-    const float legTop = seated ? 0.55f : 0.75f;
-    GameObject& body = m.Group("Body");
-    m.Push(body);
-    m.CastShadows(true).Part(PrimitiveMesh::Capsule, {0, legTop + 0.3f, 0}, {0.5f, 0.32f, 0.38f}, shirt);
-    m.CastShadows(false);
-    m.Part(PrimitiveMesh::Box, {0, legTop + 0.22f, -0.17f}, {0.44f, 0.42f, 0.05f}, pal::CHEF_WHITE);  // apron
-    m.Part(PrimitiveMesh::Sphere, {0, legTop + 0.9f, 0}, {0.42f, 0.42f, 0.42f}, pal::SKIN);
-    m.Part(PrimitiveMesh::Sphere, {-0.08f, legTop + 0.93f, -0.2f}, {0.05f, 0.06f, 0.04f}, pal::TYRE);
-    m.Part(PrimitiveMesh::Sphere, {0.08f, legTop + 0.93f, -0.2f}, {0.05f, 0.06f, 0.04f}, pal::TYRE);
-    if (chefHat) {
-        m.Part(PrimitiveMesh::Cylinder, {0, legTop + 1.15f, 0}, {0.34f, 0.16f, 0.34f}, hat);
-        m.Part(PrimitiveMesh::Sphere, {0, legTop + 1.3f, 0}, {0.46f, 0.3f, 0.46f}, hat);
-    } else {
-        m.Part(PrimitiveMesh::Sphere, {0, legTop + 1.02f, 0.02f}, {0.44f, 0.26f, 0.44f}, hat);
-    }
-    GameObject& armL = m.Group("ArmL", {-0.3f, legTop + 0.5f, 0});
-    m.Push(armL);
-    m.Part(PrimitiveMesh::Capsule, {0, -0.2f, 0}, {0.14f, 0.2f, 0.14f}, shirt);
-    m.Pop();
-    GameObject& armR = m.Group("ArmR", {0.3f, legTop + 0.5f, 0});
-    m.Push(armR);
-    m.Part(PrimitiveMesh::Capsule, {0, -0.2f, 0}, {0.14f, 0.2f, 0.14f}, shirt);
-    m.Pop();
-    m.Pop();
-    GameObject& legL = m.Group("LegL", {-0.12f, legTop, 0});
-    m.Push(legL);
-    m.Part(PrimitiveMesh::Capsule, {0, -legTop * 0.5f, 0}, {0.17f, legTop * 0.5f, 0.17f}, pal::TROUSERS);
-    m.Pop();
-    GameObject& legR = m.Group("LegR", {0.12f, legTop, 0});
-    m.Push(legR);
-    m.Part(PrimitiveMesh::Capsule, {0, -legTop * 0.5f, 0}, {0.17f, legTop * 0.5f, 0.17f}, pal::TROUSERS);
-    m.Pop();
-}
-}  // namespace
-
-GameObject& Baker(Scene& scene, Transform& parent, int grade) {
-    GameObject& root = Root(scene, parent, grade == 0 ? "BakerOnFoot" : (grade == 1 ? "BakerOnScooter" : "BakerOnBike"));
-    ModelBuilder m(scene, root.transform());
-    if (grade == 0) {
-        Person(m, pal::APRON, pal::CHEF_WHITE, true, false);
-        return root;
-    }
-    // Riders stand a little higher on their deck or saddle.
-    GameObject& rider = m.Group("Rider", {0, grade == 1 ? 0.18f : 0.25f, 0});
-    m.Push(rider);
-    Person(m, pal::APRON, pal::CHEF_WHITE, true, grade == 2);
-    m.Pop();
-    GameObject& wheels = m.Group("Wheels");
-    m.Push(wheels);
-    if (grade == 1) {
-        m.Part(PrimitiveMesh::Box, {0, 0.12f, 0}, {0.3f, 0.06f, 1.0f}, pal::SCOOTER);
-        m.Part(PrimitiveMesh::Cylinder, {0, 0.6f, 0.52f}, {0.06f, 1.1f, 0.06f}, pal::METAL, {-12, 0, 0});
-        m.Part(PrimitiveMesh::Box, {0, 1.15f, 0.62f}, {0.6f, 0.06f, 0.06f}, pal::METAL_DARK);
-        m.Part(PrimitiveMesh::Cylinder, {0, 0.1f, 0.5f}, {0.2f, 0.08f, 0.2f}, pal::TYRE, {0, 0, 90});
-        m.Part(PrimitiveMesh::Cylinder, {0, 0.1f, -0.5f}, {0.2f, 0.08f, 0.2f}, pal::TYRE, {0, 0, 90});
-    } else {
-        m.Part(PrimitiveMesh::Box, {0, 0.55f, 0}, {0.32f, 0.3f, 1.1f}, pal::BIKE);
-        m.Part(PrimitiveMesh::Box, {0, 0.78f, -0.15f}, {0.36f, 0.1f, 0.5f}, pal::TYRE);
-        m.Part(PrimitiveMesh::Box, {0, 1.05f, 0.55f}, {0.8f, 0.07f, 0.07f}, pal::METAL_DARK);
-        m.Part(PrimitiveMesh::Cylinder, {0, 0.3f, 0.62f}, {0.6f, 0.14f, 0.6f}, pal::TYRE, {0, 0, 90});
-        m.Part(PrimitiveMesh::Cylinder, {0, 0.3f, -0.62f}, {0.6f, 0.14f, 0.6f}, pal::TYRE, {0, 0, 90});
-        m.Part(PrimitiveMesh::Box, {0, 0.95f, -0.75f}, {0.6f, 0.5f, 0.5f}, pal::APRON);  // delivery box
-    }
-    m.Pop();
-    return root;
-}
-
-GameObject& Customer(Scene& scene, Transform& parent, Color shirt) {
-    GameObject& root = Root(scene, parent, "Customer");
-    ModelBuilder m(scene, root.transform());
-    Person(m, shirt, Color::Hex(0x5A3B2A), false, false);
-    return root;
-}
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] items
-
-namespace {
-engine::Prefab ItemPrefab(std::string name, std::function<void(ModelBuilder&)> build, float colliderRadius) {
-    return {name, [name, build, colliderRadius](Scene& scene, Transform* parent) -> GameObject& {
-                GameObject& root = scene.CreateGameObject(name, parent);
-                root.SetTag(name);
-                ModelBuilder m(scene, root.transform());
-                build(m);
-                auto& collider = root.AddComponent<engine::SphereCollider>();
-                collider.radius = colliderRadius;
-                collider.center = {0, colliderRadius * 0.5f, 0};
-                collider.isTrigger = true;
-                return root;
-            }};
-}
-
-constexpr std::array<Color, 9> TOPPING_COLORS{{
-    Color::Hex(0xB5362F),  // salami
-    Color::Hex(0x4E9A3C),  // herb
-    Color::Hex(0xF7D24E),  // cheese
-    Color::Hex(0xE8442E),  // tomato
-    Color::Hex(0xE9DDF2),  // onion
-    Color::Hex(0xF08A24),  // paprika
-    Color::Hex(0x7A5230),
-    Color::Hex(0x2F2F35),
-    Color::Hex(0xE7E3D0),
-}};
-}  // namespace
-
-Color ToppingColor(int toppingIndex) {
-    return toppingIndex >= 0 && toppingIndex < static_cast<int>(TOPPING_COLORS.size()) ? TOPPING_COLORS[toppingIndex]
-                                                                                         : Color::White();
-}
-
-engine::Prefab WheatPackagePrefab() {
-    return ItemPrefab("WheatPackage", [](ModelBuilder& m) {
-        m.Part(PrimitiveMesh::Box, {0, 0.09f, 0}, {0.5f, 0.18f, 0.36f}, pal::WHEAT);
-        m.Part(PrimitiveMesh::Box, {0, 0.1f, 0}, {0.08f, 0.2f, 0.38f}, pal::WOOD_DARK);
-    }, 0.35f);
-}
-
-engine::Prefab FlourPrefab() {
-    return ItemPrefab("Flour", [](ModelBuilder& m) {
-        m.Part(PrimitiveMesh::Cylinder, {0, 0.05f, 0}, {0.55f, 0.1f, 0.55f}, pal::DOUGH);
-    }, 0.35f);
-}
-
-engine::Prefab CarryToppingPrefab(int toppingIndex) {
-    return ItemPrefab("Topping", [toppingIndex](ModelBuilder& m) {
-        m.Part(PrimitiveMesh::Box, {0, 0.07f, 0}, {0.46f, 0.14f, 0.34f}, pal::WOOD);
-        m.Part(PrimitiveMesh::Sphere, {-0.1f, 0.17f, 0}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
-        m.Part(PrimitiveMesh::Sphere, {0.1f, 0.17f, 0.02f}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
-    }, 0.35f);
-}
-
-engine::Prefab PizzaPrefab() {
-    return ItemPrefab("Pizza", [](ModelBuilder& m) {
-        m.Part(PrimitiveMesh::Cylinder, {0, 0.04f, 0}, {0.6f, 0.08f, 0.6f}, pal::CRUST);
-        m.Part(PrimitiveMesh::Cylinder, {0, 0.07f, 0}, {0.5f, 0.04f, 0.5f}, pal::SAUCE);
-        m.Part(PrimitiveMesh::Cylinder, {0, 0.09f, 0}, {0.44f, 0.03f, 0.44f}, pal::CHEESE);
-    }, 0.35f);
-}
-
-engine::Prefab ToppingPiecePrefab(int toppingIndex) {
-    return {"ToppingPiece", [toppingIndex](Scene& scene, Transform* parent) -> GameObject& {
-                GameObject& root = scene.CreateGameObject("ToppingPiece", parent);
-                ModelBuilder m(scene, root.transform());
-                m.CastShadows(false).Part(PrimitiveMesh::Cylinder, {0, 0, 0}, {1.0f, 0.3f, 1.0f}, ToppingColor(toppingIndex));
-                return root;
-            }};
 }
 
 }  // namespace scene::models

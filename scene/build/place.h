@@ -1,0 +1,27 @@
+#pragma once
+// The few ways the scene puts an object into the world: an empty at a position, an area the player
+// stands in, and a virtual camera.
+#include <string>
+
+#include "engine/math/vector.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+class VirtualCamera;
+}
+
+namespace scene::build {
+
+engine::GameObject& Place(engine::Scene& scene, std::string name, engine::Transform& parent, engine::Vector3 position);
+
+// A trigger area, with a pad that shows where it is; `size` is its footprint in x and z. Behaviours
+// recognise an area by its tag; `tag` null leaves it untagged, for areas only wired by reference.
+engine::GameObject& Area(engine::Scene& scene, std::string name, engine::Transform& parent, engine::Vector3 position,
+                         engine::Vector3 size, engine::Color color, const char* tag);
+
+// A root camera at `position` looking at `lookAt`, at the lowest priority: the controller raises
+// the one it shows.
+engine::VirtualCamera& Camera(engine::Scene& scene, const char* name, engine::Vector3 position, engine::Vector3 lookAt,
+                              float fieldOfView);
+
+}  // namespace scene::build

@@ -1,0 +1,88 @@
+#include "scene/prefabs/items.h"
+
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "core/scene_names.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/model_builder.h"
+#include "scene/palette.h"
+
+namespace scene::models {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ModelBuilder;
+using engine::PrimitiveMesh;
+using engine::Scene;
+using engine::Transform;
+namespace pal = scene::palette;
+
+namespace {
+
+// An item is named after its tag: the areas and the backpack recognise what lands in them by tag.
+// The trigger sphere is what a receiving area sees.
+constexpr float ITEM_TRIGGER_RADIUS = 0.35f;
+
+engine::Prefab ItemPrefab(const char* tag, std::function<void(ModelBuilder&)> build) {
+    return {tag, [name = std::string(tag), build](Scene& scene, Transform* parent) -> GameObject& {
+                GameObject& root = scene.CreateGameObject(name, parent);
+                root.SetTag(name);
+                ModelBuilder m(scene, root.transform());
+                build(m);
+                auto& collider = root.AddComponent<engine::SphereCollider>();
+                collider.radius = ITEM_TRIGGER_RADIUS;
+                collider.center = {0, ITEM_TRIGGER_RADIUS * 0.5f, 0};
+                collider.isTrigger = true;
+                return root;
+            }};
+}
+
+}  // namespace
+
+Color ToppingColor(int toppingIndex) {
+    return toppingIndex >= 0 && toppingIndex < static_cast<int>(std::size(pal::TOPPINGS)) ? pal::TOPPINGS[toppingIndex]
+                                                                                          : Color::White();
+}
+
+engine::Prefab WheatPackagePrefab() {
+    return ItemPrefab(Tags::WHEAT_PACKAGE, [](ModelBuilder& m) {
+        m.Part(PrimitiveMesh::Box, {0, 0.09f, 0}, {0.5f, 0.18f, 0.36f}, pal::WHEAT);
+        m.Part(PrimitiveMesh::Box, {0, 0.1f, 0}, {0.08f, 0.2f, 0.38f}, pal::WOOD_DARK);
+    });
+}
+
+engine::Prefab FlourPrefab() {
+    return ItemPrefab(Tags::FLOUR, [](ModelBuilder& m) {
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.05f, 0}, {0.55f, 0.1f, 0.55f}, pal::DOUGH);
+    });
+}
+
+engine::Prefab CarryToppingPrefab(int toppingIndex) {
+    return ItemPrefab(Tags::TOPPING, [toppingIndex](ModelBuilder& m) {
+        m.Part(PrimitiveMesh::Box, {0, 0.07f, 0}, {0.46f, 0.14f, 0.34f}, pal::WOOD);
+        m.Part(PrimitiveMesh::Sphere, {-0.1f, 0.17f, 0}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
+        m.Part(PrimitiveMesh::Sphere, {0.1f, 0.17f, 0.02f}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
+    });
+}
+
+engine::Prefab PizzaPrefab() {
+    return ItemPrefab(Tags::PIZZA, [](ModelBuilder& m) {
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.04f, 0}, {0.6f, 0.08f, 0.6f}, pal::CRUST);
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.07f, 0}, {0.5f, 0.04f, 0.5f}, pal::SAUCE);
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.09f, 0}, {0.44f, 0.03f, 0.44f}, pal::CHEESE);
+    });
+}
+
+engine::Prefab ToppingPiecePrefab(int toppingIndex) {
+    return {"ToppingPiece", [toppingIndex](Scene& scene, Transform* parent) -> GameObject& {
+                GameObject& root = scene.CreateGameObject("ToppingPiece", parent);
+                ModelBuilder m(scene, root.transform());
+                m.CastShadows(false).Part(PrimitiveMesh::Cylinder, {0, 0, 0}, {1.0f, 0.3f, 1.0f},
+                                          ToppingColor(toppingIndex));
+                return root;
+            }};
+}
+
+}  // namespace scene::models

@@ -1,0 +1,140 @@
+#pragma once
+// The real factory scene, built headless as a headless run has it (the game's systems, the camera
+// rig, a null renderer), with its content from the source tree and its save in a fresh folder.
+// Time advances by a fixed frame time; input goes in through engine::Input, in viewport units as
+// input scripts give them (0..1, origin bottom left). Free of gtest, so benchmarks use it too.
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/scene_names.h"
+#include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/camera_rig.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game_objects/game/game.h"
+#include "game_objects/player/player_move.h"
+#include "scene/factory_scene.h"
+#include "scene/game_systems.h"
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+class FactorySceneHarness {
+public:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    static std::filesystem::path ShippedResources() {
+        return std::filesystem::path(CRUSTLINE_SOURCE_DIR) / "resources";
+    }
+
+    // Opens the preference store in a fresh folder; the scene is built by Load.
+    explicit FactorySceneHarness(float frameTime = FRAME, const std::filesystem::path& resources = ShippedResources())
+        : _frameTime(frameTime) {
+        engine::Resources::SetRoot(resources);
+        engine::PlayerPrefs::Open(_data.Str());
+        scene::AddHeadlessSystems(*_scene);
+        _input = _scene->GetSystem<engine::Input>();
+    }
+    ~FactorySceneHarness() {
+        _scene.reset();
+        engine::PlayerPrefs::Close();
+        engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+    }
+    FactorySceneHarness(const FactorySceneHarness&) = delete;
+    FactorySceneHarness& operator=(const FactorySceneHarness&) = delete;
+
+    // Builds the factory and runs its first frame, as a host does: the start panel (or the
+    // kitchen) is open afterwards. @warning throws what the build throws, e.g. on bad content.
+    void Load() {
+        _scene->SetBuilder(scene::BuildFactoryScene);
+        _scene->Load();
+        AdvanceFrames(1);
+    }
+
+    void AdvanceFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            _input->BeginFrame();
+            _scene->Frame(_frameTime);
+        }
+    }
+    // Whole frames, the nearest count to `seconds`.
+    void AdvanceSeconds(double seconds) { AdvanceFrames(static_cast<int>(std::lround(seconds / _frameTime))); }
+
+    // One frame each.
+    void Press(engine::Vector2 viewport) {
+        _input->BeginFrame();
+        _input->PointerDown(Pixels(viewport));
+        _scene->Frame(_frameTime);
+    }
+    void MoveTo(engine::Vector2 viewport) {
+        _input->BeginFrame();
+        _input->PointerMove(Pixels(viewport));
+        _scene->Frame(_frameTime);
+    }
+    void Release() {
+        _input->BeginFrame();
+        _input->PointerUp();
+        _scene->Frame(_frameTime);
+    }
+    // A press and a release on the next frame.
+    void Tap(engine::Vector2 viewport) {
+        Press(viewport);
+        Release();
+    }
+    // A press at `from` that moves to `to` on the next frame and is then held.
+    void Hold(engine::Vector2 from, engine::Vector2 to) {
+        Press(from);
+        MoveTo(to);
+    }
+    // A press at `from`, moves that reach `to` evenly over `seconds` (at least one frame), a release.
+    void Drag(engine::Vector2 from, engine::Vector2 to, double seconds) {
+        Press(from);
+        const int frames = std::max(1, static_cast<int>(std::lround(seconds / _frameTime)));
+        for (int i = 1; i <= frames; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / frames));
+        Release();
+    }
+
+    // The middle of a screen UI element, in viewport units.
+    engine::Vector2 ViewportOf(engine::GameObject& element) {
+        auto* ui = _scene->GetSystem<engine::UiSystem>();
+        auto* rect = element.GetComponent<engine::RectTransform>();
+        engine::Canvas* canvas = element.GetComponentInParent<engine::Canvas>();
+        assert(ui && rect && canvas && "a screen UI element");
+        if (!ui || !rect || !canvas) return {};
+        const engine::Vector2 centre = ui->RectOf(*rect).Center();
+        const engine::Vector2 size = canvas->Size();
+        return {centre.x / size.x, centre.y / size.y};
+    }
+
+    engine::Scene& GetScene() { return *_scene; }
+    engine::Input& GetInput() { return *_input; }
+    // @warning the accessors below need a loaded scene.
+    Game& GetGame() { return *Game::Find(*_scene); }
+    engine::GameObject& GetPlayer() { return *_scene->FindWithTag(Tags::PLAYER); }
+    GameObjects::PlayerMove& GetPlayerMove() { return *GetPlayer().GetComponent<GameObjects::PlayerMove>(); }
+    engine::VirtualCamera& GetMainCamera() {
+        return *_scene->Find(SceneObjectNames::MAIN_CAMERA)->GetComponent<engine::VirtualCamera>();
+    }
+    const std::filesystem::path& DataDir() const { return _data.Path(); }
+
+private:
+    engine::Vector2 Pixels(engine::Vector2 viewport) const {
+        return {viewport.x * static_cast<float>(_input->ScreenWidth()),
+                viewport.y * static_cast<float>(_input->ScreenHeight())};
+    }
+
+    TempDir _data;
+    float _frameTime = FRAME;
+    std::unique_ptr<engine::Scene> _scene = std::make_unique<engine::Scene>();
+    engine::Input* _input = nullptr;
+};
+
+}  // namespace testing_support
