@@ -1,11 +1,31 @@
-# The game is one library built from its folders.
-set(CRUSTLINE_GAME_DIRS core store game_objects scene publishing debug_menu)
-set(CRUSTLINE_GAME_SOURCES "")
-foreach(dir ${CRUSTLINE_GAME_DIRS})
-  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
-  list(APPEND CRUSTLINE_GAME_SOURCES ${dir_sources})
+# The game's folders, each its own library linked along the allowed arrows (cmake/Layers.cmake).
+# A dependency is PUBLIC where the folder's headers include the other folder, PRIVATE where only
+# its sources do.
+
+crustline_layer(crustline_core core)
+target_link_libraries(crustline_core PUBLIC crustline_engine)
+
+# The store may name the item vocabulary and nothing else of core: its own include root holds only
+# that header.
+set(vocabulary_root "${CRUSTLINE_INCLUDE_ROOTS}/vocabulary")
+if(NOT EXISTS "${vocabulary_root}/core/item_type.h")
+  file(MAKE_DIRECTORY "${vocabulary_root}/core")
+  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/core/item_type.h" "${vocabulary_root}/core/item_type.h" SYMBOLIC)
+endif()
+add_library(crustline_vocabulary INTERFACE)
+target_include_directories(crustline_vocabulary INTERFACE "${vocabulary_root}")
+
+crustline_layer(crustline_store store)
+target_link_libraries(crustline_store PUBLIC crustline_engine PRIVATE crustline_vocabulary)
+
+crustline_layer(crustline_game_objects game_objects)
+target_link_libraries(crustline_game_objects PUBLIC crustline_core crustline_store crustline_engine)
+
+crustline_layer(crustline_scene scene)
+target_link_libraries(crustline_scene PUBLIC crustline_engine PRIVATE crustline_game_objects)
+
+foreach(leaf publishing debug_menu)
+  if(EXISTS "${CMAKE_SOURCE_DIR}/${leaf}")
+    crustline_layer(crustline_${leaf} ${leaf})
+  endif()
 endforeach()
-add_library(crustline_game STATIC ${CRUSTLINE_GAME_SOURCES})
-target_include_directories(crustline_game PUBLIC "${CMAKE_SOURCE_DIR}")
-target_link_libraries(crustline_game PUBLIC crustline_engine)
-crustline_target_defaults(crustline_game)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/tween/tween_fixture.h"
+#include "engine/tween/tween_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/tween/tween_fixture.h"
+#include "engine/tween/tween_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/engine/tween/tween_fixture.h"
+#include "engine/tween/tween_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/engine/tween/tween_fixture.h"
+#include "engine/tween/tween_fixture.h"
 
 namespace {
 

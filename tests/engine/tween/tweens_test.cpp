@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tests/engine/tween/tween_fixture.h"
+#include "engine/tween/tween_fixture.h"
 
 namespace {
 
