@@ -50,7 +50,9 @@ SinkRenderer& AddRendering(Scene& scene) {
     auto sink = std::make_unique<SinkRenderer>();
     SinkRenderer& ref = *sink;
     scene.AddSystem<CameraRig>();
-    scene.AddSystem<RenderSystem>(scene, std::move(sink));
+    // Every mesh is submitted, in view or not: these measure the cost of reaching a mesh's world
+    // transform, not what the view leaves out.
+    scene.AddSystem<RenderSystem>(scene, std::move(sink)).culling = false;
     return ref;
 }
 
