@@ -1,12 +1,12 @@
 #include "app/command_line.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <map>
-
-#include <fmt/format.h>
 
 namespace app {
 
@@ -55,7 +55,8 @@ const std::vector<OptionSpec>& Specs() {
         {"--seconds", "S", "stop after S seconds of game time",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              auto s = ParseNumber<double>(v);
-             if (!s || !std::isfinite(*s) || *s <= 0) return fmt::format("--seconds needs a number of seconds above 0, not '{}'", v);
+             if (!s || !std::isfinite(*s) || *s <= 0)
+                 return fmt::format("--seconds needs a number of seconds above 0, not '{}'", v);
              o.seconds = *s;
              return std::nullopt;
          }},
@@ -79,9 +80,17 @@ const std::vector<OptionSpec>& Specs() {
              o.screenshot = v;
              return std::nullopt;
          }},
-        {"--input-script", "FILE", "play timed pointer events from FILE ('SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up')",
+        {"--input-script", "FILE",
+         "play timed pointer events from FILE ('SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up')",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              o.inputScript = v;
+             return std::nullopt;
+         }},
+        {"--control", nullptr,
+         "play in lockstep with another program: commands on standard input, JSON answers (with --headless or "
+         "--offscreen)",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.control = true;
              return std::nullopt;
          }},
         {"--test-scene", nullptr, "show the engine's test scene instead of the game",
@@ -124,6 +133,15 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
             return ParseError{fmt::format("{} takes no value", option->name)};
         }
         if (auto error = option->apply(options, value)) return ParseError{*error};
+    }
+    if (options.control) {
+        // The controlling program steps the game and ends it; a window would run on its own clock.
+        if (options.mode == RunMode::Window) return ParseError{"--control needs --headless or --offscreen"};
+        if (options.frames || options.seconds) {
+            return ParseError{"--control runs until the 'quit' command; --frames and --seconds do not apply"};
+        }
+        if (!options.inputScript.empty())
+            return ParseError{"--control takes its pointer events as commands, not from --input-script"};
     }
     return options;
 }

@@ -1,16 +1,19 @@
 #include "app/game_run.h"
 
 #include <fmt/format.h>
+#include <signal.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 
+#include "app/control_session.h"
 #include "app/run_state.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -75,6 +78,10 @@ bool WriteDump(const std::string& path, engine::Scene& scene, std::ostream& err)
 }  // namespace
 
 int Run(const Options& requested, std::ostream& out, std::ostream& err) {
+    return Run(requested, std::cin, out, err);
+}
+
+int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostream& err) {
     Options options = requested;
     engine::log::Setup(options.mode == RunMode::Headless);
     engine::NumberFormat::InitFromEnvironment();
@@ -116,14 +123,22 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
     hostOptions.frames = options.frames ? static_cast<int>(*options.frames) : 0;
     hostOptions.seconds = options.seconds.value_or(0.0);
     hostOptions.fixedFrameTime = FIXED_FRAME_TIME;
+    std::optional<ControlSession> control;
     hostOptions.beforeFrame = [&](double unscaledTime) {
         // Events are due on the frame whose time reaches them.
         if (script) script->Apply(*scene.GetSystem<engine::Input>(), unscaledTime + FIXED_FRAME_TIME);
+        if (control) control->ApplyPending(*scene.GetSystem<engine::Input>());
     };
     engine::Host host(hostOptions);
     stopRequested = 0;
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    // Under --control the game waits on its standard input between commands: the signal must
+    // interrupt that read (no restart), so the session ends and the game saves.
+    struct sigaction stop = {};
+    stop.sa_handler = RequestStop;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = options.control ? 0 : SA_RESTART;
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
     scene::AddGameSystems(scene);
     if (!host.Init(scene)) {
         err << "crustline: the " << (options.mode == RunMode::Offscreen ? "offscreen renderer" : "window")
@@ -151,11 +166,25 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
         // The stop request and the disk flush are checked here rather than inside a frame, so they
         // also happen while a minimised window skips its frames.
         double lastFlush = 0.0;
-        while (!stopRequested && host.Step(scene)) {
+        const auto step = [&] {
+            if (!host.Step(scene)) return false;
             const double now = scene.GetTime().unscaledTime;
             if (now - lastFlush >= PREFS_FLUSH_INTERVAL) {
                 engine::PlayerPrefs::Save();
                 lastFlush = now;
+            }
+            return true;
+        };
+        if (options.control) {
+            ControlSession::Frame frame;
+            frame.step = step;
+            if (options.mode == RunMode::Offscreen) {
+                frame.screenshot = [&](const std::string& path) { return host.WriteScreenshot(scene, path); };
+            }
+            control.emplace(scene, std::move(frame));
+            control->Serve(in, out, [] { return stopRequested != 0; });
+        } else {
+            while (!stopRequested && step()) {
             }
         }
     } catch (const std::exception& e) {
@@ -165,7 +194,8 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
 
     if (Game* game = Game::Find(scene)) {
         game->SavePermanentStore();
-        out << Summary(*game) << "\n";
+        // Standard output belongs to the answers under --control.
+        (options.control ? err : out) << Summary(*game) << "\n";
     }
     int status = 0;
     if (!engine::PlayerPrefs::Save()) {
@@ -174,7 +204,8 @@ int Run(const Options& requested, std::ostream& out, std::ostream& err) {
         const std::filesystem::path file = engine::PlayerPrefs::FilePath();
         std::error_code error;
         err << "crustline: the progress was not saved: " << engine::PlayerPrefs::LastSaveFailure();
-        if (std::filesystem::is_regular_file(file, error)) err << "; " << file.string() << " still holds the previous save";
+        if (std::filesystem::is_regular_file(file, error))
+            err << "; " << file.string() << " still holds the previous save";
         err << "\n";
         status = 1;
     }

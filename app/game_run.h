@@ -10,5 +10,7 @@ namespace app {
 // Exit status: 0 success, 1 runtime failure (a run whose progress could not be saved included),
 // 2 bad command line or content.
 int Run(const Options& options, std::ostream& out, std::ostream& err);
+// The same, with `in` carrying the commands of --control.
+int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace app

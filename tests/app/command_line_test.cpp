@@ -9,9 +9,9 @@ using app::ParseCommandLine;
 using app::ParseError;
 
 TEST(CommandLine, ReadsEveryOption) {
-    const auto parsed = ParseCommandLine({"--headless", "--seconds", "12.5", "--frames=30", "--data-dir", "/tmp/d",
-                                          "--resources", "/tmp/r", "--dump-state", "s.json", "--screenshot", "a.png",
-                                          "--input-script", "in.txt"});
+    const auto parsed =
+        ParseCommandLine({"--headless", "--seconds", "12.5", "--frames=30", "--data-dir", "/tmp/d", "--resources",
+                          "/tmp/r", "--dump-state", "s.json", "--screenshot", "a.png", "--input-script", "in.txt"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<ParseError>(parsed).message;
     const Options& o = std::get<Options>(parsed);
     EXPECT_EQ(o.mode, app::RunMode::Headless);
@@ -39,19 +39,23 @@ TEST_P(BadCommandLine, IsRefusedWithOneLineNamingTheProblem) {
     EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
-                         ::testing::Values(BadCase{{"--fly"}, "--fly"}, BadCase{{"--seconds"}, "--seconds"},
-                                           BadCase{{"--seconds", "soon"}, "soon"}, BadCase{{"--frames", "-3"}, "-3"},
-                                           BadCase{{"--frames", "2.5"}, "2.5"},
-                                           BadCase{{"--frames", "0"}, "--frames"}, BadCase{{"--seconds", "0"}, "--seconds"},
-                                           BadCase{{"--seconds", "inf"}, "inf"}, BadCase{{"--seconds", "nan"}, "nan"},
-                                           BadCase{{"--frames", "99999999999"}, "99999999999"}, BadCase{{"--headless=yes"}, "--headless"},
-                                           BadCase{{"headless"}, "headless"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    ::testing::Values(BadCase{{"--fly"}, "--fly"}, BadCase{{"--seconds"}, "--seconds"},
+                      BadCase{{"--seconds", "soon"}, "soon"}, BadCase{{"--frames", "-3"}, "-3"},
+                      BadCase{{"--frames", "2.5"}, "2.5"}, BadCase{{"--frames", "0"}, "--frames"},
+                      BadCase{{"--seconds", "0"}, "--seconds"}, BadCase{{"--seconds", "inf"}, "inf"},
+                      BadCase{{"--seconds", "nan"}, "nan"}, BadCase{{"--frames", "99999999999"}, "99999999999"},
+                      BadCase{{"--headless=yes"}, "--headless"}, BadCase{{"headless"}, "headless"},
+                      BadCase{{"--control"}, "--headless or --offscreen"},
+                      BadCase{{"--headless", "--control", "--frames", "10"}, "--frames"},
+                      BadCase{{"--offscreen", "--control", "--input-script", "x"}, "--input-script"}));
 
 TEST(CommandLine, HelpDescribesEveryOption) {
     const std::string help = app::HelpText();
-    for (const char* option : {"--headless", "--offscreen", "--frames", "--seconds", "--data-dir", "--resources",
-                               "--dump-state", "--screenshot", "--input-script", "--test-scene", "--help"}) {
+    for (const char* option :
+         {"--headless", "--offscreen", "--frames", "--seconds", "--data-dir", "--resources", "--dump-state",
+          "--screenshot", "--input-script", "--control", "--test-scene", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(std::get<Options>(ParseCommandLine({"-h"})).help);

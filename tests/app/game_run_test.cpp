@@ -4,9 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "support/game_process.h"
 #include "support/temp_dir.h"
@@ -51,7 +50,8 @@ TEST_F(GameRun, HeadlessRunSavesReportsAndDumpsItsState) {
 
 TEST_F(GameRun, SecondRunContinuesFromTheSave) {
     // A save in which stage 2's goal is already sold: the first run clears it.
-    nlohmann::json store = {{"stageIndex", 1}, {"stageIsInitialized", true},
+    nlohmann::json store = {{"stageIndex", 1},
+                            {"stageIsInitialized", true},
                             {"player", {{"grade", 1}, {"soldPizzas", std::vector<int>(10, 999)}}}};
     WriteSave(store);
     RunResult r = RunGame(Args("--seconds 1"));
@@ -107,7 +107,9 @@ struct UnsavableCase {
     bool previousSave;  // a prefs.json from an earlier run is there
 };
 
-void PrintTo(const UnsavableCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const UnsavableCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UnsavableRun : public GameRun, public ::testing::WithParamInterface<UnsavableCase> {};
 
@@ -189,7 +191,9 @@ TEST_P(Refused, ExitsTwoWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, Refused,
                          ::testing::Values(RefusedCase{"unknown_option", "--turbo", "--turbo"},
                                            RefusedCase{"missing_value", "--seconds", "--seconds"},
-                                           RefusedCase{"malformed_script", "--seconds 1 --input-script SCRIPT", "line 3"}),
+                                           RefusedCase{"malformed_script", "--seconds 1 --input-script SCRIPT",
+                                                       "line 3"},
+                                           RefusedCase{"control_with_a_limit", "--control --seconds 3", "--seconds"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameHelp, DescribesTheOptionsAndSucceeds) {

@@ -12,12 +12,14 @@ namespace testing_support {
 
 struct RunResult {
     int status = -1;  // the exit code; -1 when the program did not exit normally
-    std::string out;  // standard output and error together
+    std::string out;  // standard output, and standard error too unless `args` sends it elsewhere
 };
 
-// `args` are passed through the shell: keep them to paths the test made itself.
+// `args` are passed through the shell: keep them to paths the test made itself. Standard error joins
+// standard output unless `args` redirects it ("2> FILE").
 inline RunResult RunGame(const std::string& args) {
-    const std::string command = std::string(CRUSTLINE_BINARY) + " " + args + " 2>&1";
+    const bool errorsElsewhere = args.find("2>") != std::string::npos;
+    const std::string command = std::string(CRUSTLINE_BINARY) + " " + args + (errorsElsewhere ? "" : " 2>&1");
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;

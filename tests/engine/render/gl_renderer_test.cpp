@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-struct GlRendererTest : ::testing::Test {
+struct GlRendererOffscreen : ::testing::Test {
     EglContext context;
     std::unique_ptr<GlRenderer> renderer;
 
@@ -55,7 +55,7 @@ struct GlRendererTest : ::testing::Test {
     }
 };
 
-TEST_F(GlRendererTest, IndexedAndPlainTriangleListsDrawTheSame) {
+TEST_F(GlRendererOffscreen, IndexedAndPlainTriangleListsDrawTheSame) {
     const MeshId indexed = renderer->CreateMesh(Square(true));
     const MeshId plain = renderer->CreateMesh(Square(false));
     ASSERT_NE(indexed, 0u);
@@ -65,7 +65,7 @@ TEST_F(GlRendererTest, IndexedAndPlainTriangleListsDrawTheSame) {
     EXPECT_EQ(CoveredPixels(plain), covered);
 }
 
-TEST_F(GlRendererTest, MeshBoundsComeFromTheVertices) {
+TEST_F(GlRendererOffscreen, MeshBoundsComeFromTheVertices) {
     MeshData square = Square(true);
     square.boundsMin = square.boundsMax = {};
     const MeshId mesh = renderer->CreateMesh(square);
@@ -78,7 +78,7 @@ TEST_F(GlRendererTest, MeshBoundsComeFromTheVertices) {
 }
 
 // Indices the GPU would follow out of the vertex buffer, or a broken last triangle, are refused.
-TEST_F(GlRendererTest, RefusesMeshesThatAreNotWholeTriangles) {
+TEST_F(GlRendererOffscreen, RefusesMeshesThatAreNotWholeTriangles) {
     MeshData outOfRange = Square(true);
     outOfRange.indices[4] = 4;
     MeshData partial = Square(true);

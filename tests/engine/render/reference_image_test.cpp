@@ -41,7 +41,7 @@ TEST_F(RendererReference, SampleSceneMatchesReference) {
 // Culling may only leave out what the picture does not show: the sample scene, with models behind
 // the camera, beside the view and above its top edge (whose shadow falls into it), looks the same
 // pixel for pixel with culling on and off.
-TEST(RendererCulling, CulledFrameMatchesUnculledFrame) {
+TEST(RendererCullingOffscreen, CulledFrameMatchesUnculledFrame) {
     const auto render = [](bool culling, RenderSystem::FrameStats& stats) {
         Scene scene;
         scene.SetBuilder([](Scene& s) {

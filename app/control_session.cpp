@@ -1,0 +1,124 @@
+#include "app/control_session.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "app/run_state.h"
+#include "engine/input/input.h"
+#include "engine/platform/quote_for_message.h"
+#include "engine/scene/scene.h"
+
+namespace app {
+
+namespace {
+
+std::string Error(const std::string& message) {
+    return nlohmann::json{{"error", message}}.dump();
+}
+
+const std::string OK = R"({"ok":true})";
+
+// Splits on spaces and tabs; a command line is short, so a small vector is fine.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseViewport(std::string_view text, float& out) {
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    if (value < 0.0 || value > 1.0) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+}  // namespace
+
+void ControlSession::ApplyPending(engine::Input& input) {
+    if (_pending.empty()) return;
+    engine::InputScriptPlayer player(std::move(_pending));
+    player.Apply(input, std::numeric_limits<double>::infinity());
+    _pending.clear();
+}
+
+std::string ControlSession::Step(std::string_view argument) {
+    long frames = 0;
+    const auto [end, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), frames);
+    if (ec != std::errc() || end != argument.data() + argument.size() || frames < 0 || frames > MAX_STEP_FRAMES) {
+        return Error("step needs a whole number of frames from 0 to " + std::to_string(MAX_STEP_FRAMES) + ", not " +
+                     engine::QuoteForMessage(argument));
+    }
+    for (long i = 0; i < frames && !_ended; ++i) {
+        if (!_frame.step()) _ended = true;
+    }
+    if (_ended) return Error("the game has stopped");
+    return nlohmann::json{{"ok", true}, {"time", _scene.GetTime().time}}.dump();
+}
+
+bool ControlSession::Handle(std::string_view line, std::string& answer) {
+    const std::vector<std::string_view> words = Words(line);
+    if (words.empty()) {
+        answer = Error("empty command");
+        return true;
+    }
+    const std::string_view command = words[0];
+    const size_t arguments = words.size() - 1;
+    if ((command == "down" || command == "move") && arguments == 2) {
+        engine::InputScriptEvent event;
+        event.action = command == "down" ? engine::ScriptAction::Down : engine::ScriptAction::Move;
+        if (!ParseViewport(words[1], event.viewport.x) || !ParseViewport(words[2], event.viewport.y)) {
+            answer = Error(std::string(command) + " needs X and Y from 0 to 1, not " +
+                           engine::QuoteForMessage(words[1]) + " " + engine::QuoteForMessage(words[2]));
+            return true;
+        }
+        _pending.push_back(event);
+        answer = OK;
+    } else if (command == "up" && arguments == 0) {
+        engine::InputScriptEvent event;
+        event.action = engine::ScriptAction::Up;
+        _pending.push_back(event);
+        answer = OK;
+    } else if (command == "step" && arguments == 1) {
+        answer = Step(words[1]);
+    } else if (command == "state" && arguments == 0) {
+        answer = DumpRunState(_scene).dump();
+    } else if (command == "screenshot" && arguments == 1) {
+        if (!_frame.screenshot) {
+            answer = Error("screenshot needs --offscreen");
+        } else if (!_frame.screenshot(std::string(words[1]))) {
+            answer = Error("could not write the screenshot " + engine::QuoteForMessage(words[1]));
+        } else {
+            answer = OK;
+        }
+    } else if (command == "quit" && arguments == 0) {
+        answer = OK;
+        return false;
+    } else {
+        answer = Error("unknown command " + engine::QuoteForMessage(line) +
+                       " (down X Y, move X Y, up, step N, state, screenshot FILE, quit)");
+    }
+    return true;
+}
+
+void ControlSession::Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested) {
+    std::string line;
+    std::string answer;
+    while (!stopRequested() && std::getline(in, line)) {
+        const bool goOn = Handle(line, answer);
+        // One line per command, at once: the other program waits for it before it sends the next.
+        out << answer << '\n' << std::flush;
+        if (!goOn) return;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+#pragma once
+// Plays the game in lockstep with another program (`--control`): one command a line comes in, and
+// every command is answered with exactly one line of JSON, so a tool can read the state document,
+// decide, and drag, by pointer input alone. Commands:
+//   down X Y | move X Y | up   a pointer event, X and Y in viewport units (0..1, origin bottom left),
+//                              applied at the start of the next frame
+//   step N                     N frames of the fixed frame time; answers the game time reached
+//   state                      the state document on one line
+//   screenshot FILE            offscreen only: a PNG of the last frame
+//   quit                       ends the session (end of input does too)
+// Anything else is answered with {"error": ...} and changes nothing.
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input_script.h"
+
+namespace engine {
+class Input;
+class Scene;
+}  // namespace engine
+
+namespace app {
+
+class ControlSession {
+public:
+    static constexpr long MAX_STEP_FRAMES = 1'000'000;  // one command's frames: a few minutes headless
+
+    struct Frame {
+        // Runs one frame; false once the run must stop (the host quit).
+        std::function<bool()> step;
+        // Writes a PNG of the last frame; empty when the run has no picture (headless).
+        std::function<bool(const std::string& path)> screenshot;
+    };
+
+    ControlSession(engine::Scene& scene, Frame frame) : _scene(scene), _frame(std::move(frame)) {}
+
+    // The pointer events received since the last frame, for the host to apply after the input's
+    // frame has begun and before the scene's frame.
+    void ApplyPending(engine::Input& input);
+
+    // Answers `line` with one line of JSON (no newline). False when the session ends with it.
+    // @warning throws what a frame throws.
+    bool Handle(std::string_view line, std::string& answer);
+
+    // Reads and answers commands until quit, end of input, or `stopRequested` turns true.
+    // @warning throws what a frame throws.
+    void Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested);
+
+private:
+    std::string Step(std::string_view argument);
+
+    engine::Scene& _scene;
+    Frame _frame;
+    std::vector<engine::InputScriptEvent> _pending;
+    bool _ended = false;  // the host stopped: frames no longer run
+};
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// The game played in lockstep by another program (--control): commands in, one JSON line out for
+// each, through the real binary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/game_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::RunGame;
+using testing_support::RunResult;
+
+class Control : public ::testing::Test {
+protected:
+    testing_support::TempDir data;
+
+    // Standard output only: under --control it must hold nothing but the answers.
+    struct Session {
+        int status = -1;
+        std::vector<nlohmann::json> answers;
+        std::string log;
+    };
+
+    Session Play(const std::string& mode, const std::string& commands) {
+        const fs::path in = data.Path() / "commands.txt";
+        std::ofstream(in) << commands;
+        const fs::path log = data.Path() / "log.txt";
+        const RunResult r =
+            RunGame("--" + mode + " --control --data-dir " + data.Str() + " < " + in.string() + " 2> " + log.string());
+        Session session;
+        session.status = r.status;
+        session.log = ReadFile(log);
+        std::istringstream lines(r.out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const auto answer = nlohmann::json::parse(line, nullptr, false);
+            EXPECT_FALSE(answer.is_discarded()) << "not one line of JSON: " << line;
+            session.answers.push_back(answer);
+        }
+        return session;
+    }
+};
+
+TEST_F(Control, EveryCommandGetsOneAnswerAndBadOnesChangeNothing) {
+    const Session s = Play("headless",
+                           "state\n"
+                           "step 30\n"
+                           "down 0.5 0.5\nstep 1\nup\nstep 1\n"  // the tap that closes the start panel
+                           "jump 3\n"
+                           "step -1\n"
+                           "move 0.5 1.5\n"
+                           "screenshot shot.png\n"
+                           "\n"
+                           "down 0.5 0.4\nstep 1\nmove 0.5 0.6\nstep 60\n"
+                           "state\n"
+                           "quit\n"
+                           "state\n");  // after quit: never read
+    ASSERT_EQ(s.status, 0) << s.log;
+    ASSERT_EQ(s.answers.size(), 17u) << s.log;
+
+    EXPECT_EQ(s.answers[0]["stageIndex"], 0);
+    EXPECT_EQ(s.answers[0]["time"], 0.0) << "no frame has run before the first step";
+    EXPECT_NEAR(s.answers[1]["time"].get<double>(), 0.5, 1e-3);
+    EXPECT_EQ(s.answers[2], nlohmann::json::parse(R"({"ok":true})"));
+    for (size_t i : {6u, 7u, 8u, 9u, 10u}) EXPECT_TRUE(s.answers[i].contains("error")) << s.answers[i];
+    EXPECT_NE(s.answers[6]["error"].get<std::string>().find("jump"), std::string::npos);
+    EXPECT_NE(s.answers[9]["error"].get<std::string>().find("--offscreen"), std::string::npos);
+
+    const nlohmann::json& state = s.answers[15];
+    EXPECT_EQ(state["panels"]["gameStart"], false) << "the tap reached the game";
+    EXPECT_NEAR(state["time"].get<double>(), (30 + 1 + 1 + 1 + 60) / 60.0, 1e-3) << "bad commands ran no frame";
+    const auto& velocity = state["player"]["velocity"];
+    EXPECT_GT(std::abs(velocity[0].get<double>()) + std::abs(velocity[2].get<double>()), 1.0) << "the drag walks";
+    EXPECT_EQ(s.answers[16], nlohmann::json::parse(R"({"ok":true})"));
+    EXPECT_NE(s.log.find("stage index 0"), std::string::npos) << "the summary goes to standard error";
+    EXPECT_TRUE(fs::exists(data.Path() / "prefs.json")) << "quitting saves";
+}
+
+TEST_F(Control, EndOfInputEndsTheSessionAndSaves) {
+    const Session s = Play("headless", "step 5\n");
+    EXPECT_EQ(s.status, 0) << s.log;
+    ASSERT_EQ(s.answers.size(), 1u);
+    const auto prefs = nlohmann::json::parse(ReadFile(data.Path() / "prefs.json"));
+    EXPECT_TRUE(prefs.contains("PermanentStore"));
+}
+
+// Draws with the GL driver, so it carries the rendering label (see tests/CMakeLists.txt).
+using ControlOffscreen = Control;
+
+TEST_F(ControlOffscreen, ScreenshotWritesAPicture) {
+    const fs::path shot = data.Path() / "shot.png";
+    const Session s = Play("offscreen", "step 3\nscreenshot " + shot.string() + "\nquit\n");
+    ASSERT_EQ(s.status, 0) << s.log;
+    ASSERT_EQ(s.answers.size(), 3u);
+    EXPECT_EQ(s.answers[1], nlohmann::json::parse(R"({"ok":true})")) << s.answers[1];
+    ASSERT_TRUE(fs::exists(shot));
+    const std::string png = ReadFile(shot);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+}  // namespace
