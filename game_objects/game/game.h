@@ -6,7 +6,7 @@
 //
 // Its code is split by concern: game.cpp (creation, start, saving, the state document),
 // stage_flow.cpp (gardens, facilities of the stage, sales goal, clearing), cameras.cpp (camera
-// switching and focus moves).
+// switching and focus moves), spawning.cpp (item models, their decorations, the two effects).
 #include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -29,7 +29,8 @@ class Scene;
 
 namespace Store {
 class PermanentStore;
-}
+struct CreatedPizza;
+}  // namespace Store
 
 namespace GameObjects {
 class PlayerMove;
@@ -130,6 +131,22 @@ public:
     void ClearStage();
     void SavePermanentStore();
 
+    // --- spawning: every item model is made here, so the look of an item is decided in one place.
+    // `parent` may be null (the scene root). Without a collider the item cannot be picked up: carried,
+    // stacked and source items are made so; items laid out for pickup with it.
+    engine::GameObject& InstantiateWheatPackage(engine::Transform* parent, bool withCollider);
+    // A dough dressed, hidden, with the decorated toppings of every pizza kind of the stage.
+    engine::GameObject& InstantiateFlour(engine::Transform* parent, bool withCollider);
+    // @warning throws std::out_of_range naming `toppingIndex` when the scene has no template for it.
+    engine::GameObject& InstantiateTopping(int toppingIndex, engine::Transform* parent, bool withCollider);
+    // A pizza of the kind, showing the look of its kind in this stage (the first stage's look when
+    // the kind is not among the stage's definitions).
+    engine::GameObject& InstantiatePizza(int pizzaIndex, engine::Transform* parent, bool withCollider);
+    // The pizza just decorated becomes the look of this stage's appearance index, and is saved.
+    void SetCreatedPizza(const Store::CreatedPizza& createdPizza);
+    void PlayActivatedEffectAt(engine::Vector3 position);
+    void PlayGradeUpEffectAt(engine::Vector3 position);
+
     // What a tool or test reads of a running game.
     nlohmann::ordered_json DumpState() const;
 
@@ -145,6 +162,12 @@ private:
     // Scene-set references may be left unset by a scene that lacks the object.
     static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
     void CheckStagesAgainstScene() const;
+    engine::GameObject& InstantiateFactoryDistribution(const engine::Prefab& prefab, engine::Transform* parent,
+                                                       bool withCollider);
+    // Three slot containers under `item`, filled with the pieces decorated for appearance `appearance`.
+    std::vector<engine::Ref<engine::GameObject>> DressWithCreatedPizza(engine::GameObject& item, int appearance,
+                                                                       bool active);
+    void PlayEffectAt(const engine::Prefab& prefab, engine::Vector3 position);
     void InitializeSalesGoal();
     void ShowSalesGoalBalloon();
     void InitializeGarden();

@@ -7,6 +7,11 @@
 #include "core/scene_names.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/model_builder.h"
+#include "game_objects/items/factory_distribution.h"
+#include "game_objects/items/pizza_complete.h"
+#include "game_objects/items/topping.h"
+#include "game_objects/items/wheat_package.h"
+#include "game_objects/make_pizza/pizza.h"
 #include "scene/palette.h"
 
 namespace scene::models {
@@ -25,16 +30,18 @@ namespace {
 // The trigger sphere is what a receiving area sees.
 constexpr float ITEM_TRIGGER_RADIUS = 0.35f;
 
-engine::Prefab ItemPrefab(const char* tag, std::function<void(ModelBuilder&)> build) {
+// Every item carries its FactoryDistribution; `build` adds the model and the item's own parts.
+engine::Prefab ItemPrefab(const char* tag, std::function<void(ModelBuilder&, GameObject&)> build) {
     return {tag, [name = std::string(tag), build](Scene& scene, Transform* parent) -> GameObject& {
                 GameObject& root = scene.CreateGameObject(name, parent);
                 root.SetTag(name);
                 ModelBuilder m(scene, root.transform());
-                build(m);
+                build(m, root);
                 auto& collider = root.AddComponent<engine::SphereCollider>();
                 collider.radius = ITEM_TRIGGER_RADIUS;
                 collider.center = {0, ITEM_TRIGGER_RADIUS * 0.5f, 0};
                 collider.isTrigger = true;
+                root.AddComponent<GameObjects::FactoryDistribution>();
                 return root;
             }};
 }
@@ -47,31 +54,46 @@ Color ToppingColor(int toppingIndex) {
 }
 
 engine::Prefab WheatPackagePrefab() {
-    return ItemPrefab(Tags::WHEAT_PACKAGE, [](ModelBuilder& m) {
+    return ItemPrefab(Tags::WHEAT_PACKAGE, [](ModelBuilder& m, GameObject& root) {
+        auto& package = root.AddComponent<WheatPackage>();
+        GameObject& wheat = m.Group("Wheat");
+        m.Push(wheat);
         m.Part(PrimitiveMesh::Box, {0, 0.09f, 0}, {0.5f, 0.18f, 0.36f}, pal::WHEAT);
         m.Part(PrimitiveMesh::Box, {0, 0.1f, 0}, {0.08f, 0.2f, 0.38f}, pal::WOOD_DARK);
+        m.Pop();
+        // Inside the mill the package turns into dough.
+        GameObject& dough = m.Group("Doug");
+        m.Push(dough);
+        m.Part(PrimitiveMesh::Cylinder, {0, 0.05f, 0}, {0.5f, 0.1f, 0.5f}, pal::DOUGH);
+        m.Pop();
+        dough.SetActive(false);
+        package.Wheat = wheat;
+        package.Doug = dough;
     });
 }
 
 engine::Prefab FlourPrefab() {
-    return ItemPrefab(Tags::FLOUR, [](ModelBuilder& m) {
+    return ItemPrefab(Tags::FLOUR, [](ModelBuilder& m, GameObject& root) {
         m.Part(PrimitiveMesh::Cylinder, {0, 0.05f, 0}, {0.55f, 0.1f, 0.55f}, pal::DOUGH);
+        root.AddComponent<Pizza>();
     });
 }
 
 engine::Prefab CarryToppingPrefab(int toppingIndex) {
-    return ItemPrefab(Tags::TOPPING, [toppingIndex](ModelBuilder& m) {
+    return ItemPrefab(Tags::TOPPING, [toppingIndex](ModelBuilder& m, GameObject& root) {
         m.Part(PrimitiveMesh::Box, {0, 0.07f, 0}, {0.46f, 0.14f, 0.34f}, pal::WOOD);
         m.Part(PrimitiveMesh::Sphere, {-0.1f, 0.17f, 0}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
         m.Part(PrimitiveMesh::Sphere, {0.1f, 0.17f, 0.02f}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
+        root.AddComponent<GameObjects::Topping>().TypeIndex = toppingIndex;
     });
 }
 
 engine::Prefab PizzaPrefab() {
-    return ItemPrefab(Tags::PIZZA, [](ModelBuilder& m) {
+    return ItemPrefab(Tags::PIZZA, [](ModelBuilder& m, GameObject& root) {
         m.Part(PrimitiveMesh::Cylinder, {0, 0.04f, 0}, {0.6f, 0.08f, 0.6f}, pal::CRUST);
         m.Part(PrimitiveMesh::Cylinder, {0, 0.07f, 0}, {0.5f, 0.04f, 0.5f}, pal::SAUCE);
         m.Part(PrimitiveMesh::Cylinder, {0, 0.09f, 0}, {0.44f, 0.03f, 0.44f}, pal::CHEESE);
+        root.AddComponent<GameObjects::PizzaComplete>();
     });
 }
 

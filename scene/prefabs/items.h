@@ -1,6 +1,8 @@
 #pragma once
 // Item templates: what a player carries and a facility lays out. Each item is tagged with its kind
-// (Tags::WHEAT_PACKAGE, FLOUR, TOPPING, PIZZA) and carries a trigger sphere.
+// (Tags::WHEAT_PACKAGE, FLOUR, TOPPING, PIZZA), carries a trigger sphere and a FactoryDistribution,
+// and its kind's component: WheatPackage (with its wheat and dough looks), Pizza on the flour dough,
+// Topping, PizzaComplete.
 #include "engine/math/vector.h"
 #include "engine/scene/prefab.h"
 

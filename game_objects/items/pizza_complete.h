@@ -1,0 +1,24 @@
+#pragma once
+// On every pizza model: its kind and the stage whose decorated pizza it shows. It finds its own
+// FactoryDistribution when it starts; before that it answers null.
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "game_objects/items/factory_distribution.h"
+
+namespace GameObjects {
+
+class PizzaComplete : public engine::Component {
+public:
+    int TypeIndex = 0;        // pizza index
+    int AppearanceIndex = 0;  // stage index of the look
+
+    FactoryDistribution* AsFactoryDistribution() const { return _factoryDistribution.Get(); }
+
+protected:
+    void Start() override { _factoryDistribution = gameObject().GetComponent<FactoryDistribution>(); }
+
+private:
+    engine::Ref<FactoryDistribution> _factoryDistribution;
+};
+
+}  // namespace GameObjects
