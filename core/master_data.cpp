@@ -279,6 +279,30 @@ void MasterData::LoadFactoryShopGradeUpTargets() {
     LoadFactoryShopGradeUpTargets(LoadResource(FACTORY_SHOP_TARGETS_RESOURCE));
 }
 
+namespace {
+
+// A pizza factory asks for the stage's toppings slot by slot and bakes once every slot in use is
+// filled: a topping after an empty slot, or one kind in two slots, would be taken in and never
+// baked. The slots in use come first, each a different kind.
+void CheckToppingSlots(const Row& row, const MasterData::ToppingSlots& slots) {
+    static constexpr const char* FIELDS[3] = {"topping01", "topping02", "topping03"};
+    for (size_t k = 1; k < slots.size(); ++k) {
+        if (slots[k] == ItemType::Topping0) continue;
+        if (slots[k - 1] == ItemType::Topping0) {
+            row.FailRange(std::string(FIELDS[k]) + " follows an empty slot: a stage's toppings fill its slots from " +
+                          FIELDS[0]);
+        }
+        for (size_t j = 0; j < k; ++j) {
+            if (slots[j] == slots[k]) {
+                row.FailRange(std::string(FIELDS[k]) + " repeats the topping of " + FIELDS[j] +
+                              ": each slot holds a different topping");
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void MasterData::LoadStages(std::string_view jsonText) {
     const Json document = ParseDocument(STAGES_RESOURCE, jsonText);
     const std::vector<Row> rows = KeptRows(STAGES_RESOURCE, document, "stageNumber", false);
@@ -348,7 +372,9 @@ void MasterData::LoadStages(std::string_view jsonText) {
         constexpr const char* NO_NEGATIVE_GARDENS = "a count of gardens cannot be negative";
         salesGoalOfStage.push_back(std::move(salesGoal));
         factorieOfStage.push_back(factoryCount);
-        toppingOfStage.push_back({{row.Topping("topping01"), row.Topping("topping02"), row.Topping("topping03")}});
+        const ToppingSlots toppings = {row.Topping("topping01"), row.Topping("topping02"), row.Topping("topping03")};
+        CheckToppingSlots(row, toppings);
+        toppingOfStage.push_back({toppings});
         toppingCountOfStage.push_back({{row.IntAtLeast("toppingCount01", 0, NO_NEGATIVE_TOPPINGS),
                                         row.IntAtLeast("toppingCount02", 0, NO_NEGATIVE_TOPPINGS),
                                         row.IntAtLeast("toppingCount03", 0, NO_NEGATIVE_TOPPINGS)}});

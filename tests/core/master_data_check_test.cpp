@@ -115,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal::None,
                     {}},
 
+        // Topping slots in use come first and differ: a factory would take in what it never bakes.
+        ContentCase{"ToppingAfterAnEmptySlot",
+                    {{"stages", 0, "topping03", "\"トマト\""}},
+                    Refusal::Range,
+                    {STAGES, "stageNumber 1", "topping03 follows an empty slot"}},
+        ContentCase{"ToppingInTwoSlots",
+                    {{"stages", 2, "topping03", "\"ハーブ\""}},
+                    Refusal::Range,
+                    {STAGES, "stageNumber 3", "topping03 repeats the topping of topping01"}},
+
         // Stages: every row is checked, the last one included, not only the stage being started.
         ContentCase{"AppearanceInTheLastStageOnly",
                     {{"stages", 2, "appearanceNumber01", "4"}},

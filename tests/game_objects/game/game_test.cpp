@@ -209,10 +209,10 @@ TEST_F(GameControllerTest, StageSetUpConfiguresFactoriesGardensAndFloors) {
     EXPECT_EQ(factories[1]->ToppingTypeList,
               (std::vector<ItemType>{ItemType::Topping2, ItemType::Topping5, ItemType::Topping6}));
     EXPECT_EQ(game->ToppingTypeList(),
-              (std::vector<ItemType>{ItemType::Topping3, ItemType::Topping0, ItemType::Topping4}));
-    EXPECT_EQ(game->ToppingCountList(), (std::vector<int>{4, 0, 2}));
+              (std::vector<ItemType>{ItemType::Topping3, ItemType::Topping4, ItemType::Topping0}));
+    EXPECT_EQ(game->ToppingCountList(), (std::vector<int>{4, 2, 0}));
     EXPECT_TRUE(toppingGardens[0]->ActiveSelf());
-    EXPECT_FALSE(toppingGardens[1]->ActiveSelf()) << "a no-topping slot hides its gardens";
+    EXPECT_FALSE(toppingGardens[2]->ActiveSelf()) << "a no-topping slot hides its gardens";
     EXPECT_FALSE(floors[0]->ActiveSelf());
     EXPECT_TRUE(floors[1]->ActiveSelf());
     // The unused factories go on the frame after start.
