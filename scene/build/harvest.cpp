@@ -7,6 +7,7 @@
 
 #include "engine/scene/scene.h"
 #include "game_objects/game/game.h"
+#include "game_objects/harvest/garden.h"
 #include "scene/build/place.h"
 #include "scene/layout.h"
 #include "scene/prefabs/buildings.h"
@@ -23,6 +24,7 @@ void BuildHarvest(engine::Scene& scene, Game& game, engine::Transform& world) {
         GameObject& garden =
             Place(scene, fmt::format("Wheat Garden {}", i + 1), wheat.transform(), lay::WHEAT_GARDENS[i]);
         models::WheatGarden(scene, garden.transform(), lay::WHEAT_GARDEN_SIZE, lay::WHEAT_STALKS_PER_SIDE);
+        garden.AddComponent<GameObjects::Garden>();
         game.WheatGardens.emplace_back(garden);
     }
     if (!game.WheatGardens.empty()) game.SetActiveGarden(game.WheatGardens.front().Get());
@@ -34,7 +36,7 @@ void BuildHarvest(engine::Scene& scene, Game& game, engine::Transform& world) {
         for (int i = 0; i < lay::TOPPING_GARDENS_PER_SLOT; ++i) {
             GameObject& garden = Place(scene, fmt::format("Topping Garden {}-{}", slot + 1, i + 1), group.transform(),
                                        lay::TOPPING_GARDENS[slot][i]);
-            models::ToppingGarden(scene, garden.transform(), lay::TOPPING_GARDEN_SIZE);
+            models::ToppingGarden(scene, garden.transform(), lay::TOPPING_GARDEN_SIZE, slot);
             slots[slot]->emplace_back(garden);
         }
     }

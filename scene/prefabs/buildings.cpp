@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "core/item_type.h"
+#include "core/scene_names.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/model_builder.h"
+#include "game_objects/harvest/topping_maker.h"
+#include "game_objects/harvest/wheat.h"
+#include "game_objects/items/factory_distribution.h"
 #include "scene/palette.h"
+#include "scene/prefabs/items.h"
 
 namespace scene::models {
 
@@ -19,15 +26,19 @@ namespace pal = scene::palette;
 
 namespace {
 
-GameObject& Root(Scene& scene, Transform& parent, const char* name) { return scene.CreateGameObject(name, &parent); }
+GameObject& Root(Scene& scene, Transform& parent, const char* name) {
+    return scene.CreateGameObject(name, &parent);
+}
 
 void Roof(ModelBuilder& m, Vector3 at, float width, float depth, Color color) {
     // A pitched roof from two tilted slabs meeting at the ridge.
     const float slope = 28.0f;
     const float half = width * 0.5f / std::cos(slope * engine::mathf::DEG2RAD);
     const float rise = width * 0.25f * std::tan(slope * engine::mathf::DEG2RAD);
-    m.Part(PrimitiveMesh::Box, at + Vector3{-width * 0.25f, rise, 0}, {half + 0.2f, 0.18f, depth + 0.3f}, color, {0, 0, slope});
-    m.Part(PrimitiveMesh::Box, at + Vector3{width * 0.25f, rise, 0}, {half + 0.2f, 0.18f, depth + 0.3f}, color, {0, 0, -slope});
+    m.Part(PrimitiveMesh::Box, at + Vector3{-width * 0.25f, rise, 0}, {half + 0.2f, 0.18f, depth + 0.3f}, color,
+           {0, 0, slope});
+    m.Part(PrimitiveMesh::Box, at + Vector3{width * 0.25f, rise, 0}, {half + 0.2f, 0.18f, depth + 0.3f}, color,
+           {0, 0, -slope});
 }
 
 void Window(ModelBuilder& m, Vector3 at, float size = 0.6f) {
@@ -134,29 +145,60 @@ GameObject& PizzaShop(Scene& scene, Transform& parent) {
     return root;
 }
 
+namespace {
+// A plant's harvest trigger: what the player's pick-up trigger meets when walking over it.
+void PlantTrigger(GameObject& plant, float radius) {
+    auto& trigger = plant.AddComponent<engine::SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = radius;
+    trigger.center = {0, radius, 0};
+}
+
+// The sprout a mowed plant shows while it grows back; hidden while the plant is ripe.
+GameObject& Sprout(ModelBuilder& m) {
+    GameObject& sprout = m.Group("Immature");
+    m.Push(sprout);
+    m.Part(PrimitiveMesh::Cylinder, {0, 0.1f, 0}, {0.06f, 0.2f, 0.06f}, pal::LEAF);
+    m.Part(PrimitiveMesh::Sphere, {0, 0.22f, 0}, {0.14f, 0.08f, 0.14f}, pal::LEAF);
+    m.Pop();
+    sprout.SetActive(false);
+    return sprout;
+}
+}  // namespace
+
 GameObject& WheatGarden(Scene& scene, Transform& parent, float size, int stalksPerSide) {
     GameObject& root = Root(scene, parent, "WheatGardenModel");
     ModelBuilder m(scene, root.transform());
     m.CastShadows(false).Part(PrimitiveMesh::Box, {0, 0.05f, 0}, {size, 0.1f, size}, pal::SOIL);
     for (int i = 0; i < stalksPerSide; ++i) {
-        m.Part(PrimitiveMesh::Box, {0, 0.11f, -size * 0.5f + (i + 0.5f) * size / stalksPerSide}, {size * 0.92f, 0.04f, 0.18f},
-               pal::SOIL_DARK);
+        m.Part(PrimitiveMesh::Box, {0, 0.11f, -size * 0.5f + (i + 0.5f) * size / stalksPerSide},
+               {size * 0.92f, 0.04f, 0.18f}, pal::SOIL_DARK);
     }
     const float step = size / static_cast<float>(stalksPerSide);
     for (int x = 0; x < stalksPerSide; ++x) {
         for (int z = 0; z < stalksPerSide; ++z) {
-            GameObject& stalk = m.Group("Stalk", {-size * 0.5f + (x + 0.5f) * step, 0.1f, -size * 0.5f + (z + 0.5f) * step});
+            GameObject& stalk =
+                m.Group("Stalk", {-size * 0.5f + (x + 0.5f) * step, 0.1f, -size * 0.5f + (z + 0.5f) * step});
+            stalk.SetTag(Tags::WHEAT);
             m.Push(stalk);
+            GameObject& ripe = m.Group("Mature");
+            m.Push(ripe);
             m.Part(PrimitiveMesh::Cylinder, {0, 0.35f, 0}, {0.08f, 0.7f, 0.08f}, pal::WHEAT_STEM);
             m.Part(PrimitiveMesh::Capsule, {0, 0.8f, 0}, {0.22f, 0.22f, 0.22f}, pal::WHEAT);
             m.Part(PrimitiveMesh::Cylinder, {0.12f, 0.3f, 0}, {0.05f, 0.5f, 0.05f}, pal::WHEAT_STEM, {0, 0, -20});
             m.Pop();
+            GameObject& sprout = Sprout(m);
+            m.Pop();
+            PlantTrigger(stalk, step * 0.4f);
+            auto& wheat = stalk.AddComponent<GameObjects::Wheat>();
+            wheat.matureModel = ripe;
+            wheat.immatureModel = sprout;
         }
     }
     return root;
 }
 
-GameObject& ToppingGarden(Scene& scene, Transform& parent, float size) {
+GameObject& ToppingGarden(Scene& scene, Transform& parent, float size, int slot) {
     GameObject& root = Root(scene, parent, "ToppingGardenModel");
     ModelBuilder m(scene, root.transform());
     m.CastShadows(false).Part(PrimitiveMesh::Box, {0, 0.05f, 0}, {size, 0.1f, size}, pal::SOIL);
@@ -165,10 +207,32 @@ GameObject& ToppingGarden(Scene& scene, Transform& parent, float size) {
     for (int x = 0; x < 3; ++x) {
         for (int z = 0; z < 3; ++z) {
             GameObject& plant = m.Group("Plant", {(x - 1) * size / 3.2f, 0.1f, (z - 1) * size / 3.2f});
+            plant.SetTag(Tags::TOPPING);
             m.Push(plant);
+            GameObject& ripe = m.Group("Mature");
+            m.Push(ripe);
             m.Part(PrimitiveMesh::Sphere, {0, 0.28f, 0}, {0.55f, 0.45f, 0.55f}, pal::LEAF);
-            m.Part(PrimitiveMesh::Sphere, {0.12f, 0.42f, -0.12f}, {0.16f, 0.16f, 0.16f}, Color::Hex(0xE8553E));
+            // One fruit look per topping kind; the plant shows the stage's kind of its slot.
+            std::vector<engine::Ref<GameObject>> fruits;
+            for (int topping = 0; topping < ItemTypeExtension::TOPPING_TYPE_COUNT; ++topping) {
+                GameObject& fruit = m.Group("Fruit");
+                m.Push(fruit);
+                m.Part(PrimitiveMesh::Sphere, {0.12f, 0.42f, -0.12f}, {0.16f, 0.16f, 0.16f}, ToppingColor(topping));
+                m.Part(PrimitiveMesh::Sphere, {-0.14f, 0.38f, 0.08f}, {0.13f, 0.13f, 0.13f}, ToppingColor(topping));
+                m.Pop();
+                fruit.SetActive(false);
+                fruits.emplace_back(fruit);
+            }
             m.Pop();
+            GameObject& sprout = Sprout(m);
+            m.Pop();
+            PlantTrigger(plant, size / 8.0f);
+            plant.AddComponent<GameObjects::FactoryDistribution>();
+            auto& maker = plant.AddComponent<GameObjects::ToppingMaker>();
+            maker.matureModel = ripe;
+            maker.immatureModel = sprout;
+            maker.toppingNum = slot;
+            maker.toppings = std::move(fruits);
         }
     }
     return root;
@@ -204,8 +268,10 @@ GameObject& Fence(Scene& scene, Transform& parent, float halfWidth, float halfDe
         const float length = d.Magnitude();
         const int posts = static_cast<int>(length / 1.5f);
         const float yaw = std::atan2(d.x, d.z) * engine::mathf::RAD2DEG;
-        m.Part(PrimitiveMesh::Box, (from + to) * 0.5f + Vector3{0, 0.55f, 0}, {0.08f, 0.12f, length}, pal::FENCE, {0, yaw, 0});
-        m.Part(PrimitiveMesh::Box, (from + to) * 0.5f + Vector3{0, 0.3f, 0}, {0.08f, 0.12f, length}, pal::FENCE, {0, yaw, 0});
+        m.Part(PrimitiveMesh::Box, (from + to) * 0.5f + Vector3{0, 0.55f, 0}, {0.08f, 0.12f, length}, pal::FENCE,
+               {0, yaw, 0});
+        m.Part(PrimitiveMesh::Box, (from + to) * 0.5f + Vector3{0, 0.3f, 0}, {0.08f, 0.12f, length}, pal::FENCE,
+               {0, yaw, 0});
         for (int i = 0; i <= posts; ++i) {
             m.Part(PrimitiveMesh::Box, Vector3::Lerp(from, to, static_cast<float>(i) / posts) + Vector3{0, 0.4f, 0},
                    {0.16f, 0.8f, 0.16f}, pal::FENCE);
@@ -246,25 +312,29 @@ GameObject& Kitchen(Scene& scene, Transform& parent) {
     m.Part(PrimitiveMesh::Box, {0, -0.05f, 0}, {14, 0.1f, 10}, Color::Hex(0xE9D8C0));
     for (int x = -3; x <= 3; ++x) {
         for (int z = -2; z <= 2; ++z) {
-            if ((x + z) % 2 == 0) m.Part(PrimitiveMesh::Box, {x * 2.0f, 0.001f, z * 2.0f}, {2, 0.01f, 2}, Color::Hex(0xD6C2A5));
+            if ((x + z) % 2 == 0)
+                m.Part(PrimitiveMesh::Box, {x * 2.0f, 0.001f, z * 2.0f}, {2, 0.01f, 2}, Color::Hex(0xD6C2A5));
         }
     }
     m.CastShadows(true);
-    m.Part(PrimitiveMesh::Box, {0, 0.45f, 0}, {4.0f, 0.9f, 2.4f}, pal::WOOD_DARK);       // table
+    m.Part(PrimitiveMesh::Box, {0, 0.45f, 0}, {4.0f, 0.9f, 2.4f}, pal::WOOD_DARK);         // table
     m.Part(PrimitiveMesh::Box, {0, 0.93f, 0}, {3.0f, 0.06f, 1.8f}, Color::Hex(0xE3B778));  // board
     m.Part(PrimitiveMesh::Sphere, {3.2f, 1.0f, 1.6f}, {2.2f, 2.0f, 2.0f}, pal::BRICK);     // oven
     m.Part(PrimitiveMesh::Box, {3.2f, 0.8f, 0.65f}, {1.0f, 0.7f, 0.1f}, Color::Hex(0x3A2420));
-    m.Part(PrimitiveMesh::Box, {0, 2.0f, 3.0f}, {8, 4, 0.2f}, pal::WALL_CREAM);            // back wall
+    m.Part(PrimitiveMesh::Box, {0, 2.0f, 3.0f}, {8, 4, 0.2f}, pal::WALL_CREAM);  // back wall
     return root;
 }
 
 GameObject& Tree(Scene& scene, Transform& parent, float height) {
     GameObject& root = Root(scene, parent, "Tree");
     ModelBuilder m(scene, root.transform());
-    m.CastShadows(false).Part(PrimitiveMesh::Cylinder, {0, height * 0.3f, 0}, {0.3f, height * 0.6f, 0.3f}, pal::WOOD_DARK);
+    m.CastShadows(false).Part(PrimitiveMesh::Cylinder, {0, height * 0.3f, 0}, {0.3f, height * 0.6f, 0.3f},
+                              pal::WOOD_DARK);
     m.CastShadows(true);
-    m.Part(PrimitiveMesh::Cone, {0, height * 0.75f, 0}, {height * 0.7f, height * 0.6f, height * 0.7f}, Color::Hex(0x3E8E4A));
-    m.Part(PrimitiveMesh::Cone, {0, height * 1.05f, 0}, {height * 0.5f, height * 0.5f, height * 0.5f}, Color::Hex(0x4FA35A));
+    m.Part(PrimitiveMesh::Cone, {0, height * 0.75f, 0}, {height * 0.7f, height * 0.6f, height * 0.7f},
+           Color::Hex(0x3E8E4A));
+    m.Part(PrimitiveMesh::Cone, {0, height * 1.05f, 0}, {height * 0.5f, height * 0.5f, height * 0.5f},
+           Color::Hex(0x4FA35A));
     return root;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// What a wheat stalk and a topping plant share: a ripe look and a sprout look, a trigger the
+// player harvests through, regrowth after a harvest, and a lean away from the player walking by.
+#include "engine/math/vector.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+class Collider;
+class Component;
+}  // namespace engine
+
+namespace GameObjects {
+
+class Player;
+
+class PlantGrowth {
+public:
+    static constexpr float SPROUT_AFTER = 10.0f;  // seconds after a harvest
+    static constexpr float RIPE_LOOK_AFTER = 19.5f;
+    static constexpr float HARVESTABLE_AFTER = 20.0f;
+    static constexpr float PLAYER_WAVING_WHEAT_DISTANCE = 1.2f;
+    static constexpr float MAX_ROTATION_RATIO = 0.15f;  // of a right angle: 13.5 degrees
+    static constexpr float KEEP_BASE = 0.9f;            // share of the old rotation kept per 0.01 s
+    static constexpr float KEEP_UNIT = 0.01f;
+
+    // At start: the plant's own collider, the player, and its rest rotation (its local rotation now).
+    void Start(engine::Component& plant);
+    // Harvests: the plant goes bare and grows back on `plant`'s schedule.
+    void Mow(engine::Component& plant, engine::GameObject* matureModel, engine::GameObject* immatureModel);
+    // Eases the plant toward its lean for this frame.
+    void Lean(engine::Component& plant, float deltaTime);
+    bool IsRipe() const;
+
+private:
+    engine::Ref<engine::Collider> _collider;
+    engine::Ref<engine::GameObject> _player;
+    engine::Quaternion _initialRotation = engine::Quaternion::Identity();
+    engine::Quaternion _preferredRotation = engine::Quaternion::Identity();
+};
+
+}  // namespace GameObjects
