@@ -82,8 +82,12 @@ void PlantGrowth::Lean(engine::Component& plant, float deltaTime) {
             _preferredRotation = engine::Quaternion::AngleAxis(ratio * 90.0f, axis) * _initialRotation;
         }
     }
+    // Most plants stand at rest most of the time: leave their transforms (and what is cached below
+    // them) untouched.
+    const engine::Quaternion current = transform.LocalRotation();
+    if (std::abs(engine::Quaternion::Dot(current, _preferredRotation)) > 1.0f - 1e-7f) return;
     const float keep = std::pow(KEEP_BASE, deltaTime / KEEP_UNIT);
-    transform.SetLocalRotation(engine::Quaternion::Slerp(_preferredRotation, transform.LocalRotation(), keep));
+    transform.SetLocalRotation(engine::Quaternion::Slerp(_preferredRotation, current, keep));
 }
 
 }  // namespace GameObjects
