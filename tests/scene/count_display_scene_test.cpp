@@ -10,6 +10,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/text.h"
 #include "game_objects/game/game.h"
+#include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/hud/contribution_balloon.h"
 #include "game_objects/hud/item_count_row.h"
 #include "game_objects/hud/player_stock_panel.h"
 #include "game_objects/hud/sales_goal_balloon.h"
@@ -148,6 +150,26 @@ TEST_F(CountDisplays, TheStockColumnShownAgainKeepsItsKindsAndTheirOrder) {
     panel.SetActivePizzaIndices({});
     panel.SetActiveToppingIndices({});
     EXPECT_EQ(StockRows(), "Wheat 0, Flour 0");
+}
+
+TEST_F(CountDisplays, AFactoryToBuildShowsThePizzaThatFactoryMakes) {
+    LoadAtStage(1);
+    engine::GameObject& go = GetScene().CreateGameObject("contribution balloon");
+    auto& balloon = go.AddComponent<GameObjects::ContributionBalloon>();
+    for (int i = 0; i < ItemTypeExtension::PIZZA_TYPE_COUNT; ++i) {
+        balloon.iconPizzas.emplace_back(&GetScene().CreateGameObject("pizza", &go.transform()));
+    }
+    AdvanceFrames(1);
+    const auto& factories = GetGame().PizzasFactories();
+    ASSERT_GE(factories.size(), 2u);
+    for (int factory = 0; factory < 2; ++factory) {
+        balloon.Show(GradeUpTarget::BuildPizzasFactory, factory, {{ItemType::Flour, 10}});
+        const int pizza = factories[static_cast<size_t>(factory)]->PizzaIndex;
+        for (int i = 0; i < ItemTypeExtension::PIZZA_TYPE_COUNT; ++i) {
+            EXPECT_EQ(balloon.iconPizzas[static_cast<size_t>(i)]->ActiveSelf(), i == pizza)
+                << "factory " << factory << ", pizza icon " << i;
+        }
+    }
 }
 
 }  // namespace

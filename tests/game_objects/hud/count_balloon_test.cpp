@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game_objects/hud/contribution_balloon.h"
 #include "game_objects/hud/factory_count_balloon.h"
 #include "game_objects/hud/item_count_balloon.h"
 #include "game_objects/hud/item_count_row.h"
@@ -242,6 +244,95 @@ TEST_F(CountBalloons, TheFactoryBalloonWritesEveryFrameAndLeavesRowsPastTheList)
     balloon.ShowAsFraction({{ItemType::Flour, 3, 1500}});
     EXPECT_EQ(balloon.itemCountRows[0]->countText->text, "3/1,500") << "no change test";
     EXPECT_EQ(balloon.itemCountRows[1]->countText->text, "0/10");
+}
+
+class Contribution : public CountBalloons {
+protected:
+    void SetUp() override {
+        CountBalloons::SetUp();
+        balloon = &balloonObject.AddComponent<GameObjects::ContributionBalloon>();
+        auto icon = [&](const char* name) { return engine::Ref<GameObject>(&scene.CreateGameObject(name, &balloonObject.transform())); };
+        balloon->iconPlayerGrade2 = icon("player grade 2");
+        balloon->iconPlayerGrade3 = icon("player grade 3");
+        balloon->iconMill = icon("mill");
+        balloon->iconPizzasFactory = icon("pizzas factory");
+        balloon->iconTractor = icon("tractor");
+        balloon->iconMinecart = icon("minecart");
+        balloon->iconWorker = icon("worker");
+        for (int i = 0; i < 2; ++i) balloon->iconPizzas.push_back(icon("pizza"));
+        balloon->gradeText = &icon("grade")->AddComponent<engine::Text>();
+        for (int i = 0; i < 2; ++i) {
+            balloon->balloonsForGradeUp.push_back(icon("for grade-up"));
+            balloon->balloonsForFacility.push_back(icon("for facility"));
+            balloon->itemCountRows.emplace_back(&MakeRow(balloonObject.transform()));
+        }
+    }
+    // The names of the balloon's shown direct children that are not rows.
+    std::string Shown() {
+        std::string shown;
+        for (engine::Transform* child : balloonObject.transform().Children()) {
+            GameObject& go = child->gameObject();
+            if (go.ActiveSelf() && !go.GetComponent<ItemCountRow>()) shown += (shown.empty() ? "" : ", ") + go.Name();
+        }
+        return shown;
+    }
+    GameObject& balloonObject = scene.CreateGameObject("contribution balloon");
+    GameObjects::ContributionBalloon* balloon = nullptr;
+};
+
+bool SameColor(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+struct TargetCase {
+    GradeUpTarget target;
+    const char* shown;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << ToString(c.target); }
+
+class ContributionTargets : public Contribution, public testing::WithParamInterface<TargetCase> {};
+
+TEST_P(ContributionTargets, ShowsTheFacilityBackgroundAndWhatTheUpgradeBrings) {
+    balloon->Show(GetParam().target, 0, {{ItemType::Wheat, 20}, {ItemType::Flour, 5}});
+    EXPECT_EQ(Shown(), std::string(GetParam().shown) + (*GetParam().shown ? ", " : "") + "for facility");
+    EXPECT_EQ(ShownIcons(*balloon->itemCountRows[0]), "wheat");
+    EXPECT_EQ(balloon->itemCountRows[1]->countText->text, "5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ContributionTargets,
+                         testing::Values(TargetCase{GradeUpTarget::None, ""}, TargetCase{GradeUpTarget::BuildMill, "mill"},
+                                         TargetCase{GradeUpTarget::MillMaxGrade, "mill"},
+                                         TargetCase{GradeUpTarget::BuildPizzasFactory, "pizza"},
+                                         TargetCase{GradeUpTarget::PizzasFactoryMaxGrade, "pizzas factory"},
+                                         TargetCase{GradeUpTarget::PlayerGrade2, "player grade 2"},
+                                         TargetCase{GradeUpTarget::PlayerGrade3, "player grade 3"},
+                                         TargetCase{GradeUpTarget::AddTractor, "tractor"},
+                                         TargetCase{GradeUpTarget::AddMinecart, "minecart"},
+                                         TargetCase{GradeUpTarget::AddWorker, "worker"}));
+
+TEST_F(Contribution, OwnGradeReadsItsNextLevelInTheGradesColour) {
+    const engine::Color before = balloon->gradeText->color;
+    balloon->Show(GradeUpTarget::SelfGrade, 0, {{ItemType::Flour, 3}});
+    EXPECT_EQ(Shown(), "grade, for grade-up");
+    EXPECT_EQ(balloon->gradeText->text, "LEVEL1");
+    EXPECT_TRUE(SameColor(balloon->gradeText->color, before)) << "grade 0 keeps the label's colour";
+    balloon->Show(GradeUpTarget::SelfGrade, 1, {{ItemType::Flour, 3}, {ItemType::Wheat, 1}});
+    EXPECT_EQ(balloon->gradeText->text, "LEVEL2");
+    EXPECT_TRUE(SameColor(balloon->gradeText->color, {100.0f / 255.0f, 248.0f / 255.0f, 97.0f / 255.0f, 1.0f}));
+    balloon->Show(GradeUpTarget::SelfGrade, 2, {{ItemType::Flour, 3}});
+    EXPECT_TRUE(SameColor(balloon->gradeText->color, {248.0f / 255.0f, 96.0f / 255.0f, 96.0f / 255.0f, 1.0f}));
+}
+
+TEST_F(Contribution, NothingLeftToHandInHidesIt) {
+    balloon->Show(GradeUpTarget::AddWorker, 0, {{ItemType::Wheat, 1}});
+    balloon->Show(GradeUpTarget::AddWorker, 0, {});
+    EXPECT_FALSE(balloonObject.ActiveSelf());
+}
+
+TEST_F(Contribution, ATargetOutsideTheTableIsRefusedWithTheBackgroundShown) {
+    EXPECT_THROW(balloon->Show(static_cast<GradeUpTarget>(11), 0, {{ItemType::Wheat, 1}}), std::out_of_range);
+    EXPECT_TRUE(balloonObject.ActiveSelf());
+    EXPECT_EQ(Shown(), "for facility");
+    EXPECT_FALSE(balloon->itemCountRows[0]->gameObject().ActiveSelf());
 }
 
 }  // namespace
