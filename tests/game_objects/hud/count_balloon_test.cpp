@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game_objects/hud/contribution_balloon.h"
+#include "game_objects/hud/contribution_required_count.h"
 #include "game_objects/hud/factory_count_balloon.h"
 #include "game_objects/hud/item_count_balloon.h"
 #include "game_objects/hud/item_count_row.h"
@@ -333,6 +334,25 @@ TEST_F(Contribution, ATargetOutsideTheTableIsRefusedWithTheBackgroundShown) {
     EXPECT_TRUE(balloonObject.ActiveSelf());
     EXPECT_EQ(Shown(), "for facility");
     EXPECT_FALSE(balloon->itemCountRows[0]->gameObject().ActiveSelf());
+}
+
+TEST_F(CountBalloons, ARequiredCountShowsItsKindAndAGroupedCount) {
+    GameObject& go = scene.CreateGameObject("required");
+    auto& required = go.AddComponent<GameObjects::ContributionRequiredCount>();
+    required.iconWheat = &scene.CreateGameObject("wheat", &go.transform());
+    required.iconFlour = &scene.CreateGameObject("flour", &go.transform());
+    for (int i = 0; i < 2; ++i) required.iconsPizza.emplace_back(&scene.CreateGameObject("pizza", &go.transform()));
+    required.countText = &scene.CreateGameObject("count", &go.transform()).AddComponent<engine::Text>();
+    required.Hide();
+
+    required.Show(ItemType::Pizza1, 12000);
+    EXPECT_TRUE(go.ActiveSelf());
+    EXPECT_TRUE(required.iconsPizza[1]->ActiveSelf());
+    EXPECT_EQ(required.countText->text, "12,000");
+    required.Show(ItemType::Wheat, 3);
+    EXPECT_FALSE(required.iconsPizza[1]->ActiveSelf());
+    EXPECT_TRUE(required.iconWheat->ActiveSelf());
+    EXPECT_EQ(required.countText->text, "3");
 }
 
 }  // namespace
