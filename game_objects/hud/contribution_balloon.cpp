@@ -28,7 +28,9 @@ void ContributionBalloon::OnEnable() {
     _size.OnEnable(*this);
 }
 
-void ContributionBalloon::Start() { _gameScript = Game::Find(scene()); }
+void ContributionBalloon::Start() {
+    _gameScript = Game::Find(scene());
+}
 
 Game* ContributionBalloon::GameScript() {
     if (!_gameScript) _gameScript = Game::Find(scene());
@@ -116,7 +118,9 @@ void ContributionBalloon::ShowPizzaOfFactory(int factoryIndex) {
     SetActive(iconPizzas[static_cast<size_t>(pizzaIndex)], true);
 }
 
-void ContributionBalloon::Hide() { gameObject().SetActive(false); }
+void ContributionBalloon::Hide() {
+    gameObject().SetActive(false);
+}
 
 void ContributionBalloon::UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains) {
     for (size_t i = 0; i < remains.size() && i < itemCountRows.size(); ++i) {

@@ -23,11 +23,14 @@ void ContributionRequiredCount::Show(ItemType itemType, int count) {
         SetActive(iconFlour, true);
     } else {
         const int pizza = ItemTypeExtension::GetPizzaIndex(itemType);
-        if (pizza >= 0 && pizza < static_cast<int>(iconsPizza.size())) SetActive(iconsPizza[static_cast<size_t>(pizza)], true);
+        if (pizza >= 0 && pizza < static_cast<int>(iconsPizza.size()))
+            SetActive(iconsPizza[static_cast<size_t>(pizza)], true);
     }
     if (countText) countText->SetText(engine::NumberFormat::Grouped(count));
 }
 
-void ContributionRequiredCount::Hide() { gameObject().SetActive(false); }
+void ContributionRequiredCount::Hide() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace GameObjects

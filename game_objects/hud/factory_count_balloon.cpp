@@ -6,7 +6,9 @@
 
 namespace GameObjects {
 
-void FactoryCountBalloon::Show(int count) { ShowBalloonForRows(gameObject(), balloons, itemCountRows, count); }
+void FactoryCountBalloon::Show(int count) {
+    ShowBalloonForRows(gameObject(), balloons, itemCountRows, count);
+}
 
 void FactoryCountBalloon::ShowAsFraction(const FractionRemains& remains) {
     for (size_t i = 0; i < remains.size() && i < itemCountRows.size(); ++i) {

@@ -53,12 +53,16 @@ void ItemCountRow::ShowText(ItemType itemType, const std::string& text) {
     if (!_enabled) _writtenWhileDisabled = true;
 }
 
-void ItemCountRow::Show(ItemType itemType, int count) { ShowText(itemType, std::to_string(count)); }
+void ItemCountRow::Show(ItemType itemType, int count) {
+    ShowText(itemType, std::to_string(count));
+}
 
 void ItemCountRow::ShowAsFraction(ItemType itemType, int numerator, int denominator) {
     ShowText(itemType, engine::NumberFormat::Grouped(numerator) + "/" + engine::NumberFormat::Grouped(denominator));
 }
 
-void ItemCountRow::Hide() { gameObject().SetActive(false); }
+void ItemCountRow::Hide() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace GameObjects

@@ -6,9 +6,13 @@
 
 namespace GameObjects {
 
-void SalesGoalBalloon::Show(int count) { ShowBalloonForRows(gameObject(), balloons, itemCountRows, count); }
+void SalesGoalBalloon::Show(int count) {
+    ShowBalloonForRows(gameObject(), balloons, itemCountRows, count);
+}
 
-void SalesGoalBalloon::Hide() { gameObject().SetActive(false); }
+void SalesGoalBalloon::Hide() {
+    gameObject().SetActive(false);
+}
 
 void SalesGoalBalloon::UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains) {
     for (size_t i = 0; i < remains.size() && i < itemCountRows.size(); ++i) {

@@ -43,15 +43,20 @@ GameObject& Icon(engine::Scene& scene, engine::Transform& parent, const std::str
     return rim;
 }
 
-engine::Color PizzaIconColor() { return pal::CRUST; }
-engine::Color ToppingIconColor(int topping) { return pal::TOPPINGS[topping]; }
+engine::Color PizzaIconColor() {
+    return pal::CRUST;
+}
+engine::Color ToppingIconColor(int topping) {
+    return pal::TOPPINGS[topping];
+}
 
 // One row of the stock panel: a container with the item's icon and its count.
 GameObject& StockRow(engine::Scene& scene, engine::Transform& panel, const std::string& name, engine::Color color) {
     GameObject& row = Element(scene, name, panel, {lay::TOP, lay::STOCK_ROW_SIZE, {}});
     Panel(row, pal::UI_STOCK_ROW, lay::STOCK_ROW_SIZE.y * 0.5f).raycastTarget = false;
     Icon(scene, row.transform(), "Icon", lay::STOCK_ICON, color);
-    auto& count = Label(scene, "Count", row.transform(), lay::STOCK_COUNT, "0", lay::STOCK_COUNT_FONT_SIZE, pal::UI_INK);
+    auto& count =
+        Label(scene, "Count", row.transform(), lay::STOCK_COUNT, "0", lay::STOCK_COUNT_FONT_SIZE, pal::UI_INK);
     count.alignment = engine::TextAlign::Right;
     return row;
 }
@@ -66,7 +71,8 @@ GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& b
     counts.iconWheat = Icon(scene, row.transform(), "Wheat", icon, pal::WHEAT);
     counts.iconFlour = Icon(scene, row.transform(), "Flour", icon, pal::FLOUR_SACK);
     for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
-        counts.iconsPizza.emplace_back(&Icon(scene, row.transform(), fmt::format("Pizza {}", pizza), icon, PizzaIconColor()));
+        counts.iconsPizza.emplace_back(
+            &Icon(scene, row.transform(), fmt::format("Pizza {}", pizza), icon, PizzaIconColor()));
     }
     for (int topping = 0; topping < ItemTypeExtension::TOPPING_TYPE_COUNT; ++topping) {
         counts.iconsTopping.emplace_back(

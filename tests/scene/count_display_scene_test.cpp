@@ -9,8 +9,8 @@
 #include "engine/platform/number_format.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/text.h"
-#include "game_objects/game/game.h"
 #include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/game/game.h"
 #include "game_objects/hud/contribution_balloon.h"
 #include "game_objects/hud/item_count_row.h"
 #include "game_objects/hud/player_stock_panel.h"
@@ -28,8 +28,8 @@ protected:
     void SetUp() override { engine::NumberFormat::Set(",", "."); }
 
     void LoadAtStage(int stageIndex) {
-        engine::PlayerPrefs::SetString("PermanentStore",
-                                       nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
+        engine::PlayerPrefs::SetString(
+            "PermanentStore", nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
         Load();
     }
     Store::PermanentStore& store() { return Store::PermanentStore::Instance(); }

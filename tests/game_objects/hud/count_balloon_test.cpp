@@ -67,7 +67,9 @@ struct IconCase {
     const char* shown;
 };
 
-void PrintTo(const IconCase& c, std::ostream* os) { *os << ToString(c.itemType); }
+void PrintTo(const IconCase& c, std::ostream* os) {
+    *os << ToString(c.itemType);
+}
 
 class RowIcons : public CountBalloons, public testing::WithParamInterface<IconCase> {};
 
@@ -144,9 +146,9 @@ TEST_F(MillBalloon, WritesTheFractionWithGroupSeparatorsOnlyWhenAValueChanges) {
         const char* text;
         const char* icon;
     };
-    for (const Change& c : {Change{ItemType::Flour, 1234, 20000, "1,234/20,000", "flour"},
-                            Change{ItemType::Flour, 5, 20000, "5/20,000", "flour"},
-                            Change{ItemType::Flour, 5, 40, "5/40", "flour"}}) {
+    for (const Change& c :
+         {Change{ItemType::Flour, 1234, 20000, "1,234/20,000", "flour"},
+          Change{ItemType::Flour, 5, 20000, "5/20,000", "flour"}, Change{ItemType::Flour, 5, 40, "5/40", "flour"}}) {
         row->countText->text = "untouched";
         balloon->ShowAsFraction(c.itemType, c.numerator, c.denominator);
         EXPECT_EQ(row->countText->text, c.text);
@@ -252,7 +254,9 @@ protected:
     void SetUp() override {
         CountBalloons::SetUp();
         balloon = &balloonObject.AddComponent<GameObjects::ContributionBalloon>();
-        auto icon = [&](const char* name) { return engine::Ref<GameObject>(&scene.CreateGameObject(name, &balloonObject.transform())); };
+        auto icon = [&](const char* name) {
+            return engine::Ref<GameObject>(&scene.CreateGameObject(name, &balloonObject.transform()));
+        };
         balloon->iconPlayerGrade2 = icon("player grade 2");
         balloon->iconPlayerGrade3 = icon("player grade 3");
         balloon->iconMill = icon("mill");
@@ -281,14 +285,18 @@ protected:
     GameObjects::ContributionBalloon* balloon = nullptr;
 };
 
-bool SameColor(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColor(engine::Color a, engine::Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 struct TargetCase {
     GradeUpTarget target;
     const char* shown;
 };
 
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << ToString(c.target); }
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << ToString(c.target);
+}
 
 class ContributionTargets : public Contribution, public testing::WithParamInterface<TargetCase> {};
 
@@ -300,7 +308,8 @@ TEST_P(ContributionTargets, ShowsTheFacilityBackgroundAndWhatTheUpgradeBrings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ContributionTargets,
-                         testing::Values(TargetCase{GradeUpTarget::None, ""}, TargetCase{GradeUpTarget::BuildMill, "mill"},
+                         testing::Values(TargetCase{GradeUpTarget::None, ""},
+                                         TargetCase{GradeUpTarget::BuildMill, "mill"},
                                          TargetCase{GradeUpTarget::MillMaxGrade, "mill"},
                                          TargetCase{GradeUpTarget::BuildPizzasFactory, "pizza"},
                                          TargetCase{GradeUpTarget::PizzasFactoryMaxGrade, "pizzas factory"},
