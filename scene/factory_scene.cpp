@@ -64,6 +64,8 @@ void BuildFactoryScene(engine::Scene& scene) {
 
     engine::Transform& canvas = build::BuildScreenCanvas(scene);
     build::BuildHud(scene, canvas, game);
+    build::BuildStockPanel(scene, canvas, game);
+    build::BuildSalesGoalBalloon(scene, game);
     build::BuildPanels(scene, canvas, game, texts, MasterData::TotalStageCount());
     build::BuildTutorial(scene);
 }

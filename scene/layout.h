@@ -65,6 +65,18 @@ constexpr Vector3 PIZZA_SHOP_COUNTER_AREA_SIZE{1.8f, 0.0f, 1.6f};
 constexpr std::array<Vector3, 4> CUSTOMER_POSITIONS{{
     {3.5f, 0.0f, 12.5f}, {4.9f, 0.0f, 12.2f}, {6.3f, 0.0f, 12.2f}, {7.7f, 0.0f, 12.2f}}};
 constexpr Vector3 CUSTOMER_EXIT{10.2f, 0.0f, 11.0f};
+// The sales-goal balloon floats over the shop's roof, in canvas units of its world canvas (one row
+// per pizza kind of the goal, at most one per factory). Its rows hang from the top, so a short goal
+// floats higher rather than sinking into the roof.
+constexpr Vector3 SALES_GOAL_BALLOON_OFFSET{-0.5f, 1.2f, -3.8f};
+constexpr int SALES_GOAL_BALLOON_ROWS = 4;
+constexpr float BALLOON_ROW_HEIGHT = 96.0f;
+constexpr float BALLOON_PADDING = 18.0f;
+constexpr float BALLOON_WIDTH = 300.0f;
+// Metres per canvas unit: readable from the player's camera at the balloon's small size.
+constexpr float BALLOON_WORLD_SCALE = 0.017f;
+constexpr float BALLOON_ICON_SIZE = 74.0f;
+constexpr float BALLOON_COUNT_FONT_SIZE = 64.0f;
 
 constexpr int WHEAT_GARDEN_COUNT = 4;
 constexpr std::array<Vector3, WHEAT_GARDEN_COUNT> WHEAT_GARDENS{{
@@ -169,6 +181,15 @@ constexpr float CLEAR_STAMP_FONT_SIZE = 110.0f;
 constexpr UiPlace KITCHEN_BANNER{TOP, {900, 220}, {0, -260}};
 constexpr engine::Vector2 KITCHEN_BANNER_TITLE_SIZE{860, 200};
 constexpr float KITCHEN_BANNER_FONT_SIZE = 84.0f;
+
+// The player stock panel: a column of rows down the left edge, wheat and flour first.
+constexpr UiPlace STOCK_PANEL{{0.0f, 1.0f}, {250, 900}, {28, -28}};
+constexpr engine::Vector2 STOCK_ROW_SIZE{250, 78};
+constexpr float STOCK_ROW_SPACING = 10.0f;
+constexpr float STOCK_ICON_SIZE = 58.0f;
+constexpr UiPlace STOCK_ICON{LEFT, {STOCK_ICON_SIZE, STOCK_ICON_SIZE}, {12, 0}};
+constexpr UiPlace STOCK_COUNT{RIGHT, {160, 70}, {-18, 0}};
+constexpr float STOCK_COUNT_FONT_SIZE = 46.0f;
 
 // The joystick's ring and knob, centred where the drag began.
 constexpr float JOYSTICK_RING_DIAMETER = 300.0f;

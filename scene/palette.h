@@ -78,6 +78,9 @@ constexpr Color UI_ACCENT = Color::Hex(0xE2483D);
 constexpr Color UI_BUTTON = Color::Hex(0x3FAE5A);
 constexpr Color UI_GOAL_ROW = Color::Hex(0xFCE8C4);
 constexpr Color UI_HINT = UI_INK.WithAlpha(0.6f);
+constexpr Color UI_BALLOON = Color::Hex(0xFFF7E8, 0.95f);
+constexpr Color UI_STOCK_ROW = Color::Hex(0xFFF7E8, 0.85f);
+constexpr Color UI_ICON_RIM = Color::Hex(0x3B2A20, 0.35f);
 constexpr Color UI_JOYSTICK_RING = Color::Hex(0xFFFFFF, 0.35f);
 constexpr Color UI_JOYSTICK_KNOB = Color::Hex(0xFFFFFF, 0.85f);
 

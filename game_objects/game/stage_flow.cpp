@@ -6,6 +6,8 @@
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/game/game.h"
 #include "game_objects/hud/game_clear_panel.h"
+#include "game_objects/hud/player_stock_panel.h"
+#include "game_objects/hud/sales_goal_balloon.h"
 #include "game_objects/player/player_move.h"
 #include "store/permanent_store.h"
 
@@ -14,6 +16,11 @@ namespace {
 // nothing can be sold against it, so it neither counts toward the goal nor shows.
 bool IsPizzaPair(const std::pair<int, int>& pair) {
     return pair.first >= 0 && pair.first < ItemTypeExtension::PIZZA_TYPE_COUNT;
+}
+
+template <class T>
+T* ComponentOf(const engine::Ref<engine::GameObject>& object) {
+    return object ? object->GetComponent<T>() : nullptr;
 }
 
 int SoldCount(const std::vector<int32_t>& sold, int pizzaIndex) {
@@ -67,15 +74,35 @@ void Game::InitializeSalesGoal() {
             _salesGoalOfPizza.emplace_back(pizza, goal);
         }
     }
+    if (auto* panel = ComponentOf<GameObjects::PlayerStockPanel>(stockPanel)) {
+        std::vector<int> pizzas;
+        for (const auto& entry : _salesGoalOfPizza) pizzas.push_back(entry.first);
+        panel->SetActivePizzaIndices(pizzas);
+        std::vector<int> toppings;
+        for (ItemType topping : _toppingTypeList) {
+            if (ItemTypeExtension::IsTopping(topping)) toppings.push_back(ItemTypeExtension::GetToppingIndex(topping));
+        }
+        panel->SetActiveToppingIndices(toppings);
+    }
+    auto* balloon = ComponentOf<GameObjects::SalesGoalBalloon>(salesGoalBalloon);
+    if (balloon) balloon->Show(static_cast<int>(_salesGoal.size()));
     if (_stageIndex != 0) {
         ShowSalesGoalBalloon();
+    } else if (balloon) {
+        balloon->Hide();
     } else {
         SetActive(salesGoalBalloon, false);
     }
 }
 
 void Game::ShowSalesGoalBalloon() {
-    SetActive(salesGoalBalloon, true);
+    // The first stage's goal is counted in flour: one row, whatever its pizza goal says.
+    const int rows = _stageIndex == 0 ? 1 : static_cast<int>(_salesGoal.size());
+    if (auto* balloon = ComponentOf<GameObjects::SalesGoalBalloon>(salesGoalBalloon)) {
+        balloon->Show(rows);
+    } else {
+        SetActive(salesGoalBalloon, true);
+    }
     UpdateDisplayCounts();
 }
 
@@ -84,8 +111,12 @@ void Game::OnUnlockSalesGoal() {
 }
 
 void Game::UpdateDisplayCounts() {
-    // Neither the sales-goal balloon nor the stock panel shows counts in this scene, so there is
-    // nothing to refresh.
+    if (auto* balloon = ComponentOf<GameObjects::SalesGoalBalloon>(salesGoalBalloon)) {
+        balloon->UpdateRequiredCounts(AggregateRemainingRequiredItemCounts());
+    }
+    if (auto* panel = ComponentOf<GameObjects::PlayerStockPanel>(stockPanel)) {
+        panel->UpdateDisplayTexts(_permanentStore->player.stock);
+    }
 }
 
 void Game::SellFlourToPizzasShop(int count) {

@@ -1,12 +1,25 @@
 #include "scene/build/hud.h"
 
+#include <fmt/format.h>
+
+#include <cassert>
+#include <string>
+
+#include "core/item_type.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/vertical_layout.h"
 #include "game_objects/game/game.h"
+#include "game_objects/hud/item_count_row.h"
+#include "game_objects/hud/player_stock_panel.h"
+#include "game_objects/hud/sales_goal_balloon.h"
 #include "game_objects/hud/tutorial.h"
 #include "game_objects/player/joystick.h"
 #include "game_objects/player/player_move.h"
+#include "game_objects/view/smooth_scaler.h"
 #include "scene/build/ui_elements.h"
 #include "scene/layout.h"
 #include "scene/palette.h"
@@ -16,6 +29,63 @@ namespace scene::build {
 using engine::GameObject;
 namespace lay = scene::layout;
 namespace pal = scene::palette;
+
+namespace {
+
+// An item's icon: a round swatch of its colour in a thin rim, so light items read on a light card.
+GameObject& Icon(engine::Scene& scene, engine::Transform& parent, const std::string& name, const lay::UiPlace& place,
+                 engine::Color color) {
+    GameObject& rim = Element(scene, name, parent, place);
+    Panel(rim, pal::UI_ICON_RIM, place.size.y * 0.5f).raycastTarget = false;
+    const engine::Vector2 inner = place.size * 0.8f;
+    GameObject& fill = Element(scene, "Fill", rim.transform(), {lay::CENTRE, inner, {}});
+    Panel(fill, color, inner.y * 0.5f).raycastTarget = false;
+    return rim;
+}
+
+engine::Color PizzaIconColor() {
+    return pal::CRUST;
+}
+engine::Color ToppingIconColor(int topping) {
+    return pal::TOPPINGS[topping];
+}
+
+// One row of the stock panel: a container with the item's icon and its count.
+GameObject& StockRow(engine::Scene& scene, engine::Transform& panel, const std::string& name, engine::Color color) {
+    GameObject& row = Element(scene, name, panel, {lay::TOP, lay::STOCK_ROW_SIZE, {}});
+    Panel(row, pal::UI_STOCK_ROW, lay::STOCK_ROW_SIZE.y * 0.5f).raycastTarget = false;
+    Icon(scene, row.transform(), "Icon", lay::STOCK_ICON, color);
+    auto& count =
+        Label(scene, "Count", row.transform(), lay::STOCK_COUNT, "0", lay::STOCK_COUNT_FONT_SIZE, pal::UI_INK);
+    count.alignment = engine::TextAlign::Right;
+    return row;
+}
+
+// A balloon row: the icons of every kind it may show, one at a time, and the count beside them.
+GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& balloon, int index) {
+    const float top = -lay::BALLOON_PADDING - lay::BALLOON_ROW_HEIGHT * static_cast<float>(index);
+    GameObject& row = Element(scene, fmt::format("Row {}", index + 1), balloon,
+                              {lay::TOP, {lay::BALLOON_WIDTH, lay::BALLOON_ROW_HEIGHT}, {0, top}});
+    auto& counts = row.AddComponent<GameObjects::ItemCountRow>();
+    const lay::UiPlace icon{lay::LEFT, {lay::BALLOON_ICON_SIZE, lay::BALLOON_ICON_SIZE}, {28, 0}};
+    counts.iconWheat = Icon(scene, row.transform(), "Wheat", icon, pal::WHEAT);
+    counts.iconFlour = Icon(scene, row.transform(), "Flour", icon, pal::FLOUR_SACK);
+    for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
+        counts.iconsPizza.emplace_back(
+            &Icon(scene, row.transform(), fmt::format("Pizza {}", pizza), icon, PizzaIconColor()));
+    }
+    for (int topping = 0; topping < ItemTypeExtension::TOPPING_TYPE_COUNT; ++topping) {
+        counts.iconsTopping.emplace_back(
+            &Icon(scene, row.transform(), fmt::format("Topping {}", topping), icon, ToppingIconColor(topping)));
+    }
+    auto& text = Label(scene, "Count", row.transform(), {lay::RIGHT, {170, lay::BALLOON_ROW_HEIGHT}, {-28, 0}}, "",
+                       lay::BALLOON_COUNT_FONT_SIZE, pal::UI_INK);
+    text.alignment = engine::TextAlign::Right;
+    counts.countText = text;
+    return counts;
+}
+
+}  // namespace
 
 void BuildHud(engine::Scene& scene, engine::Transform& canvas, Game& game) {
     GameObject& root = FullScreen(scene, "Joystick", canvas);
@@ -33,6 +103,50 @@ void BuildHud(engine::Scene& scene, engine::Transform& canvas, Game& game) {
     joystick.innerImage = knobImage;
     joystick.container = container.GetComponent<engine::RectTransform>();
     if (game.playerMove) game.playerMove->joystick = joystick;
+}
+
+void BuildStockPanel(engine::Scene& scene, engine::Transform& canvas, Game& game) {
+    GameObject& root = Element(scene, "Player Stock Panel", canvas, lay::STOCK_PANEL);
+    root.AddComponent<engine::VerticalLayout>().spacing = lay::STOCK_ROW_SPACING;
+    auto& panel = root.AddComponent<GameObjects::PlayerStockPanel>();
+    panel.wheatContainer = StockRow(scene, root.transform(), "Wheat", pal::WHEAT);
+    panel.flourContainer = StockRow(scene, root.transform(), "Flour", pal::FLOUR_SACK);
+    for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
+        panel.pizzaContainers.emplace_back(
+            &StockRow(scene, root.transform(), fmt::format("Pizza {}", pizza), PizzaIconColor()));
+    }
+    for (int topping = 0; topping < ItemTypeExtension::TOPPING_TYPE_COUNT; ++topping) {
+        panel.toppingContainers.emplace_back(
+            &StockRow(scene, root.transform(), fmt::format("Topping {}", topping), ToppingIconColor(topping)));
+    }
+    game.stockPanel = root;
+}
+
+void BuildSalesGoalBalloon(engine::Scene& scene, Game& game) {
+    assert(game.pizzaShop && "BuildShop first");
+    if (!game.pizzaShop) return;
+    GameObject& balloon = scene.CreateGameObject("Sales Goal Balloon", &game.pizzaShop->transform());
+    balloon.transform().SetLocalPosition(lay::SALES_GOAL_BALLOON_OFFSET);
+    auto& canvas = balloon.AddComponent<engine::Canvas>();
+    canvas.mode = engine::CanvasMode::World;
+    const float fullHeight =
+        lay::BALLOON_ROW_HEIGHT * static_cast<float>(lay::SALES_GOAL_BALLOON_ROWS) + 2.0f * lay::BALLOON_PADDING;
+    canvas.worldSize = {lay::BALLOON_WIDTH, fullHeight};
+    canvas.faceCamera = true;
+    canvas.worldScale = lay::BALLOON_WORLD_SCALE;
+    balloon.AddComponent<GameObjects::SmoothScaler>();
+    auto& goal = balloon.AddComponent<GameObjects::SalesGoalBalloon>();
+    for (int rows = 1; rows <= lay::SALES_GOAL_BALLOON_ROWS; ++rows) {
+        const float height = lay::BALLOON_ROW_HEIGHT * static_cast<float>(rows) + 2.0f * lay::BALLOON_PADDING;
+        GameObject& background = Element(scene, fmt::format("Background {}", rows), balloon.transform(),
+                                         {lay::TOP, {lay::BALLOON_WIDTH, height}, {}});
+        Panel(background, pal::UI_BALLOON, lay::BALLOON_ROW_HEIGHT * 0.5f).raycastTarget = false;
+        goal.balloons.emplace_back(&background);
+    }
+    for (int row = 0; row < lay::SALES_GOAL_BALLOON_ROWS; ++row) {
+        goal.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row));
+    }
+    game.salesGoalBalloon = balloon;
 }
 
 void BuildTutorial(engine::Scene& scene) {

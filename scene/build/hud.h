@@ -1,6 +1,6 @@
 #pragma once
-// What stays on screen while playing: the joystick that shows where a drag began, and the
-// first stage's tutorial.
+// What stays on screen while playing: the joystick that shows where a drag began, the player's
+// stock, the sales-goal balloon over the shop, and the first stage's tutorial.
 namespace engine {
 class Scene;
 class Transform;
@@ -12,5 +12,9 @@ namespace scene::build {
 // Hands the joystick to the player's movement. @warning needs BuildPlayer first.
 void BuildHud(engine::Scene& scene, engine::Transform& canvas, Game& game);
 void BuildTutorial(engine::Scene& scene);
+// The screen column of what the player carries, handed to the controller.
+void BuildStockPanel(engine::Scene& scene, engine::Transform& canvas, Game& game);
+// The balloon over the pizza shop of what the stage's goal still needs. @warning needs BuildShop first.
+void BuildSalesGoalBalloon(engine::Scene& scene, Game& game);
 
 }  // namespace scene::build

@@ -1,0 +1,131 @@
+#include "game_objects/hud/contribution_balloon.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/text.h"
+#include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/game/game.h"
+#include "game_objects/hud/item_count_row.h"
+
+namespace GameObjects {
+
+namespace {
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+constexpr engine::Color GRADE2_COLOR{100.0f / 255.0f, 248.0f / 255.0f, 97.0f / 255.0f, 1.0f};
+constexpr engine::Color GRADE3_COLOR{248.0f / 255.0f, 96.0f / 255.0f, 96.0f / 255.0f, 1.0f};
+}  // namespace
+
+void ContributionBalloon::OnEnable() {
+    // The ratio is a scene setting, read when the balloon is enabled rather than at construction.
+    _size = BalloonSize(shrinkRatio);
+    _size.OnEnable(*this);
+}
+
+void ContributionBalloon::Start() {
+    _gameScript = Game::Find(scene());
+}
+
+Game* ContributionBalloon::GameScript() {
+    if (!_gameScript) _gameScript = Game::Find(scene());
+    return _gameScript.Get();
+}
+
+void ContributionBalloon::HideAllObjects() {
+    for (const auto* icon : {&iconPlayerGrade2, &iconPlayerGrade3, &iconMill, &iconPizzasFactory, &iconTractor,
+                             &iconMinecart, &iconWorker}) {
+        SetActive(*icon, false);
+    }
+    for (const auto& icon : iconPizzas) SetActive(icon, false);
+    if (gradeText) gradeText->gameObject().SetActive(false);
+    for (const auto& background : balloonsForGradeUp) SetActive(background, false);
+    for (const auto& background : balloonsForFacility) SetActive(background, false);
+    for (const auto& row : itemCountRows) {
+        if (row) row->Hide();
+    }
+}
+
+void ContributionBalloon::Show(GradeUpTarget target, int grade, const std::vector<std::pair<ItemType, int>>& remains) {
+    if (remains.empty()) {
+        Hide();
+        return;
+    }
+    gameObject().SetActive(true);
+    HideAllObjects();
+    const auto& backgrounds = target == GradeUpTarget::SelfGrade ? balloonsForGradeUp : balloonsForFacility;
+    const int rows = static_cast<int>(remains.size());
+    if (!backgrounds.empty()) {
+        SetActive(backgrounds[static_cast<size_t>(std::min(rows, static_cast<int>(backgrounds.size())) - 1)], true);
+    }
+    switch (target) {
+        case GradeUpTarget::None:
+            break;
+        case GradeUpTarget::SelfGrade:
+            if (gradeText) {
+                gradeText->gameObject().SetActive(true);
+                gradeText->SetText(fmt::format("LEVEL{}", grade + 1));
+                if (grade == 1) gradeText->color = GRADE2_COLOR;
+                if (grade == 2) gradeText->color = GRADE3_COLOR;
+            }
+            break;
+        case GradeUpTarget::BuildMill:
+        case GradeUpTarget::MillMaxGrade:
+            SetActive(iconMill, true);
+            break;
+        case GradeUpTarget::BuildPizzasFactory:
+            ShowPizzaOfFactory(grade);
+            break;
+        case GradeUpTarget::PizzasFactoryMaxGrade:
+            SetActive(iconPizzasFactory, true);
+            break;
+        case GradeUpTarget::PlayerGrade2:
+            SetActive(iconPlayerGrade2, true);
+            break;
+        case GradeUpTarget::PlayerGrade3:
+            SetActive(iconPlayerGrade3, true);
+            break;
+        case GradeUpTarget::AddTractor:
+            SetActive(iconTractor, true);
+            break;
+        case GradeUpTarget::AddMinecart:
+            SetActive(iconMinecart, true);
+            break;
+        case GradeUpTarget::AddWorker:
+            SetActive(iconWorker, true);
+            break;
+        default:
+            throw std::out_of_range(fmt::format("target: {} is not a grade-up target", static_cast<int>(target)));
+    }
+    UpdateRequiredCounts(remains);
+}
+
+void ContributionBalloon::ShowPizzaOfFactory(int factoryIndex) {
+    if (iconPizzas.empty()) return;
+    Game* game = GameScript();
+    int pizzaIndex = 0;
+    if (game && factoryIndex >= 0 && factoryIndex < static_cast<int>(game->PizzasFactories().size())) {
+        if (const auto& factory = game->PizzasFactories()[static_cast<size_t>(factoryIndex)]) {
+            pizzaIndex = factory->PizzaIndex;
+        }
+    }
+    pizzaIndex = std::clamp(pizzaIndex, 0, static_cast<int>(iconPizzas.size()) - 1);
+    SetActive(iconPizzas[static_cast<size_t>(pizzaIndex)], true);
+}
+
+void ContributionBalloon::Hide() {
+    gameObject().SetActive(false);
+}
+
+void ContributionBalloon::UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains) {
+    for (size_t i = 0; i < remains.size() && i < itemCountRows.size(); ++i) {
+        if (itemCountRows[i]) itemCountRows[i]->Show(remains[i].first, remains[i].second);
+    }
+}
+
+}  // namespace GameObjects

@@ -1,0 +1,59 @@
+#pragma once
+// A contribution area's balloon: what is still to be handed in for the next upgrade, and an icon or
+// label of what that upgrade brings.
+#include <utility>
+#include <vector>
+
+#include "core/item_type.h"
+#include "engine/scene/component.h"
+#include "game_objects/hud/balloon_size.h"
+
+namespace engine {
+class Text;
+}
+class Game;
+
+namespace GameObjects {
+
+class ItemCountRow;
+
+class ContributionBalloon : public engine::Component {
+public:
+    float shrinkRatio = 0.7f;
+    engine::Ref<engine::GameObject> iconPlayerGrade2;
+    engine::Ref<engine::GameObject> iconPlayerGrade3;
+    engine::Ref<engine::GameObject> iconMill;
+    engine::Ref<engine::GameObject> iconPizzasFactory;
+    engine::Ref<engine::GameObject> iconTractor;
+    engine::Ref<engine::GameObject> iconMinecart;
+    engine::Ref<engine::GameObject> iconWorker;
+    std::vector<engine::Ref<engine::GameObject>> iconPizzas;  // by pizza index
+    engine::Ref<engine::Text> gradeText;
+    std::vector<engine::Ref<engine::GameObject>> balloonsForGradeUp;   // entry k - 1: for k rows
+    std::vector<engine::Ref<engine::GameObject>> balloonsForFacility;  // entry k - 1: for k rows
+    std::vector<engine::Ref<ItemCountRow>> itemCountRows;
+
+    // An empty `remains` hides the balloon. For BuildPizzasFactory `grade` is the factory index;
+    // for SelfGrade the grade reached so far.
+    // @warning throws std::out_of_range naming "target" for a target outside the table, with the
+    // balloon left showing its background only.
+    void Show(GradeUpTarget target, int grade, const std::vector<std::pair<ItemType, int>>& remains);
+    void Hide();
+    void UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains);
+    void Expand() { _size.Expand(); }
+    void Shrink() { _size.Shrink(); }
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+
+private:
+    void HideAllObjects();
+    void ShowPizzaOfFactory(int factoryIndex);
+    Game* GameScript();
+
+    BalloonSize _size{0.7f};
+    engine::Ref<Game> _gameScript;
+};
+
+}  // namespace GameObjects

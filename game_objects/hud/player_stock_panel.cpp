@@ -1,0 +1,71 @@
+#include "game_objects/hud/player_stock_panel.h"
+
+#include "engine/platform/number_format.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/text.h"
+
+namespace GameObjects {
+
+namespace {
+engine::Text* LabelOf(const engine::Ref<engine::GameObject>& container) {
+    return container ? container->GetComponentInChildren<engine::Text>(true) : nullptr;
+}
+
+void ShowOnly(const std::vector<engine::Ref<engine::GameObject>>& containers, const std::vector<int>& indices) {
+    for (const auto& container : containers) {
+        if (container) container->SetActive(false);
+    }
+    for (const int index : indices) {
+        if (index < 0 || index >= static_cast<int>(containers.size())) continue;
+        const auto& container = containers[static_cast<size_t>(index)];
+        if (!container) continue;
+        container->SetActive(true);
+        container->transform().SetAsLastSibling();
+    }
+}
+
+void Write(const engine::Ref<engine::Text>& label, int32_t count) {
+    if (label) label->SetText(engine::NumberFormat::Grouped(count));
+}
+
+void WriteListed(const std::vector<engine::Ref<engine::Text>>& labels, const std::vector<int>& indices,
+                 const std::vector<int32_t>& counts) {
+    for (const int index : indices) {
+        if (index < 0 || index >= static_cast<int>(labels.size())) continue;
+        // A stock list shorter than the kinds shown reads as none carried.
+        const int32_t count = index < static_cast<int>(counts.size()) ? counts[static_cast<size_t>(index)] : 0;
+        Write(labels[static_cast<size_t>(index)], count);
+    }
+}
+}  // namespace
+
+void PlayerStockPanel::OnEnable() {
+    _wheatText = LabelOf(wheatContainer);
+    _flourText = LabelOf(flourContainer);
+    _pizzaTexts.clear();
+    for (const auto& container : pizzaContainers) _pizzaTexts.emplace_back(LabelOf(container));
+    _toppingTexts.clear();
+    for (const auto& container : toppingContainers) _toppingTexts.emplace_back(LabelOf(container));
+    // Copies: each call stores its argument over the list it was given.
+    SetActiveToppingIndices(std::vector<int>(_toppingIndices));
+    SetActivePizzaIndices(std::vector<int>(_pizzaIndices));
+}
+
+void PlayerStockPanel::SetActivePizzaIndices(const std::vector<int>& pizzaIndices) {
+    _pizzaIndices = pizzaIndices;
+    ShowOnly(pizzaContainers, _pizzaIndices);
+}
+
+void PlayerStockPanel::SetActiveToppingIndices(const std::vector<int>& toppingIndices) {
+    _toppingIndices = toppingIndices;
+    ShowOnly(toppingContainers, _toppingIndices);
+}
+
+void PlayerStockPanel::UpdateDisplayTexts(const Store::PlayerStock& stock) {
+    Write(_wheatText, stock.wheat);
+    Write(_flourText, stock.flour);
+    WriteListed(_pizzaTexts, _pizzaIndices, stock.pizzas);
+    WriteListed(_toppingTexts, _toppingIndices, stock.topping);
+}
+
+}  // namespace GameObjects

@@ -1,0 +1,47 @@
+#pragma once
+// The screen panel of what the player carries: wheat and flour always, and the stage's pizza and
+// topping kinds in the order the controller gives them. It holds no game state of its own.
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "store/player_state.h"
+
+namespace engine {
+class Text;
+}
+
+namespace GameObjects {
+
+class PlayerStockPanel : public engine::Component {
+public:
+    // Each container holds an icon and a label among its descendants; the first label found is
+    // the one written.
+    engine::Ref<engine::GameObject> wheatContainer;
+    engine::Ref<engine::GameObject> flourContainer;
+    std::vector<engine::Ref<engine::GameObject>> pizzaContainers;    // by pizza index
+    std::vector<engine::Ref<engine::GameObject>> toppingContainers;  // by topping index
+
+    // Hides every pizza container, then shows the listed ones last among their siblings, in list
+    // order, so the layout follows the list. An index without a container is skipped.
+    void SetActivePizzaIndices(const std::vector<int>& pizzaIndices);
+    void SetActiveToppingIndices(const std::vector<int>& toppingIndices);
+    // Each count with the locale's group separator; labels of kinds not shown are left alone.
+    void UpdateDisplayTexts(const Store::PlayerStock& stock);
+
+    const std::vector<int>& PizzaIndices() const { return _pizzaIndices; }
+    const std::vector<int>& ToppingIndices() const { return _toppingIndices; }
+
+protected:
+    // Shows the same kinds again after the panel was hidden.
+    void OnEnable() override;
+
+private:
+    engine::Ref<engine::Text> _wheatText;
+    engine::Ref<engine::Text> _flourText;
+    std::vector<engine::Ref<engine::Text>> _pizzaTexts;
+    std::vector<engine::Ref<engine::Text>> _toppingTexts;
+    std::vector<int> _pizzaIndices;
+    std::vector<int> _toppingIndices;
+};
+
+}  // namespace GameObjects

@@ -1,0 +1,36 @@
+#pragma once
+// The pizza shop's balloon: how many of each pizza (or, in the first stage, flour) the stage's
+// sales goal still needs.
+#include <utility>
+#include <vector>
+
+#include "core/item_type.h"
+#include "engine/scene/component.h"
+#include "game_objects/hud/balloon_size.h"
+
+namespace GameObjects {
+
+class ItemCountRow;
+
+class SalesGoalBalloon : public engine::Component {
+public:
+    static constexpr float SHRINK_RATIO = 0.7f;
+    std::vector<engine::Ref<ItemCountRow>> itemCountRows;
+    std::vector<engine::Ref<engine::GameObject>> balloons;  // entry k - 1: the background for k rows
+
+    // Below 1 hides the balloon; otherwise shows the background for `count` rows and no row yet.
+    void Show(int count);
+    void Hide();
+    // Entry i goes to row i, as a plain count.
+    void UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains);
+    void Expand() { _size.Expand(); }
+    void Shrink() { _size.Shrink(); }
+
+protected:
+    void OnEnable() override { _size.OnEnable(*this); }
+
+private:
+    BalloonSize _size{SHRINK_RATIO};
+};
+
+}  // namespace GameObjects
