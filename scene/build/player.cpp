@@ -63,6 +63,7 @@ void BuildPlayer(Scene& scene, Game& game) {
     player.backpackContainerLocalPositionGrade1 = lay::BACKPACK_OF_GRADE[0];
     player.backpackContainerLocalPositionGrade2 = lay::BACKPACK_OF_GRADE[1];
     player.backpackContainerLocalPositionGrade3 = lay::BACKPACK_OF_GRADE[2];
+    player.backpackLayout = lay::BACKPACK_STACK;
     game.playerMove = move;
 }
 
