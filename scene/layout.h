@@ -35,6 +35,9 @@ constexpr GameObjects::BackpackLayout BACKPACK_STACK{.itemsPerColumn = 25,
                                                      .itemScale = 0.75f,
                                                      .motionSeconds = 0.15f,
                                                      .wheatLaunchPoint = {0.0f, 0.3f, 0.6f}};
+// Coins rise above the baker's head at a sale; chaff flies low in front of it while it mows.
+constexpr Vector3 PLAYER_MONEY_EFFECT_OFFSET{0.0f, 2.1f, 0.0f};
+constexpr Vector3 PLAYER_MOWING_EFFECT_OFFSET{0.0f, 0.3f, 0.7f};
 // The stage-clear confetti bursts in front of the player, at chest height.
 constexpr Vector3 CLEAR_EFFECT_OFFSET{0.0f, 1.5f, 1.0f};
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/master_data.h"
+#include "engine/render/particles.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
 #include "game_objects/game/game.h"
@@ -262,7 +263,32 @@ void Player::RebuildBackpack() {
     }
 }
 
+void Player::OnSellItemToPizzasShop(ItemType itemType) {
+    if (const int pizza = ItemTypeExtension::GetPizzaIndex(itemType); pizza >= 0 && _state) {
+        std::vector<int32_t>& sold = _state->soldPizzas;
+        if (static_cast<size_t>(pizza) >= sold.size()) sold.resize(static_cast<size_t>(pizza) + 1, 0);
+        ++sold[static_cast<size_t>(pizza)];
+        if (_gameScript) _gameScript->UpdateDisplayCounts();
+    } else if (itemType == ItemType::Flour && _gameScript) {
+        _gameScript->SellFlourToPizzasShop(1);
+        _gameScript->UpdateDisplayCounts();
+    }
+    _effectTimeoutMoney = SALE_EFFECT_SECONDS;
+}
+
+void Player::RunEffect(engine::ParticleSystem* effect, float& timeout, float deltaTime) {
+    timeout -= deltaTime;
+    if (!effect) return;
+    if (timeout > 0.0f) {
+        if (!effect->IsEmitting()) effect->Play();
+    } else if (effect->IsEmitting()) {
+        effect->Stop();
+    }
+}
+
 void Player::Update() {
+    RunEffect(pickEffectMoney.Get(), _effectTimeoutMoney, time().deltaTime);
+    RunEffect(mowingEffect.Get(), _effectTimeoutMowing, time().deltaTime);
     if (!playerMove) return;
     const engine::Vector3 m = playerMove->GetMoveVector();
     const float sqr = m.SqrMagnitude();

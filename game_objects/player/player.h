@@ -14,6 +14,9 @@
 #include "game_objects/player/human_animation.h"
 
 class Game;
+namespace engine {
+class ParticleSystem;
+}
 namespace Store {
 struct PlayerState;
 }
@@ -46,6 +49,10 @@ public:
     engine::Vector3 backpackContainerLocalPositionGrade2{};
     engine::Vector3 backpackContainerLocalPositionGrade3{};
     BackpackLayout backpackLayout{};
+    // Both are looping emitters that the baker starts and stops; either may be left unset.
+    engine::Ref<engine::ParticleSystem> pickEffectMoney;
+    engine::Ref<engine::ParticleSystem> mowingEffect;
+    static constexpr float SALE_EFFECT_SECONDS = 0.2f;
 
     using Models = std::vector<engine::Ref<engine::GameObject>>;
 
@@ -68,6 +75,12 @@ public:
     std::optional<Models> AddFlour(int count, engine::GameObject* model = nullptr);
     std::optional<Models> AddToppings(int count, engine::GameObject* model, int index);
     std::optional<Models> AddPizzas(int count, engine::GameObject* model, int index);
+
+    // One item handed to the pizza shop: a pizza counts toward the stage's goal in the store, flour
+    // toward the first stage's; every sale plays the money effect a little longer.
+    void OnSellItemToPizzasShop(ItemType itemType);
+    // Keeps the mowing effect playing for `seconds` from now.
+    void PlayMowingEffect(float seconds) { _effectTimeoutMowing = seconds; }
 
     // The carried count of a kind, as the store keeps it; 0 for a kind never carried.
     int CountOf(ItemType itemType) const;
@@ -96,11 +109,14 @@ private:
     void Land(int index);
     void OnLanded(const engine::Ref<engine::GameObject>& model);
     void RebuildBackpack();
+    static void RunEffect(engine::ParticleSystem* effect, float& timeout, float deltaTime);
 
     engine::Ref<Game> _gameScript;
     Store::PlayerState* _state = nullptr;
     engine::Ref<HumanAnimation> _activeModel;
     std::vector<BackpackEntry> _backpack;
+    float _effectTimeoutMoney = 0.0f;
+    float _effectTimeoutMowing = 0.0f;
 };
 
 }  // namespace GameObjects

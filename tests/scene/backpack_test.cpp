@@ -1,5 +1,6 @@
 // What the baker carries: the counts in the store and the stack of models on its back, in the real
-// factory scene, headless. Gains, give-aways, the stack's columns and the grade's limit.
+// factory scene, headless. Gains, give-aways, the stack's columns, the grade's limit, and what a sale
+// at the pizza shop counts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/master_data.h"
+#include "engine/render/particles.h"
 #include "game_objects/player/player.h"
 #include "scene/layout.h"
 #include "store/permanent_store.h"
@@ -229,6 +231,52 @@ TEST_F(BackpackTest, TheStateDocumentShowsTheCounts) {
     const nlohmann::ordered_json stock = GetGame().DumpState()["store"]["player"]["stock"];
     EXPECT_EQ(stock["flour"], 2) << stock.dump();
     EXPECT_EQ(stock["pizzas"][3], 1) << stock.dump();
+}
+
+struct SaleCase {
+    const char* name;
+    ItemType kind;
+    int soldPizza3;  // the store's count of pizza 3 sold afterwards
+    int flourSold;   // the controller's flour sold afterwards
+};
+
+void PrintTo(const SaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Sale : public BackpackTest, public ::testing::WithParamInterface<SaleCase> {};
+
+TEST_P(Sale, CountsWhatTheKindCountsAndPlaysTheMoneyEffectBriefly) {
+    const SaleCase& c = GetParam();
+    engine::ParticleSystem& money = *player().pickEffectMoney;
+    ASSERT_FALSE(money.IsEmitting());
+    player().OnSellItemToPizzasShop(c.kind);
+    EXPECT_EQ(state().soldPizzas.at(3), c.soldPizza3);
+    EXPECT_EQ(GetGame().FlourCountSoldToPizzasShop(), c.flourSold);
+    AdvanceFrames(1);
+    EXPECT_TRUE(money.IsEmitting());
+    AdvanceSeconds(0.25);
+    EXPECT_FALSE(money.IsEmitting()) << "stops 0.2 s after the last sale";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Sale,
+                         ::testing::Values(SaleCase{"pizza", ItemType::Pizza3, 1, 0},
+                                           SaleCase{"flour", ItemType::Flour, 0, 1},
+                                           SaleCase{"toppingCountsNothing", ItemType::Topping2, 0, 0},
+                                           SaleCase{"wheatCountsNothing", ItemType::Wheat, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackpackTest, MowingKeepsItsEffectGoingOnlyAsLongAsAsked) {
+    engine::ParticleSystem& mowing = *player().mowingEffect;
+    player().PlayMowingEffect(0.2f);
+    AdvanceFrames(1);
+    EXPECT_TRUE(mowing.IsEmitting());
+    AdvanceSeconds(0.1);
+    player().PlayMowingEffect(0.2f);
+    AdvanceSeconds(0.15);
+    EXPECT_TRUE(mowing.IsEmitting()) << "a second stalk extends it";
+    AdvanceSeconds(0.1);
+    EXPECT_FALSE(mowing.IsEmitting());
 }
 
 class BackpackStartTest : public testing_support::FactorySceneFixture {};
