@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/math/vector.h"
+#include "game_objects/player/backpack_layout.h"
 
 namespace scene::layout {
 
@@ -21,6 +22,22 @@ constexpr float PLAYER_CAPSULE_HEIGHT = 1.7f;
 // on the bike's saddle; by player grade.
 constexpr std::array<Vector3, 3> BACKPACK_OF_GRADE{{
     {0.0f, 0.95f, -0.34f}, {0.0f, 1.13f, -0.34f}, {0.0f, 1.05f, -0.95f}}};
+// The stack on the baker's back: columns of 25 upright from just above the container, each new
+// column a step behind the last; wheat packages a little smaller and further in. A mowed package
+// appears low in front of the baker and flies onto the stack.
+constexpr GameObjects::BackpackLayout BACKPACK_STACK{.itemsPerColumn = 25,
+                                                     .rowHeight = 0.1f,
+                                                     .baseHeight = 0.05f,
+                                                     .columnDepth = 0.33f,
+                                                     .wheatDepth = 0.095f,
+                                                     .wheatScale = 0.7f,
+                                                     .itemDepth = 0.1f,
+                                                     .itemScale = 0.75f,
+                                                     .motionSeconds = 0.15f,
+                                                     .wheatLaunchPoint = {0.0f, 0.3f, 0.6f}};
+// Coins rise above the baker's head at a sale; chaff flies low in front of it while it mows.
+constexpr Vector3 PLAYER_MONEY_EFFECT_OFFSET{0.0f, 2.1f, 0.0f};
+constexpr Vector3 PLAYER_MOWING_EFFECT_OFFSET{0.0f, 0.3f, 0.7f};
 // The stage-clear confetti bursts in front of the player, at chest height.
 constexpr Vector3 CLEAR_EFFECT_OFFSET{0.0f, 1.5f, 1.0f};
 

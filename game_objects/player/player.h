@@ -1,13 +1,22 @@
 #pragma once
-// The player character: its grade (speed, stock limit, model, backpack place), its facing toward
-// the movement, and its run/walk/idle animation.
+// The player character: what it carries (the counts in the store and the stack of models on its
+// back), its grade (speed, stock limit, model, backpack place), its facing toward the movement, and
+// its run/walk/idle animation.
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "core/item_type.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "game_objects/player/backpack_layout.h"
 #include "game_objects/player/human_animation.h"
 
 class Game;
+namespace engine {
+class ParticleSystem;
+}
 namespace Store {
 struct PlayerState;
 }
@@ -15,6 +24,14 @@ struct PlayerState;
 namespace GameObjects {
 
 class PlayerMove;
+
+// One model on the baker's back. A model still flying onto the stack holds a place (it counts
+// against the limit) but is not yet in the stock: an item counts once its model has landed.
+struct BackpackEntry {
+    ItemType itemType = ItemType::Wheat;
+    engine::Ref<engine::GameObject> model;
+    bool landed = false;
+};
 
 class Player : public engine::Component {
 public:
@@ -31,6 +48,46 @@ public:
     engine::Vector3 backpackContainerLocalPositionGrade1{};
     engine::Vector3 backpackContainerLocalPositionGrade2{};
     engine::Vector3 backpackContainerLocalPositionGrade3{};
+    BackpackLayout backpackLayout{};
+    // Both are looping emitters that the baker starts and stops; either may be left unset.
+    engine::Ref<engine::ParticleSystem> pickEffectMoney;
+    engine::Ref<engine::ParticleSystem> mowingEffect;
+    static constexpr float SALE_EFFECT_SECONDS = 0.2f;
+
+    using Models = std::vector<engine::Ref<engine::GameObject>>;
+
+    // A positive count is a gain, checked against the grade's limit on the total of every kind
+    // (models still flying onto the stack included); zero or less gives away that many of the kind.
+    // @warning throws std::out_of_range naming "itemType" for a kind that is never carried.
+    bool CanAddItem(ItemType itemType, int count) const;
+    bool CanAddWheat(int count) const { return CanAddItem(ItemType::Wheat, count); }
+    bool CanAddFlour(int count) const { return CanAddItem(ItemType::Flour, count); }
+    bool CanAddToppings(int count, int index) const;
+    bool CanAddPizzas(int count, int index) const;
+
+    // Gains or gives away `count` items. A gain puts `count` models on the back (`model` first, when
+    // given; the rest are made); a give-away takes the kind's newest models off. A change the stock
+    // cannot take (past the limit, more than is carried) is refused whole: nullopt, nothing changes.
+    // The result holds the models that went on or came off; a taken-off model has no parent.
+    // @warning AddItem throws std::out_of_range naming "itemType" for toppings and uncarried kinds.
+    std::optional<Models> AddItem(ItemType itemType, int count);
+    std::optional<Models> AddWheat(int count, engine::GameObject* model = nullptr);
+    std::optional<Models> AddFlour(int count, engine::GameObject* model = nullptr);
+    std::optional<Models> AddToppings(int count, engine::GameObject* model, int index);
+    std::optional<Models> AddPizzas(int count, engine::GameObject* model, int index);
+
+    // One item handed to the pizza shop: a pizza counts toward the stage's goal in the store, flour
+    // toward the first stage's; every sale plays the money effect a little longer.
+    void OnSellItemToPizzasShop(ItemType itemType);
+    // Keeps the mowing effect playing for `seconds` from now.
+    void PlayMowingEffect(float seconds) { _effectTimeoutMowing = seconds; }
+
+    // The carried count of a kind, as the store keeps it; 0 for a kind never carried.
+    int CountOf(ItemType itemType) const;
+    // Every carried unit of every kind.
+    int CarriedTotal() const;
+    // Bottom first.
+    const std::vector<BackpackEntry>& Backpack() const { return _backpack; }
 
     void UpdatePlayerGrade(int grade);
     void UpdatePlayerModel();
@@ -42,9 +99,24 @@ protected:
     void Update() override;
 
 private:
+    int32_t* CountField(ItemType itemType) const;
+    int InFlight() const;
+    std::optional<Models> ChangeStock(ItemType itemType, int count, engine::GameObject* model);
+    engine::GameObject& Spawn(ItemType itemType);
+    void PutToBackpack(ItemType itemType, engine::GameObject& itemObject, bool skipMotion);
+    engine::Ref<engine::GameObject> PopBackpack(ItemType itemType);
+    void AdjustBackpackPositionAt(int index, bool skipMotion);
+    void Land(int index);
+    void OnLanded(const engine::Ref<engine::GameObject>& model);
+    void RebuildBackpack();
+    static void RunEffect(engine::ParticleSystem* effect, float& timeout, float deltaTime);
+
     engine::Ref<Game> _gameScript;
     Store::PlayerState* _state = nullptr;
     engine::Ref<HumanAnimation> _activeModel;
+    std::vector<BackpackEntry> _backpack;
+    float _effectTimeoutMoney = 0.0f;
+    float _effectTimeoutMowing = 0.0f;
 };
 
 }  // namespace GameObjects

@@ -135,7 +135,10 @@ TEST_F(Spawning, EffectsPlayWhereTheyAreAsked) {
     const size_t before = GetScene().ObjectCount();
     GetGame().PlayGradeUpEffectAt({2, 0, 3});
     ASSERT_GT(GetScene().ObjectCount(), before);
-    auto* effect = GetScene().FindObjectOfType<engine::ParticleSystem>();
+    // Other emitters (the baker's own) stand silent in the scene; this one is found by name.
+    engine::GameObject* spawned = GetScene().Find("Grade Up Effect");
+    ASSERT_NE(spawned, nullptr);
+    auto* effect = spawned->GetComponent<engine::ParticleSystem>();
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->IsEmitting());
 }
