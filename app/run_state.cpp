@@ -1,9 +1,16 @@
 #include "app/run_state.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/scene_names.h"
+#include "engine/platform/json_float.h"
 #include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
 #include "game_objects/game/game.h"
+#include "game_objects/game/interaction_area.h"
+#include "game_objects/harvest/topping_maker.h"
+#include "game_objects/harvest/wheat.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
@@ -14,9 +21,44 @@
 namespace app {
 
 namespace {
+
+// Floats as the fewest digits that read back the same: -6.8, not -6.800000190734863.
 nlohmann::ordered_json ToJson(engine::Vector3 v) {
-    return nlohmann::ordered_json::array({v.x, v.y, v.z});
+    return nlohmann::ordered_json::array(
+        {engine::ShortestJsonNumber(v.x), engine::ShortestJsonNumber(v.y), engine::ShortestJsonNumber(v.z)});
 }
+
+// Every place a player can go to, so that a program can play by pointer input alone. Gardens say
+// how many of their plants can be harvested now, and a topping garden which topping it grows.
+nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
+    nlohmann::ordered_json areas = nlohmann::ordered_json::array();
+    std::vector<GameObjects::InteractionArea*> found;
+    for (engine::GameObject* root : scene.Roots()) root->GetComponentsInChildren(found, true);
+    for (GameObjects::InteractionArea* area : found) {
+        engine::GameObject& place = area->gameObject();
+        nlohmann::ordered_json entry = {
+            {"role", GameObjects::NameOf(area->role)},
+            {"index", area->index},
+            {"position", ToJson(place.transform().Position())},
+            {"size", {engine::ShortestJsonNumber(area->size.x), engine::ShortestJsonNumber(area->size.y)}},
+            {"active", place.ActiveInHierarchy()}};
+        if (area->role == GameObjects::AreaRole::Contribution) entry["target"] = GameObjects::NameOf(area->target);
+        if (area->role == GameObjects::AreaRole::WheatGarden) {
+            std::vector<GameObjects::Wheat*> stalks;
+            place.GetComponentsInChildren(stalks, true);
+            entry["ripe"] = std::count_if(stalks.begin(), stalks.end(), [](const auto* s) { return s->IsRipe(); });
+        }
+        if (area->role == GameObjects::AreaRole::ToppingGarden) {
+            std::vector<GameObjects::ToppingMaker*> plants;
+            place.GetComponentsInChildren(plants, true);
+            entry["toppingType"] = plants.empty() ? -1 : plants.front()->TypeIndex();
+            entry["ripe"] = std::count_if(plants.begin(), plants.end(), [](const auto* p) { return p->IsRipe(); });
+        }
+        areas.push_back(std::move(entry));
+    }
+    return areas;
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
@@ -45,6 +87,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["camera"] = {{"position", ToJson(view.position)},
                           {"forward", ToJson(view.rotation * engine::Vector3::Forward())}};
     }
+    if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}};
     return dump;
 }
 

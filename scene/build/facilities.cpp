@@ -26,12 +26,17 @@ namespace {
 void BuildMill(Scene& scene, Game& game, Transform& world) {
     GameObject& mill = Place(scene, "Mill", world, lay::MILL);
     models::Mill(scene, mill.transform());
-    Area(scene, "Mill Receive Area", world, lay::MILL_RECEIVE_AREA, lay::MILL_RECEIVE_AREA_SIZE, pal::AREA_RECEIVE,
-         Tags::MILL);
-    Area(scene, "Mill Distribution Area", world, lay::MILL_DISTRIBUTION_AREA, lay::MILL_DISTRIBUTION_AREA_SIZE,
-         pal::AREA_PICKUP, nullptr);
-    Area(scene, "Mill Contribution Area", world, lay::MILL_CONTRIBUTION_AREA, lay::MILL_CONTRIBUTION_AREA_SIZE,
-         pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA);
+    using GameObjects::AreaRole;
+    using GameObjects::ContributionTarget;
+    MarkArea(Area(scene, "Mill Receive Area", world, lay::MILL_RECEIVE_AREA, lay::MILL_RECEIVE_AREA_SIZE,
+                  pal::AREA_RECEIVE, Tags::MILL),
+             AreaRole::MillReceive, lay::MILL_RECEIVE_AREA_SIZE);
+    MarkArea(Area(scene, "Mill Distribution Area", world, lay::MILL_DISTRIBUTION_AREA, lay::MILL_DISTRIBUTION_AREA_SIZE,
+                  pal::AREA_PICKUP, nullptr),
+             AreaRole::MillPickup, lay::MILL_DISTRIBUTION_AREA_SIZE);
+    MarkArea(Area(scene, "Mill Contribution Area", world, lay::MILL_CONTRIBUTION_AREA, lay::MILL_CONTRIBUTION_AREA_SIZE,
+                  pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA),
+             AreaRole::Contribution, lay::MILL_CONTRIBUTION_AREA_SIZE, 0, ContributionTarget::Mill);
     game.mill = mill;
 }
 
@@ -40,12 +45,17 @@ void BuildPizzaFactories(Scene& scene, Game& game, Transform& world) {
     for (int i = 0; i < lay::PIZZA_FACTORY_COUNT; ++i) {
         GameObject& factory = Place(scene, fmt::format("Pizza Factory {}", i + 1), world, lay::PIZZA_FACTORIES[i]);
         models::PizzaFactory(scene, factory.transform(), pal::FACTORY_ROOFS[i]);
-        Area(scene, "Receive Area", factory.transform(), lay::FACTORY_RECEIVE_OFFSET, lay::FACTORY_RECEIVE_AREA_SIZE,
-             pal::AREA_RECEIVE, Tags::PIZZAS_FACTORY);
-        Area(scene, "Distribution Area", factory.transform(), lay::FACTORY_DISTRIBUTION_OFFSET,
-             lay::FACTORY_DISTRIBUTION_AREA_SIZE, pal::AREA_PICKUP, nullptr);
-        Area(scene, "Contribution Area", factory.transform(), lay::FACTORY_CONTRIBUTION_OFFSET,
-             lay::FACTORY_CONTRIBUTION_AREA_SIZE, pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA);
+        using GameObjects::AreaRole;
+        MarkArea(Area(scene, "Receive Area", factory.transform(), lay::FACTORY_RECEIVE_OFFSET,
+                      lay::FACTORY_RECEIVE_AREA_SIZE, pal::AREA_RECEIVE, Tags::PIZZAS_FACTORY),
+                 AreaRole::FactoryReceive, lay::FACTORY_RECEIVE_AREA_SIZE, i);
+        MarkArea(Area(scene, "Distribution Area", factory.transform(), lay::FACTORY_DISTRIBUTION_OFFSET,
+                      lay::FACTORY_DISTRIBUTION_AREA_SIZE, pal::AREA_PICKUP, nullptr),
+                 AreaRole::FactoryPickup, lay::FACTORY_DISTRIBUTION_AREA_SIZE, i);
+        MarkArea(Area(scene, "Contribution Area", factory.transform(), lay::FACTORY_CONTRIBUTION_OFFSET,
+                      lay::FACTORY_CONTRIBUTION_AREA_SIZE, pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA),
+                 AreaRole::Contribution, lay::FACTORY_CONTRIBUTION_AREA_SIZE, i,
+                 GameObjects::ContributionTarget::PizzasFactory);
         game.pizzaFactories.emplace_back(&factory.AddComponent<GameObjects::PizzasFactory>());
     }
 }
@@ -53,8 +63,10 @@ void BuildPizzaFactories(Scene& scene, Game& game, Transform& world) {
 void BuildFactoryShop(Scene& scene, Game& game, Transform& world) {
     GameObject& shop = Place(scene, "Factory Shop", world, lay::FACTORY_SHOP);
     models::FactoryShop(scene, shop.transform());
-    Area(scene, "Factory Shop Contribution Area", world, lay::FACTORY_SHOP_CONTRIBUTION_AREA,
-         lay::FACTORY_SHOP_CONTRIBUTION_AREA_SIZE, pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA);
+    MarkArea(Area(scene, "Factory Shop Contribution Area", world, lay::FACTORY_SHOP_CONTRIBUTION_AREA,
+                  lay::FACTORY_SHOP_CONTRIBUTION_AREA_SIZE, pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA),
+             GameObjects::AreaRole::Contribution, lay::FACTORY_SHOP_CONTRIBUTION_AREA_SIZE, 0,
+             GameObjects::ContributionTarget::FactoryShop);
     game.factoryShop = shop;
 }
 

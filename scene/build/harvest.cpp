@@ -25,6 +25,7 @@ void BuildHarvest(engine::Scene& scene, Game& game, engine::Transform& world) {
             Place(scene, fmt::format("Wheat Garden {}", i + 1), wheat.transform(), lay::WHEAT_GARDENS[i]);
         models::WheatGarden(scene, garden.transform(), lay::WHEAT_GARDEN_SIZE, lay::WHEAT_STALKS_PER_SIDE);
         garden.AddComponent<GameObjects::Garden>();
+        MarkArea(garden, GameObjects::AreaRole::WheatGarden, {lay::WHEAT_GARDEN_SIZE, 0, lay::WHEAT_GARDEN_SIZE}, i);
         game.WheatGardens.emplace_back(garden);
     }
     if (!game.WheatGardens.empty()) game.SetActiveGarden(game.WheatGardens.front().Get());
@@ -37,6 +38,8 @@ void BuildHarvest(engine::Scene& scene, Game& game, engine::Transform& world) {
             GameObject& garden = Place(scene, fmt::format("Topping Garden {}-{}", slot + 1, i + 1), group.transform(),
                                        lay::TOPPING_GARDENS[slot][i]);
             models::ToppingGarden(scene, garden.transform(), lay::TOPPING_GARDEN_SIZE, slot);
+            MarkArea(garden, GameObjects::AreaRole::ToppingGarden,
+                     {lay::TOPPING_GARDEN_SIZE, 0, lay::TOPPING_GARDEN_SIZE}, slot * lay::TOPPING_GARDENS_PER_SLOT + i);
             slots[slot]->emplace_back(garden);
         }
     }

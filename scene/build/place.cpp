@@ -31,6 +31,15 @@ GameObject& Area(Scene& scene, std::string name, Transform& parent, Vector3 posi
     return area;
 }
 
+void MarkArea(GameObject& place, GameObjects::AreaRole role, Vector3 size, int index,
+              GameObjects::ContributionTarget target) {
+    auto& area = place.AddComponent<GameObjects::InteractionArea>();
+    area.role = role;
+    area.index = index;
+    area.target = target;
+    area.size = {size.x, size.z};
+}
+
 engine::VirtualCamera& Camera(Scene& scene, const char* name, Vector3 position, Vector3 lookAt, float fieldOfView) {
     GameObject& go = scene.CreateGameObject(name);
     go.transform().SetPosition(position);

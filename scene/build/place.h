@@ -10,6 +10,8 @@ namespace engine {
 class VirtualCamera;
 }
 
+#include "game_objects/game/interaction_area.h"
+
 namespace scene::build {
 
 engine::GameObject& Place(engine::Scene& scene, std::string name, engine::Transform& parent, engine::Vector3 position);
@@ -18,6 +20,10 @@ engine::GameObject& Place(engine::Scene& scene, std::string name, engine::Transf
 // recognise an area by its tag; `tag` null leaves it untagged, for areas only wired by reference.
 engine::GameObject& Area(engine::Scene& scene, std::string name, engine::Transform& parent, engine::Vector3 position,
                          engine::Vector3 size, engine::Color color, const char* tag);
+
+// Tells the state document what `place` is for: its role, its facility or garden, its size on the ground.
+void MarkArea(engine::GameObject& place, GameObjects::AreaRole role, engine::Vector3 size, int index = 0,
+              GameObjects::ContributionTarget target = GameObjects::ContributionTarget::None);
 
 // A root camera at `position` looking at `lookAt`, at the lowest priority: the controller raises
 // the one it shows.

@@ -22,8 +22,9 @@ namespace pal = scene::palette;
 void BuildShop(engine::Scene& scene, Game& game, engine::Transform& world) {
     GameObject& pizzaShop = Place(scene, "Pizza Shop", world, lay::PIZZA_SHOP);
     models::PizzaShop(scene, pizzaShop.transform());
-    Area(scene, "Pizza Shop Counter Area", world, lay::PIZZA_SHOP_COUNTER_AREA, lay::PIZZA_SHOP_COUNTER_AREA_SIZE,
-         pal::AREA_SHOP, Tags::PIZZAS_SHOP);
+    MarkArea(Area(scene, "Pizza Shop Counter Area", world, lay::PIZZA_SHOP_COUNTER_AREA,
+                  lay::PIZZA_SHOP_COUNTER_AREA_SIZE, pal::AREA_SHOP, Tags::PIZZAS_SHOP),
+             GameObjects::AreaRole::ShopCounter, lay::PIZZA_SHOP_COUNTER_AREA_SIZE);
     GameObject& customers = Place(scene, "Customers", world, {});
     static_assert(std::size(pal::CUSTOMER_SHIRTS) == lay::CUSTOMER_POSITIONS.size());
     for (size_t i = 0; i < lay::CUSTOMER_POSITIONS.size(); ++i) {

@@ -1,0 +1,63 @@
+// The world section of the state document: every place a player can go to, by role, in the real
+// factory scene, so that a program can play by pointer input alone.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/run_state.h"
+#include "game_objects/harvest/wheat.h"
+#include "support/factory_scene_fixture.h"
+
+namespace {
+
+class WorldState : public testing_support::FactorySceneFixture {
+protected:
+    nlohmann::ordered_json Areas() { return app::DumpRunState(GetScene())["world"]["areas"]; }
+};
+
+TEST_F(WorldState, ListsEveryPlaceByRoleWithItsFacilityOrGarden) {
+    Load();
+    std::map<std::string, int> roles;
+    std::map<std::string, int> targets;
+    for (const auto& area : Areas()) {
+        ++roles[area["role"].get<std::string>()];
+        ASSERT_EQ(area["position"].size(), 3u);
+        ASSERT_EQ(area["size"].size(), 2u);
+        EXPECT_GT(area["size"][0].get<double>(), 0.0);
+        if (area["role"] == "contribution") ++targets[area["target"].get<std::string>()];
+    }
+    EXPECT_EQ(roles["millReceive"], 1);
+    EXPECT_EQ(roles["millPickup"], 1);
+    EXPECT_EQ(roles["factoryReceive"], 4);
+    EXPECT_EQ(roles["factoryPickup"], 4);
+    EXPECT_EQ(roles["shopCounter"], 1);
+    EXPECT_EQ(roles["wheatGarden"], 4);
+    EXPECT_EQ(roles["toppingGarden"], 6);
+    EXPECT_EQ(targets["mill"], 1);
+    EXPECT_EQ(targets["pizzasFactory"], 4);
+    EXPECT_EQ(targets["factoryShop"], 1);
+}
+
+TEST_F(WorldState, AGardenCountsWhatCanBeHarvestedNow) {
+    Load();
+    const auto ripeOfFirstWheatGarden = [&] {
+        for (const auto& area : Areas()) {
+            if (area["role"] == "wheatGarden" && area["index"] == 0) return area["ripe"].get<int>();
+        }
+        return -1;
+    };
+    ASSERT_EQ(ripeOfFirstWheatGarden(), 16);
+    std::vector<GameObjects::Wheat*> stalks;
+    GetScene().Find("Wheat Garden 1")->GetComponentsInChildren(stalks);
+    stalks.front()->Mow();
+    EXPECT_EQ(ripeOfFirstWheatGarden(), 15);
+    for (const auto& area : Areas()) {
+        if (area["role"] == "wheatGarden" && area["index"] != 0) {
+            EXPECT_EQ(area["active"], false) << "stage 1 grows one wheat garden";
+            EXPECT_EQ(area["ripe"], 0);
+        }
+    }
+}
+
+}  // namespace
