@@ -27,11 +27,6 @@ class CountDisplays : public testing_support::FactorySceneFixture {
 protected:
     void SetUp() override { engine::NumberFormat::Set(",", "."); }
 
-    void LoadAtStage(int stageIndex) {
-        engine::PlayerPrefs::SetString(
-            "PermanentStore", nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
-        Load();
-    }
     Store::PermanentStore& store() { return Store::PermanentStore::Instance(); }
     SalesGoalBalloon& Balloon() { return *GetGame().salesGoalBalloon->GetComponent<SalesGoalBalloon>(); }
     PlayerStockPanel& Panel() { return *GetGame().stockPanel->GetComponent<PlayerStockPanel>(); }

@@ -18,13 +18,6 @@ using engine::Vector3;
 
 class Harvest : public testing_support::FactorySceneFixture {
 protected:
-    void StartAt(int stageIndex) {
-        if (stageIndex > 0) {
-            engine::PlayerPrefs::SetString(
-                "PermanentStore", nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
-        }
-        Load();
-    }
     template <class T>
     std::vector<T*> Active() {
         std::vector<T*> found;
@@ -43,7 +36,7 @@ protected:
 };
 
 TEST_F(Harvest, AMowedStalkSproutsAt10sLooksRipeAt19_5sAndIsHarvestableAt20s) {
-    StartAt(0);
+    LoadAtStage(0);
     const auto stalks = Active<GameObjects::Wheat>();
     ASSERT_FALSE(stalks.empty());
     GameObjects::Wheat& stalk = *stalks.front();
@@ -67,7 +60,7 @@ TEST_F(Harvest, AMowedStalkSproutsAt10sLooksRipeAt19_5sAndIsHarvestableAt20s) {
 }
 
 TEST_F(Harvest, EachToppingPlantGrowsTheStagesToppingOfItsSlot) {
-    StartAt(1);  // stage 2: tomato in slot 1, the other slots empty (their gardens hidden)
+    LoadAtStage(1);  // stage 2: tomato in slot 1, the other slots empty (their gardens hidden)
     const auto plants = Active<GameObjects::ToppingMaker>();
     ASSERT_FALSE(plants.empty());
     for (GameObjects::ToppingMaker* plant : plants) {
@@ -82,7 +75,7 @@ TEST_F(Harvest, EachToppingPlantGrowsTheStagesToppingOfItsSlot) {
 }
 
 TEST_F(Harvest, AWheatGardenKnowsItsStalks) {
-    StartAt(0);
+    LoadAtStage(0);
     const auto gardens = Active<GameObjects::Garden>();
     ASSERT_FALSE(gardens.empty());
     for (GameObjects::Garden* garden : gardens) {
@@ -95,7 +88,7 @@ TEST_F(Harvest, AWheatGardenKnowsItsStalks) {
 }
 
 TEST_F(Harvest, PlantsLeanAwayFromTheBakerCloseByAndStandStraightOtherwise) {
-    StartAt(0);
+    LoadAtStage(0);
     GameObjects::Wheat& near = *Active<GameObjects::Wheat>().front();
     GameObjects::Wheat& far = *Active<GameObjects::Wheat>().back();
     const Vector3 at = near.transform().Position();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/scene_names.h"
@@ -57,6 +58,14 @@ public:
         _scene->SetBuilder(scene::BuildFactoryScene);
         _scene->Load();
         AdvanceFrames(1);
+    }
+
+    // Load, at `stageIndex` (0-based) as a stage the save has reached and not yet set up, as a
+    // clear leaves it.
+    void LoadAtStage(int stageIndex) {
+        engine::PlayerPrefs::SetString(
+            "PermanentStore", nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
+        Load();
     }
 
     void AdvanceFrames(int frames) {

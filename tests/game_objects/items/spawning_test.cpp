@@ -23,14 +23,6 @@ using engine::GameObject;
 
 class Spawning : public testing_support::FactorySceneFixture {
 protected:
-    // Loads the factory at `stageIndex` (0-based) as a stage already set up.
-    void StartAt(int stageIndex) {
-        if (stageIndex > 0) {
-            engine::PlayerPrefs::SetString(
-                "PermanentStore", nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
-        }
-        Load();
-    }
     Store::PermanentStore& store() { return Store::PermanentStore::Instance(); }
     static bool ColliderOn(GameObject& item) { return item.GetComponent<engine::Collider>()->Enabled(); }
     // The pieces under the item's slot container `slot` (0..2).
@@ -50,7 +42,7 @@ protected:
 };
 
 TEST_F(Spawning, ItemsCarryTheirComponentsAndTheirColliderOnlyWhenAsked) {
-    StartAt(0);
+    LoadAtStage(0);
     Game& game = GetGame();
     GameObject& carried = game.InstantiateTopping(3, nullptr, false);
     GameObject& laidOut = game.InstantiateWheatPackage(nullptr, true);
@@ -68,7 +60,7 @@ TEST_F(Spawning, ItemsCarryTheirComponentsAndTheirColliderOnlyWhenAsked) {
 }
 
 TEST_F(Spawning, AWheatPackageTurnsToDoughOnceAndStaysSo) {
-    StartAt(0);
+    LoadAtStage(0);
     auto& package = *GetGame().InstantiateWheatPackage(nullptr, false).GetComponent<WheatPackage>();
     ASSERT_TRUE(package.Wheat && package.Doug);
     EXPECT_TRUE(package.Wheat->ActiveSelf());
@@ -80,7 +72,7 @@ TEST_F(Spawning, AWheatPackageTurnsToDoughOnceAndStaysSo) {
 }
 
 TEST_F(Spawning, APizzaShowsTheDecorationOfItsKindsLookWithoutTheEmptySlots) {
-    StartAt(1);  // kinds 0 and 1, looks of stages 1 and 2; stage 2's row uses slot 1 only
+    LoadAtStage(1);  // kinds 0 and 1, looks of stages 1 and 2; stage 2's row uses slot 1 only
     Store::CreatedPizza decorated;
     decorated.topping1 = {Piece(0.5f, 1.0f, 30.0f), Piece(-0.5f, 0.0f, 0.0f)};
     decorated.topping2 = {Piece(0.0f, 0.0f, 0.0f)};  // a slot the look's row leaves empty
@@ -104,7 +96,7 @@ TEST_F(Spawning, APizzaShowsTheDecorationOfItsKindsLookWithoutTheEmptySlots) {
 }
 
 TEST_F(Spawning, ADoughHoldsTheHiddenToppingsOfEveryKindOfTheStage) {
-    StartAt(3);  // three kinds, three topping slots
+    LoadAtStage(3);  // three kinds, three topping slots
     store().createdPizzaList[2].topping1 = {Piece(0, 0, 0)};
     GameObject& dough = GetGame().InstantiateFlour(nullptr, false);
     auto& pizza = *dough.GetComponent<Pizza>();
@@ -118,7 +110,7 @@ TEST_F(Spawning, ADoughHoldsTheHiddenToppingsOfEveryKindOfTheStage) {
 }
 
 TEST_F(Spawning, TheDecoratedPizzaBelongsToTheStageBeingPlayedEvenAfterItsClear) {
-    StartAt(1);
+    LoadAtStage(1);
     for (const auto& [pizza, goal] : GetGame().GetSalesGoal()) store().player.soldPizzas[pizza] = goal;
     AdvanceFrames(1);
     ASSERT_TRUE(GetGame().StageIsCleared());
@@ -131,7 +123,7 @@ TEST_F(Spawning, TheDecoratedPizzaBelongsToTheStageBeingPlayedEvenAfterItsClear)
 }
 
 TEST_F(Spawning, EffectsPlayWhereTheyAreAsked) {
-    StartAt(0);
+    LoadAtStage(0);
     const size_t before = GetScene().ObjectCount();
     GetGame().PlayGradeUpEffectAt({2, 0, 3});
     ASSERT_GT(GetScene().ObjectCount(), before);
@@ -147,7 +139,7 @@ TEST_F(Spawning, EffectsPlayWhereTheyAreAsked) {
 class PizzaToppings : public Spawning {
 protected:
     Pizza& Dough(int stageIndex) {
-        StartAt(stageIndex);
+        LoadAtStage(stageIndex);
         return *GetGame().InstantiateFlour(nullptr, false).GetComponent<Pizza>();
     }
 };
