@@ -41,6 +41,9 @@ public:
     // Frees the place of an item that leaves the distribution area; an item of another facility is
     // left alone.
     virtual void ReleaseDistribution(FactoryDistribution& distribution) = 0;
+    // Builds the facility: its record says built, the built models show. Called by the factory
+    // shop when its step is bought and at start for a record that is built.
+    virtual void Activate() = 0;
 
     Store::BaseContributableState* ContributableState() const final { return State(); }
 };

@@ -11,6 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
+#include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
@@ -20,6 +21,15 @@
 Game* Game::Find(const engine::Scene& scene) {
     engine::GameObject* object = scene.FindWithTag(Tags::GAME_CONTROLLER);
     return object ? object->GetComponent<Game>() : nullptr;
+}
+
+GameObjects::BaseFactory* Game::MillFactory() const {
+    return mill ? mill->GetComponent<GameObjects::BaseFactory>() : nullptr;
+}
+
+GameObjects::BaseFactory* Game::PizzasFactoryAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(pizzaFactories.size()) || !pizzaFactories[index]) return nullptr;
+    return pizzaFactories[index]->gameObject().GetComponent<GameObjects::BaseFactory>();
 }
 
 // ---------------------------------------------------------------------------------------------

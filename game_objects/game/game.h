@@ -38,6 +38,7 @@ class PizzasFactory;
 class MakePizzaPanel;
 class GameStartPanel;
 class GameClearPanel;
+class BaseFactory;
 }  // namespace GameObjects
 
 using SalesGoal = std::vector<std::pair<int, int>>;                // (pizza index, goal)
@@ -97,6 +98,9 @@ public:
     engine::GameObject* FactoryShop() const { return factoryShop.Get(); }
     engine::GameObject* PizzasShop() const { return pizzaShop.Get(); }
     engine::GameObject* Mill() const { return mill.Get(); }
+    // The facility behaviour on the mill and on factory `index`; null when the scene lacks it.
+    GameObjects::BaseFactory* MillFactory() const;
+    GameObjects::BaseFactory* PizzasFactoryAt(int index) const;
     const std::vector<engine::Ref<GameObjects::PizzasFactory>>& PizzasFactories() const { return pizzaFactories; }
     engine::GameObject* MinecartController() const { return minecartController.Get(); }
     engine::GameObject* WorkerController() const { return workerController.Get(); }

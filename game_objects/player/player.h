@@ -15,6 +15,7 @@
 
 class Game;
 namespace engine {
+class Collider;
 class ParticleSystem;
 }
 namespace Store {
@@ -24,6 +25,7 @@ struct PlayerState;
 namespace GameObjects {
 
 class PlayerMove;
+class FactoryDistribution;
 
 // One model on the baker's back. A model still flying onto the stack holds a place (it counts
 // against the limit) but is not yet in the stock: an item counts once its model has landed.
@@ -53,6 +55,10 @@ public:
     engine::Ref<engine::ParticleSystem> pickEffectMoney;
     engine::Ref<engine::ParticleSystem> mowingEffect;
     static constexpr float SALE_EFFECT_SECONDS = 0.2f;
+    static constexpr float MOWING_EFFECT_SECONDS = 0.2f;
+    static constexpr int WHEAT_STALKS_PER_PACKAGE = 4;
+    // Nearly still: hand-overs need both the body's speed and the wished speed at or below this.
+    static constexpr float STILL_SPEED = 1.0f;
 
     using Models = std::vector<engine::Ref<engine::GameObject>>;
 
@@ -93,10 +99,17 @@ public:
     void UpdatePlayerModel();
     HumanAnimation* ActiveModel() const { return _activeModel.Get(); }
     int Grade() const;
+    // Stalks mowed toward the next wheat package (0 to 3); not saved.
+    int MowedStalks() const { return _wheatCount; }
+    bool IsNearlyStill() const;
 
 protected:
     void Start() override;
     void Update() override;
+    // Picking up what the character walks into, and handing over while it stands in an area
+    // (player_interactions.cpp).
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
 
 private:
     int32_t* CountField(ItemType itemType) const;
@@ -110,6 +123,15 @@ private:
     void OnLanded(const engine::Ref<engine::GameObject>& model);
     void RebuildBackpack();
     static void RunEffect(engine::ParticleSystem* effect, float& timeout, float deltaTime);
+    void MowWheat(engine::GameObject& stalk);
+    void PickUpTopping(engine::GameObject& plant);
+    void PickUpPizza(engine::GameObject& pizza);
+    // Frees the item's place on the area it lies on and switches its pick-up collider off.
+    static void TakeOffDistributionArea(FactoryDistribution& item);
+    void HandOverToMill(engine::GameObject& area);
+    void HandOverToPizzasFactory(engine::GameObject& area);
+    void SellAtPizzasShop(engine::GameObject& counter);
+    void ContributeAt(engine::GameObject& area);
 
     engine::Ref<Game> _gameScript;
     Store::PlayerState* _state = nullptr;
@@ -117,6 +139,7 @@ private:
     std::vector<BackpackEntry> _backpack;
     float _effectTimeoutMoney = 0.0f;
     float _effectTimeoutMowing = 0.0f;
+    int _wheatCount = 0;
 };
 
 }  // namespace GameObjects

@@ -68,6 +68,19 @@ public:
         Load();
     }
 
+    // LoadAtStage, then through the opening as a player does it: the kitchen's way to the factory
+    // (stages after the first) and a tap on the start panel. The player can walk afterwards.
+    void StartStage(int stageIndex) {
+        LoadAtStage(stageIndex);
+        AdvanceSeconds(2.0);
+        if (stageIndex > 0) {
+            Tap({0.5f, 0.22f});
+            AdvanceSeconds(2.0);
+        }
+        Tap({0.5f, 0.5f});
+        AdvanceSeconds(1.0);
+    }
+
     void AdvanceFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
             _input->BeginFrame();
@@ -110,6 +123,40 @@ public:
         for (int i = 1; i <= frames; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / frames));
         Release();
     }
+
+    // Walks the player to `target` on the ground with a held drag from the lower middle of the
+    // screen, steering every frame as a finger would, and lets go on arrival (within `tolerance`)
+    // or after `maxSeconds`. True when it arrived. The drag slows the walk near the target so the
+    // character does not overshoot a small area.
+    bool WalkTo(engine::Vector3 target, double maxSeconds = 30.0, float tolerance = 0.25f) {
+        const engine::Vector2 origin{0.5f, 0.35f};
+        auto* move = GetPlayer().GetComponent<GameObjects::PlayerMove>();
+        const float reach = move ? move->maxSwipeDistance : 0.12f;
+        Press(origin);
+        const int frames = static_cast<int>(std::lround(maxSeconds / _frameTime));
+        for (int i = 0; i < frames; ++i) {
+            engine::Vector3 d = target - GetPlayer().transform().Position();
+            d.y = 0.0f;
+            const float distance = d.Magnitude();
+            if (distance <= tolerance) {
+                Release();
+                return true;
+            }
+            engine::Vector3 forward = GetMainCamera().transform().Forward();
+            forward.y = 0.0f;
+            forward = forward.Normalized();
+            const engine::Vector3 right = engine::Vector3::Cross(engine::Vector3::Up(), forward);
+            const float fraction = std::clamp(distance / 1.5f, 0.2f, 1.0f);
+            const engine::Vector2 drag =
+                engine::Vector2{engine::Vector3::Dot(d, right), engine::Vector3::Dot(d, forward)}.Normalized() *
+                (reach * fraction);
+            const float aspect = static_cast<float>(_input->ScreenHeight()) / static_cast<float>(_input->ScreenWidth());
+            MoveTo(origin + engine::Vector2{drag.x * aspect, drag.y});
+        }
+        Release();
+        return false;
+    }
+    engine::Vector3 PlayerPosition() { return GetPlayer().transform().Position(); }
 
     // The middle of a screen UI element, in viewport units.
     engine::Vector2 ViewportOf(engine::GameObject& element) {

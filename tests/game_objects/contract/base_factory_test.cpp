@@ -45,6 +45,9 @@ public:
     void ReleaseDistribution(FactoryDistribution& item) override {
         if (state) distribution.Release(item, *this, state->stock);
     }
+    void Activate() override {
+        if (state) state->isActive = true;
+    }
 
 private:
     std::vector<std::vector<MasterData::ItemCount>> _required;

@@ -1,0 +1,91 @@
+// What the character's collider meets: entering an item's trigger picks the item up, staying in a
+// facility's area while nearly still hands one carried item over per physics step. Every change of
+// the stock goes through the add operations, so the limit and the backpack stay consistent; when the
+// backpack is full, a pick-up is skipped and the item stays where it is.
+#include "core/scene_names.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game_objects/contract/base_factory.h"
+#include "game_objects/harvest/topping_maker.h"
+#include "game_objects/harvest/wheat.h"
+#include "game_objects/items/factory_distribution.h"
+#include "game_objects/items/pizza_complete.h"
+#include "game_objects/player/player.h"
+#include "game_objects/player/player_move.h"
+
+namespace GameObjects {
+
+bool Player::IsNearlyStill() const {
+    if (!playerMove) return true;
+    return playerMove->GetVelocity().Magnitude() <= STILL_SPEED &&
+           playerMove->GetMoveVector().Magnitude() <= STILL_SPEED;
+}
+
+void Player::TakeOffDistributionArea(FactoryDistribution& item) {
+    if (BaseFactory* owner = item.BelongsToFactory.Get()) owner->ReleaseDistribution(item);
+    item.DisableCollider();
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& object = other.gameObject();
+    if (object.CompareTag(Tags::WHEAT)) {
+        MowWheat(object);
+    } else if (object.CompareTag(Tags::WHEAT_PACKAGE) || object.CompareTag(Tags::FLOUR)) {
+        const ItemType kind = object.CompareTag(Tags::FLOUR) ? ItemType::Flour : ItemType::Wheat;
+        auto* item = object.GetComponent<FactoryDistribution>();
+        if (!item || !CanAddItem(kind, 1)) return;
+        TakeOffDistributionArea(*item);
+        (void)ChangeStock(kind, 1, &object);
+    } else if (object.CompareTag(Tags::TOPPING)) {
+        PickUpTopping(object);
+    } else if (object.CompareTag(Tags::PIZZA)) {
+        PickUpPizza(object);
+    }
+}
+
+void Player::MowWheat(engine::GameObject& stalk) {
+    auto* wheat = stalk.GetComponent<Wheat>();
+    if (!wheat || !CanAddItem(ItemType::Wheat, 1)) return;
+    wheat->Mow();
+    PlayMowingEffect(MOWING_EFFECT_SECONDS);
+    if (++_wheatCount < WHEAT_STALKS_PER_PACKAGE) return;
+    _wheatCount = 0;
+    (void)AddWheat(1);
+}
+
+void Player::PickUpTopping(engine::GameObject& plant) {
+    auto* maker = plant.GetComponent<ToppingMaker>();
+    if (!maker || maker->TypeIndex() < 0 || !CanAddToppings(1, maker->TypeIndex())) return;
+    if (FactoryDistribution* item = maker->AsFactoryDistribution()) TakeOffDistributionArea(*item);
+    (void)AddToppings(1, nullptr, maker->TypeIndex());
+    maker->Mow();
+}
+
+void Player::PickUpPizza(engine::GameObject& pizza) {
+    auto* complete = pizza.GetComponent<PizzaComplete>();
+    if (!complete || !CanAddPizzas(1, complete->TypeIndex)) return;
+    if (FactoryDistribution* item = pizza.GetComponent<FactoryDistribution>()) TakeOffDistributionArea(*item);
+    (void)AddPizzas(1, &pizza, complete->TypeIndex);
+}
+
+void Player::OnTriggerStay(engine::Collider& other) {
+    engine::GameObject& object = other.gameObject();
+    if (object.CompareTag(Tags::MILL)) {
+        HandOverToMill(object);
+    } else if (object.CompareTag(Tags::PIZZAS_FACTORY)) {
+        HandOverToPizzasFactory(object);
+    } else if (object.CompareTag(Tags::PIZZAS_SHOP)) {
+        SellAtPizzasShop(object);
+    } else if (object.CompareTag(Tags::CONTRIBUTION_AREA)) {
+        ContributeAt(object);
+    }
+}
+
+// TODO(session): the four hand-overs land with the mill and factories, the shop and the
+// contribution areas.
+void Player::HandOverToMill(engine::GameObject&) {}
+void Player::HandOverToPizzasFactory(engine::GameObject&) {}
+void Player::SellAtPizzasShop(engine::GameObject&) {}
+void Player::ContributeAt(engine::GameObject&) {}
+
+}  // namespace GameObjects

@@ -1,0 +1,80 @@
+// Walking into items on the real scene: mowed stalks make wheat packages four at a time, a topping
+// plant gives its topping, and a full backpack leaves everything where it is.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game_objects/harvest/topping_maker.h"
+#include "game_objects/harvest/wheat.h"
+#include "game_objects/player/player.h"
+#include "support/factory_scene_fixture.h"
+
+namespace {
+
+using engine::Vector3;
+using GameObjects::Player;
+
+class Pickup : public testing_support::FactorySceneFixture {
+protected:
+    template <class T>
+    std::vector<T*> Active() {
+        std::vector<T*> found;
+        for (engine::GameObject* root : GetScene().Roots()) {
+            std::vector<T*> more;
+            root->GetComponentsInChildren<T>(more);
+            for (T* c : more) {
+                if (c->gameObject().ActiveInHierarchy()) found.push_back(c);
+            }
+        }
+        return found;
+    }
+    template <class T>
+    int Mowed() {
+        int n = 0;
+        for (T* plant : Active<T>()) n += plant->IsRipe() ? 0 : 1;
+        return n;
+    }
+    Player& player() { return *GetPlayer().GetComponent<Player>(); }
+    // Starts the stage and walks over the first few stalks of the wheat garden, one after another.
+    void WalkOverStalks(size_t count) {
+        const auto stalks = Active<GameObjects::Wheat>();
+        ASSERT_GE(stalks.size(), count);
+        for (size_t i = 0; i < count; ++i) WalkTo(stalks[i]->transform().Position(), 15.0, 0.1f);
+    }
+};
+
+TEST_F(Pickup, EveryFourthMowedStalkBecomesOneWheatPackageOnTheBack) {
+    StartStage(0);
+    WalkOverStalks(6);
+    AdvanceSeconds(1.0);  // the last package lands
+    const int mowed = Mowed<GameObjects::Wheat>();
+    ASSERT_GE(mowed, 6);
+    EXPECT_EQ(player().CountOf(ItemType::Wheat), mowed / Player::WHEAT_STALKS_PER_PACKAGE);
+    EXPECT_EQ(player().MowedStalks(), mowed % Player::WHEAT_STALKS_PER_PACKAGE)
+        << "the stalks toward the next package are kept while walking on";
+}
+
+TEST_F(Pickup, AFullBackpackLeavesStalksRipe) {
+    StartStage(0);
+    const int limit = player().CountOf(ItemType::Wheat) + 100;
+    while (player().CanAddItem(ItemType::Wheat, 1) && player().CarriedTotal() < limit) (void)player().AddWheat(1);
+    AdvanceSeconds(1.0);
+    WalkOverStalks(4);
+    EXPECT_EQ(Mowed<GameObjects::Wheat>(), 0);
+    EXPECT_EQ(player().MowedStalks(), 0);
+}
+
+TEST_F(Pickup, AToppingPlantGivesTheStagesToppingAndRegrows) {
+    StartStage(1);
+    const auto plants = Active<GameObjects::ToppingMaker>();
+    ASSERT_FALSE(plants.empty());
+    const int index = plants.front()->TypeIndex();
+    WalkTo(plants.front()->transform().Position(), 20.0, 0.1f);
+    AdvanceSeconds(0.5);
+    const int mowed = Mowed<GameObjects::ToppingMaker>();
+    EXPECT_GE(mowed, 1);
+    EXPECT_EQ(player().CountOf(Game::ItemTypeOfTopingIndex(index)), mowed);
+    EXPECT_FALSE(plants.front()->IsRipe());
+}
+
+}  // namespace
