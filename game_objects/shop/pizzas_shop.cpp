@@ -46,7 +46,10 @@ engine::GameObject* FirstModel(const std::optional<Player::Models>& taken) {
 }  // namespace
 
 bool PizzasShop::SellPizza(Player& player) {
-    for (const ItemType kind : Game::PizzaItemTypes()) {
+    // By index rather than through the kind list, which is built afresh on every call: the baker
+    // stands here empty-handed for long stretches, and that must not allocate.
+    for (int index = 0; index < ItemTypeExtension::PIZZA_TYPE_COUNT; ++index) {
+        const ItemType kind = Game::ItemTypeOfPizzaIndex(index);
         if (!player.CanAddItem(kind, -1)) continue;
         const std::optional<Player::Models> taken = player.AddItem(kind, -1);
         // A refused give-away took nothing: no sale, no customer.
