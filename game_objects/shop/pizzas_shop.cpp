@@ -27,7 +27,9 @@ void PizzasShop::Start() {
     }
 }
 
-void PizzasShop::Update() { _receiveTimeout -= time().deltaTime; }
+void PizzasShop::Update() {
+    _receiveTimeout -= time().deltaTime;
+}
 
 void PizzasShop::OnPlayerStay() {
     if (_receiveTimeout > 0.0f) return;

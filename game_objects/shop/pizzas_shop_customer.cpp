@@ -37,10 +37,18 @@ bool PizzasShopCustomer::Flag(int id, const char* name) const {
     return id >= 0 ? _animator->GetBool(id) : _animator->GetBool(name);
 }
 
-void PizzasShopCustomer::SetIsWalking(bool isWalking) { SetFlag(_isWalking, IS_WALKING, isWalking); }
-void PizzasShopCustomer::SetIsTalking(bool isTalking) { SetFlag(_isTalking, IS_TALKING, isTalking); }
-bool PizzasShopCustomer::IsWalking() const { return Flag(_isWalking, IS_WALKING); }
-bool PizzasShopCustomer::IsTalking() const { return Flag(_isTalking, IS_TALKING); }
+void PizzasShopCustomer::SetIsWalking(bool isWalking) {
+    SetFlag(_isWalking, IS_WALKING, isWalking);
+}
+void PizzasShopCustomer::SetIsTalking(bool isTalking) {
+    SetFlag(_isTalking, IS_TALKING, isTalking);
+}
+bool PizzasShopCustomer::IsWalking() const {
+    return Flag(_isWalking, IS_WALKING);
+}
+bool PizzasShopCustomer::IsTalking() const {
+    return Flag(_isTalking, IS_TALKING);
+}
 
 void PizzasShopCustomer::StopMoving() {
     // A wait is linked to the customer rather than animating it, so both go by the object.

@@ -94,11 +94,12 @@ void PizzasShopCustomers::LineUpAction(int customerNum) {
     const int place = static_cast<int>(found - _standByCustomerNums.begin());
     customer->gameObject().SetActive(true);
     customer->SetIsWalking(true);
-    customer->WalkTo(LinePlace(place), CUSTOMER_WALK_SECONDS, [self = engine::Ref<PizzasShopCustomers>(this), customerNum] {
-        if (!self) return;
-        if (PizzasShopCustomer* arrived = self->Customer(customerNum)) arrived->SetIsWalking(false);
-        self->_lineUpWaitTime = LINE_UP_WAIT_SECONDS;
-    });
+    customer->WalkTo(LinePlace(place), CUSTOMER_WALK_SECONDS,
+                     [self = engine::Ref<PizzasShopCustomers>(this), customerNum] {
+                         if (!self) return;
+                         if (PizzasShopCustomer* arrived = self->Customer(customerNum)) arrived->SetIsWalking(false);
+                         self->_lineUpWaitTime = LINE_UP_WAIT_SECONDS;
+                     });
 }
 
 void PizzasShopCustomers::BuyAction(int customerNum) {

@@ -112,8 +112,8 @@ TEST_F(CustomerQueue, ManySalesLineUpAlongTheShopFrontAndReuseTheCharacters) {
             // Everyone standing in line stands on the layout's place for it, in front of the shop
             // (between a buyer stepping aside and the next purchase the line has not moved up yet).
             const auto& nums = queue().StandByCustomerNums();
-            for (size_t place = 1; queue().IsBuying() && place < nums.size() &&
-                                   static_cast<int>(place) <= queue().LineUpCount();
+            for (size_t place = 1;
+                 queue().IsBuying() && place < nums.size() && static_cast<int>(place) <= queue().LineUpCount();
                  ++place) {
                 PizzasShopCustomer& c = customer(static_cast<size_t>(nums[place]));
                 if (c.IsWalking() || !c.gameObject().ActiveInHierarchy()) continue;
@@ -176,7 +176,8 @@ protected:
         scene.SetBuilder([this](engine::Scene& s) {
             engine::GameObject& root = s.CreateGameObject("Customers");
             queue = &root.AddComponent<PizzasShopCustomers>();
-            for (Vector3 at : {lay::CUSTOMER_STAND_BY, lay::CUSTOMER_COUNTER, lay::CUSTOMER_AFTER_BUY, lay::CUSTOMER_EXIT}) {
+            for (Vector3 at :
+                 {lay::CUSTOMER_STAND_BY, lay::CUSTOMER_COUNTER, lay::CUSTOMER_AFTER_BUY, lay::CUSTOMER_EXIT}) {
                 engine::GameObject& step = s.CreateGameObject("Step", &root.transform());
                 step.transform().SetPosition(at);
                 queue->steps.emplace_back(&step);

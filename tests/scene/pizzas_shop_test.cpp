@@ -1,5 +1,7 @@
 // Selling at the pizza shop's counter on the real scene: what goes first, what is paid for, what is
 // left in the backpack, and the sales-goal balloon over the shop.
+#include "game_objects/shop/pizzas_shop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +11,9 @@
 #include "engine/render/particles.h"
 #include "game_objects/hud/sales_goal_balloon.h"
 #include "game_objects/player/player.h"
-#include "game_objects/shop/pizzas_shop.h"
 #include "game_objects/shop/pizzas_shop_customers.h"
-#include "store/permanent_store.h"
 #include "shop_scene_fixture.h"
+#include "store/permanent_store.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ struct AloneCase {
     bool paid = false;
 };
 
-ItemType Wheat(const std::vector<ItemType>&) { return ItemType::Wheat; }
+ItemType Wheat(const std::vector<ItemType>&) {
+    return ItemType::Wheat;
+}
 ItemType StageTopping(const std::vector<ItemType>& stage) {
     for (ItemType kind : stage) {
         if (ItemTypeExtension::IsTopping(kind)) return kind;
