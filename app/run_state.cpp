@@ -17,6 +17,7 @@
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
+#include "game_objects/shop/pizzas_shop_customers.h"
 
 namespace app {
 
@@ -59,6 +60,15 @@ nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
     return areas;
 }
 
+// Customers in the shop's queue: waiting, in line, buying or walking out.
+int WorldCustomers(engine::Scene& scene) {
+    std::vector<GameObjects::PizzasShopCustomers*> queues;
+    for (engine::GameObject* root : scene.Roots()) root->GetComponentsInChildren(queues, true);
+    int present = 0;
+    for (const GameObjects::PizzasShopCustomers* queue : queues) present += queue->PresentCount();
+    return present;
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
@@ -87,7 +97,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["camera"] = {{"position", ToJson(view.position)},
                           {"forward", ToJson(view.rotation * engine::Vector3::Forward())}};
     }
-    if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}};
+    if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}, {"customers", WorldCustomers(scene)}};
     return dump;
 }
 

@@ -74,14 +74,28 @@ constexpr Vector3 FACTORY_RECEIVE_AREA_SIZE{1.5f, 0.0f, 1.4f};
 constexpr Vector3 FACTORY_DISTRIBUTION_AREA_SIZE{1.5f, 0.0f, 1.4f};
 constexpr Vector3 FACTORY_CONTRIBUTION_AREA_SIZE{1.4f, 0.0f, 1.2f};
 
-// The shop's front faces the field. The player serves from the left of the counter; customers
-// queue along the front from the right, one step apart, the first position at the counter.
+// The shop's front faces the field. The player serves from the left of the counter. Customers come
+// in from the right, buy at the counter, step back toward the field and walk out to the right in
+// front of those who wait; the waiting line up along the front to the right of the counter, one
+// step apart, place 1 nearest the counter.
 constexpr Vector3 PIZZA_SHOP{5.0f, 0.0f, 14.8f};
 constexpr Vector3 PIZZA_SHOP_COUNTER_AREA{1.6f, 0.0f, 13.3f};
 constexpr Vector3 PIZZA_SHOP_COUNTER_AREA_SIZE{1.8f, 0.0f, 1.6f};
-constexpr std::array<Vector3, 4> CUSTOMER_POSITIONS{{
-    {3.5f, 0.0f, 12.5f}, {4.9f, 0.0f, 12.2f}, {6.3f, 0.0f, 12.2f}, {7.7f, 0.0f, 12.2f}}};
+// Items sold are thrown from above the counter's top up into the shop.
+constexpr Vector3 PIZZA_SHOP_RECEIVE_POINT{3.4f, 0.0f, 13.4f};
+// The cook stands behind the counter, in the shop's own frame, facing the customers.
+constexpr Vector3 SHOPKEEPER_OFFSET{-1.6f, 0.3f, -0.78f};
+constexpr float SHOPKEEPER_FACING = 180.0f;
+constexpr int CUSTOMER_COUNT = 6;
+constexpr Vector3 CUSTOMER_STAND_BY{10.2f, 0.0f, 12.4f};
+constexpr Vector3 CUSTOMER_COUNTER{3.5f, 0.0f, 12.5f};
+constexpr Vector3 CUSTOMER_AFTER_BUY{3.5f, 0.0f, 11.0f};
 constexpr Vector3 CUSTOMER_EXIT{10.2f, 0.0f, 11.0f};
+// At the counter the buyer faces the shop (+z).
+constexpr float CUSTOMER_COUNTER_FACING = 0.0f;
+// A place for each customer that can stand in line: half of them.
+constexpr std::array<Vector3, CUSTOMER_COUNT / 2> CUSTOMER_LINE{{
+    {4.9f, 0.0f, 12.2f}, {6.3f, 0.0f, 12.2f}, {7.7f, 0.0f, 12.2f}}};
 // The sales-goal balloon floats over the shop's roof, in canvas units of its world canvas (one row
 // per pizza kind of the goal, at most one per factory). Its rows hang from the top, so a short goal
 // floats higher rather than sinking into the roof.

@@ -12,6 +12,7 @@
 #include "game_objects/items/pizza_complete.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
+#include "game_objects/shop/pizzas_shop.h"
 
 namespace GameObjects {
 
@@ -85,7 +86,10 @@ void Player::OnTriggerStay(engine::Collider& other) {
 // contribution areas.
 void Player::HandOverToMill(engine::GameObject&) {}
 void Player::HandOverToPizzasFactory(engine::GameObject&) {}
-void Player::SellAtPizzasShop(engine::GameObject&) {}
+// The shop sets its own pace and sells to a baker running through, so no stillness check here.
+void Player::SellAtPizzasShop(engine::GameObject& counter) {
+    if (auto* shop = counter.GetComponent<PizzasShop>()) shop->OnPlayerStay();
+}
 void Player::ContributeAt(engine::GameObject&) {}
 
 }  // namespace GameObjects

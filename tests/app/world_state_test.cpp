@@ -7,6 +7,7 @@
 
 #include "app/run_state.h"
 #include "game_objects/harvest/wheat.h"
+#include "game_objects/player/player.h"
 #include "support/factory_scene_fixture.h"
 
 namespace {
@@ -58,6 +59,22 @@ TEST_F(WorldState, AGardenCountsWhatCanBeHarvestedNow) {
             EXPECT_EQ(area["ripe"], 0);
         }
     }
+}
+
+TEST_F(WorldState, CountsTheCustomersPresentUntilTheyHaveLeft) {
+    StartStage(0);
+    const auto customers = [&] { return app::DumpRunState(GetScene())["world"]["customers"].get<int>(); };
+    EXPECT_EQ(customers(), 0);
+    auto& player = *GetPlayer().GetComponent<GameObjects::Player>();
+    ASSERT_TRUE(player.AddPizzas(2, nullptr, 0).has_value());
+    ASSERT_TRUE(WalkTo(GetScene().FindWithTag(Tags::PIZZAS_SHOP)->transform().Position()));
+    AdvanceSeconds(1.0);
+    EXPECT_EQ(customers(), 2) << "one buying, one walking to the line";
+    // Each takes 14.5 s from the start of its purchase to the exit; the second starts 10.5 s in.
+    AdvanceSeconds(14.0);
+    EXPECT_EQ(customers(), 1) << "the first has left";
+    AdvanceSeconds(12.0);
+    EXPECT_EQ(customers(), 0);
 }
 
 }  // namespace

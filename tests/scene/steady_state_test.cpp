@@ -62,4 +62,21 @@ TEST(SteadyState, WalkingAroundTheFactoryAllocatesNothingPerFrame) {
     EXPECT_EQ(allocations.load(), 0);
 }
 
+// The shop looks through the backpack at every cool time while the baker stands at its counter,
+// and the baker often stands there with nothing left to sell.
+TEST(SteadyState, StandingAtTheShopCounterEmptyHandedAllocatesNothingPerFrame) {
+    testing_support::FactorySceneHarness factory;
+    factory.StartStage(0);
+    const engine::Vector3 counter = factory.GetScene().FindWithTag(Tags::PIZZAS_SHOP)->transform().Position();
+    ASSERT_TRUE(factory.WalkTo(counter));
+    factory.AdvanceSeconds(1.0);
+    // The store saves on every whole second of game time: count the frames between two saves.
+    while (std::fmod(factory.GetScene().GetTime().time, 1.0) > 0.05) factory.AdvanceFrames(1);
+    factory.AdvanceFrames(3);
+    counting = true;
+    factory.AdvanceFrames(40);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
 }  // namespace
