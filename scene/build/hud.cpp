@@ -61,6 +61,8 @@ GameObject& StockRow(engine::Scene& scene, engine::Transform& panel, const std::
     return row;
 }
 
+}  // namespace
+
 // A balloon row: the icons of every kind it may show, one at a time, and the count beside them.
 GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& balloon, int index) {
     const float top = -lay::BALLOON_PADDING - lay::BALLOON_ROW_HEIGHT * static_cast<float>(index);
@@ -84,8 +86,6 @@ GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& b
     counts.countText = text;
     return counts;
 }
-
-}  // namespace
 
 void BuildHud(engine::Scene& scene, engine::Transform& canvas, Game& game) {
     GameObject& root = FullScreen(scene, "Joystick", canvas);

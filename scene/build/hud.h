@@ -6,6 +6,9 @@ class Scene;
 class Transform;
 }  // namespace engine
 class Game;
+namespace GameObjects {
+class ItemCountRow;
+}
 
 namespace scene::build {
 
@@ -16,5 +19,8 @@ void BuildTutorial(engine::Scene& scene);
 void BuildStockPanel(engine::Scene& scene, engine::Transform& canvas, Game& game);
 // The balloon over the pizza shop of what the stage's goal still needs. @warning needs BuildShop first.
 void BuildSalesGoalBalloon(engine::Scene& scene, Game& game);
+// Row `index` (from the top) of a count balloon's world canvas: the icons of every kind it may show,
+// one at a time, and the count beside them.
+GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& balloon, int index);
 
 }  // namespace scene::build
