@@ -6,7 +6,6 @@
 #include "core/master_data.h"
 #include "engine/scene/scene.h"
 #include "game_objects/contract/base_factory.h"
-#include "game_objects/hud/factory_count_balloon.h"
 #include "game_objects/hud/item_count_balloon.h"
 #include "store/contributable_state.h"
 
@@ -156,7 +155,8 @@ void FactoryController::Update() {
         balloon->ShowAsFraction(facility->SourceItemType(), stock.sources, limits.sources);
     }
     if (FactoryCountBalloon* balloons = sourceCountBalloons.Get()) {
-        FractionRemains rows;
+        FractionRemains& rows = _rows;
+        rows.clear();
         rows.emplace_back(ItemType::Flour, stock.doughs, limits.doughs);
         for (int slot = 0; ToppingTypeList && slot < ToppingsCount && slot < TOPPING_SLOT_COUNT &&
                            slot < static_cast<int>(ToppingTypeList->size());
@@ -165,7 +165,10 @@ void FactoryController::Update() {
             rows.emplace_back((*ToppingTypeList)[static_cast<size_t>(slot)], stock.*(field.count),
                               limits.*(field.limit));
         }
-        balloons->ShowAsFraction(rows);
+        if (rows != _shownRows) {
+            balloons->ShowAsFraction(rows);
+            _shownRows = rows;
+        }
     }
     if (sourceIsEmptyUI) sourceIsEmptyUI->SetActive(false);
     // At or past capacity: a save made at a higher grade may hold more than the grade allows now.
@@ -183,6 +186,8 @@ void FactoryController::OnPlayerExitReceiveSourceArea() {
 }
 
 void FactoryController::ShowBalloons() {
+    // Showing hides every row: they are written again on the next frame.
+    _shownRows.clear();
     if (FactoryCountBalloon* balloons = sourceCountBalloons.Get()) balloons->Show(ToppingsCount + 1);
 }
 

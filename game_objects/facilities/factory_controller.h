@@ -15,12 +15,12 @@
 #include "core/item_type.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game_objects/hud/factory_count_balloon.h"
 
 namespace GameObjects {
 
 class BaseFactory;
 class ItemCountBalloon;
-class FactoryCountBalloon;
 
 class FactoryController : public engine::Component {
 public:
@@ -58,6 +58,7 @@ public:
     int ReceivingCount() const { return _receivingCount; }
 
 protected:
+    void OnEnable() override { _shownRows.clear(); }
     void Update() override;
 
 private:
@@ -67,6 +68,10 @@ private:
     float _receiveTimeout = 0.0f;
     int _receivingCount = 0;
     float _processingTimeout = 0.0f;
+    // The rows built this frame and the rows last written: a row is written (a formatted text,
+    // relaid) only when its values change. Both are kept, so a steady frame allocates nothing.
+    FractionRemains _rows;
+    FractionRemains _shownRows;
 };
 
 }  // namespace GameObjects

@@ -3,8 +3,12 @@
 // through at speed hands nothing over.
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "facility_scene_fixture.h"
 #include "game_objects/game/game.h"
+#include "game_objects/hud/factory_count_balloon.h"
+#include "game_objects/hud/item_count_balloon.h"
+#include "game_objects/hud/item_count_row.h"
 
 namespace {
 
@@ -92,6 +96,36 @@ TEST_F(FacilityHandOver, AOneToppingFactoryTakesItsToppingAfterTheFlourAndOneOfE
     EXPECT_EQ(factory.DoughModelCount(), 1u);
     EXPECT_EQ(factory.ToppingModelCount(0), 0u);
     EXPECT_EQ(ItemsToPickUp(factory, FactoryPlaces(1)).size(), 1u);
+}
+
+// The balloons over the facilities show their stocks against the capacities, and grow to full
+// size while the baker stands in the facility's receive area.
+TEST_F(FacilityHandOver, BalloonsShowTheStocksAndGrowWhileTheBakerIsInTheArea) {
+    nlohmann::json save = SaveAt(1);
+    save["mill"]["stock"] = {{"sources", 2}, {"distributions", 8}};
+    save["pizzasFactories"][1] = Built({{"doughs", 2}});
+    StartSave(save);
+    GameObjects::FactoryController& mill = ControllerOf(Mill());
+    GameObjects::FactoryController& factory = ControllerOf(Factory(1));
+    const auto text = [](const engine::Ref<GameObjects::ItemCountRow>& row) {
+        return row && row->gameObject().ActiveInHierarchy() ? row->countText->text : std::string("(hidden)");
+    };
+    EXPECT_EQ(text(mill.sourceCountBalloon->itemCountRow), "2/12");
+    const auto& rows = factory.sourceCountBalloons->itemCountRows;
+    EXPECT_EQ(text(rows[0]), "2/6") << "flour";
+    EXPECT_EQ(text(rows[1]), "0/6") << "the one topping";
+    EXPECT_EQ(text(rows[2]), "(hidden)");
+
+    engine::Transform& balloon = factory.sourceCountBalloons->transform();
+    const float small = balloon.LocalScale().x;
+    ASSERT_TRUE(Baker().AddFlour(1));
+    ASSERT_TRUE(WalkTo(AreaPosition("Receive Area", &Factory(1).gameObject()), 20.0, 0.2f));
+    AdvanceSeconds(0.5);
+    EXPECT_GT(balloon.LocalScale().x, small * 1.5f) << "full size while the baker is in the area";
+    EXPECT_EQ(text(rows[0]), "3/6");
+    WalkTo(AreaPosition("Receive Area", &Factory(1).gameObject()) + engine::Vector3{0, 0, -3.0f}, 10.0, 0.3f);
+    AdvanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(balloon.LocalScale().x, small);
 }
 
 }  // namespace
