@@ -61,7 +61,7 @@ GameObjects::FacilityLook LookOf(const models::FacilityModel& model) {
 // A count balloon's world canvas over a facility: it faces the camera, with a background for each
 // number of rows up to `rows`, and the rows. The caller adds the balloon behaviour.
 GameObject& CountBalloonCanvas(Scene& scene, const char* name, Transform& parent, engine::Vector3 offset, int rows,
-                               std::vector<engine::Ref<GameObject>>& backgrounds,
+                               BalloonRowIcons icons, std::vector<engine::Ref<GameObject>>& backgrounds,
                                std::vector<engine::Ref<GameObjects::ItemCountRow>>& countRows) {
     GameObject& balloon = scene.CreateGameObject(name, &parent);
     balloon.transform().SetLocalPosition(offset);
@@ -80,7 +80,7 @@ GameObject& CountBalloonCanvas(Scene& scene, const char* name, Transform& parent
         Panel(background, pal::UI_BALLOON, lay::BALLOON_ROW_HEIGHT * 0.5f).raycastTarget = false;
         backgrounds.emplace_back(&background);
     }
-    for (int row = 0; row < rows; ++row) countRows.emplace_back(&BalloonRow(scene, balloon.transform(), row));
+    for (int row = 0; row < rows; ++row) countRows.emplace_back(&BalloonRow(scene, balloon.transform(), row, icons));
     return balloon;
 }
 
@@ -110,11 +110,14 @@ void BuildMill(Scene& scene, Game& game, Transform& world) {
     mill.animator = model.animator;
     mill.handTransform = model.arm;
     mill.RoringTransform = model.follower;
-    Indicators(scene, at, lay::MILL_FULL_INDICATOR, controller);
+    // The indicators and the balloon belong to the building: they are not there before it is.
+    Transform& building = model.built->transform();
+    Indicators(scene, building, lay::MILL_FULL_INDICATOR, controller);
     std::vector<engine::Ref<GameObject>> backgrounds;
     std::vector<engine::Ref<GameObjects::ItemCountRow>> rows;
     GameObject& balloon =
-        CountBalloonCanvas(scene, "Wheat Balloon", at, lay::MILL_BALLOON_OFFSET, 1, backgrounds, rows);
+        CountBalloonCanvas(scene, "Wheat Balloon", building, lay::MILL_BALLOON_OFFSET, 1,
+                           {.wheat = true, .flour = false, .pizzas = false, .toppings = false}, backgrounds, rows);
     auto& count = balloon.AddComponent<GameObjects::ItemCountBalloon>();
     count.itemCountRow = rows.front();
     controller.sourceCountBalloon = count;
@@ -159,11 +162,13 @@ void BuildPizzaFactories(Scene& scene, Game& game, Transform& world) {
         factory.animator = model.animator;
         factory.handTransform = model.arm;
         factory.padTransform = model.follower;
-        Indicators(scene, at, lay::FACTORY_FULL_INDICATOR, controller);
+        Transform& building = model.built->transform();
+        Indicators(scene, building, lay::FACTORY_FULL_INDICATOR, controller);
         std::vector<engine::Ref<GameObject>> backgrounds;
         std::vector<engine::Ref<GameObjects::ItemCountRow>> rows;
-        GameObject& balloon = CountBalloonCanvas(scene, "Stock Balloon", at, lay::FACTORY_BALLOON_OFFSET,
-                                                 lay::FACTORY_BALLOON_ROWS, backgrounds, rows);
+        GameObject& balloon =
+            CountBalloonCanvas(scene, "Stock Balloon", building, lay::FACTORY_BALLOON_OFFSET, lay::FACTORY_BALLOON_ROWS,
+                               {.wheat = false, .flour = true, .pizzas = false, .toppings = true}, backgrounds, rows);
         auto& counts = balloon.AddComponent<GameObjects::FactoryCountBalloon>();
         counts.balloons = std::move(backgrounds);
         counts.itemCountRows = std::move(rows);
