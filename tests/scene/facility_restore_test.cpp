@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "engine/render/animator.h"
 #include "facility_scene_fixture.h"
 #include "game_objects/game/game.h"
+#include "game_objects/make_pizza/pizza.h"
 #include "store/permanent_store.h"
 
 namespace {
@@ -205,6 +207,54 @@ TEST_F(FacilityRecords, AGradePastTheTableReadsItsLastRow) {
     EXPECT_EQ(Factory(0).MaxStock(), MasterData::PizzasFactoryMaxStocksOfGrade().back());
     EXPECT_FLOAT_EQ(Factory(0).ProcessingCoolTime(),
                     60.0f / MasterData::PizzasFactoryProcessCountPerMinOfGrade().back());
+}
+
+}  // namespace
+
+namespace {
+
+// One pizza through the second stage's one-topping factory, restored with its dough and topping:
+// the dough jumps to the work table (0.4 s), the topping after it (0.4 s) and shows on the dough,
+// the pad carries it into the oven, and the pizza comes out. The cool time of 5 s less the 2.2 s
+// of fixed moves leaves 2.8 s, of which the oven takes 0.45: the pizza has its place at 3.86 s.
+class FacilityMotion : public FacilitySceneFixture {};
+
+TEST_F(FacilityMotion, APizzaWithOneToppingGoesThroughTheWholeMotion) {
+    nlohmann::json save = SaveAt(1);
+    save["pizzasFactories"][1] = Built({{"doughs", 1}, {"topping1", 1}});
+    LoadSave(save);
+    GameObjects::PizzasFactory& factory = Factory(1);
+    engine::Animator& animator = *factory.animator;
+    EXPECT_TRUE(animator.GetBool("IsTopping"));
+    EXPECT_FALSE(animator.GetBool("IsBake"));
+    engine::Transform& table = factory.processingContainer->transform();
+    ASSERT_EQ(table.ChildCount(), 2u) << "the dough and the topping are on the work table";
+    Pizza* dough = nullptr;
+    for (engine::Transform* child : table.Children()) {
+        if (auto* pizza = child->gameObject().GetComponent<Pizza>()) dough = pizza;
+    }
+    ASSERT_NE(dough, nullptr);
+    const engine::Ref<engine::GameObject> toppingShown =
+        dough->ToppingTransformList.at(static_cast<size_t>(factory.FactoryIndex)).at(0);
+    EXPECT_FALSE(toppingShown->ActiveSelf());
+
+    AdvanceSeconds(0.9);  // the topping has landed
+    EXPECT_TRUE(toppingShown->ActiveSelf()) << "the factory's own topping group shows on the dough";
+    EXPECT_EQ(table.ChildCount(), 1u) << "the topping model is gone";
+    EXPECT_FALSE(animator.GetBool("IsTopping"));
+    EXPECT_TRUE(animator.GetBool("IsBake"));
+
+    AdvanceSeconds(2.6);  // 3.5 s: out of the oven, resting at the outlet
+    EXPECT_EQ(StockOf(factory).distributions, 0);
+    EXPECT_FALSE(animator.GetBool("IsBake"));
+    AdvanceSeconds(0.45);  // 3.95 s
+    EXPECT_EQ(StockOf(factory).distributions, 1);
+    EXPECT_EQ(StockOf(factory).processing, 0);
+    AdvanceSeconds(0.3);  // the slide onto place 0
+    const auto items = ItemsToPickUp(factory, FactoryPlaces(1));
+    ASSERT_EQ(items.size(), 1u);
+    const engine::Vector3 at = items.front()->transform().LocalPosition();
+    EXPECT_NEAR((at - GameObjects::PizzasFactory::DistributionPosition(0)).Magnitude(), 0.0f, 1e-3f);
 }
 
 }  // namespace
