@@ -7,6 +7,7 @@
 #include "engine/platform/json_float.h"
 #include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
+#include "game_objects/contract/base_factory.h"
 #include "game_objects/game/game.h"
 #include "game_objects/game/interaction_area.h"
 #include "game_objects/harvest/topping_maker.h"
@@ -29,6 +30,17 @@ nlohmann::ordered_json ToJson(engine::Vector3 v) {
         {engine::ShortestJsonNumber(v.x), engine::ShortestJsonNumber(v.y), engine::ShortestJsonNumber(v.z)});
 }
 
+// The finished items lying on a pickup area: its facility's count, 0 when the scene lacks it.
+int ItemsLaidOut(const engine::Scene& scene, const GameObjects::InteractionArea& area) {
+    const Game* game = Game::Find(scene);
+    if (!game) return 0;
+    const GameObjects::BaseFactory* facility = area.role == GameObjects::AreaRole::MillPickup
+                                                   ? game->MillFactory()
+                                                   : game->PizzasFactoryAt(area.index);
+    const Store::BaseFactoryState* state = facility ? facility->State() : nullptr;
+    return state ? state->stock.distributions : 0;
+}
+
 // Every place a player can go to, so that a program can play by pointer input alone. Gardens say
 // how many of their plants can be harvested now, and a topping garden which topping it grows.
 nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
@@ -44,6 +56,9 @@ nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
             {"size", {engine::ShortestJsonNumber(area->size.x), engine::ShortestJsonNumber(area->size.y)}},
             {"active", place.ActiveInHierarchy()}};
         if (area->role == GameObjects::AreaRole::Contribution) entry["target"] = GameObjects::NameOf(area->target);
+        if (area->role == GameObjects::AreaRole::MillPickup || area->role == GameObjects::AreaRole::FactoryPickup) {
+            entry["count"] = ItemsLaidOut(scene, *area);
+        }
         if (area->role == GameObjects::AreaRole::WheatGarden) {
             std::vector<GameObjects::Wheat*> stalks;
             place.GetComponentsInChildren(stalks, true);
