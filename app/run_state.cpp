@@ -8,6 +8,7 @@
 #include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
 #include "game_objects/contract/base_factory.h"
+#include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/game/game.h"
 #include "game_objects/game/interaction_area.h"
 #include "game_objects/harvest/topping_maker.h"
@@ -41,6 +42,20 @@ int ItemsLaidOut(const engine::Scene& scene, const GameObjects::InteractionArea&
     return state ? state->stock.distributions : 0;
 }
 
+// What a factory's areas make and take, as its balloon and its pizzas show it: the pizza kind and
+// the topping indices of its used slots.
+void DescribeFactory(const Game& game, int index, nlohmann::ordered_json& entry) {
+    const auto& factories = game.PizzasFactories();
+    if (index < 0 || index >= static_cast<int>(factories.size()) || !factories[index]) return;
+    const GameObjects::PizzasFactory& factory = *factories[index];
+    entry["pizzaIndex"] = factory.PizzaIndex;
+    nlohmann::ordered_json toppings = nlohmann::ordered_json::array();
+    for (ItemType slot : factory.ToppingTypeList) {
+        if (ItemTypeExtension::IsTopping(slot)) toppings.push_back(ItemTypeExtension::GetToppingIndex(slot));
+    }
+    entry["toppings"] = std::move(toppings);
+}
+
 // Every place a player can go to, so that a program can play by pointer input alone. Gardens say
 // how many of their plants can be harvested now, and a topping garden which topping it grows.
 nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
@@ -58,6 +73,9 @@ nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
         if (area->role == GameObjects::AreaRole::Contribution) entry["target"] = GameObjects::NameOf(area->target);
         if (area->role == GameObjects::AreaRole::MillPickup || area->role == GameObjects::AreaRole::FactoryPickup) {
             entry["count"] = ItemsLaidOut(scene, *area);
+        }
+        if (area->role == GameObjects::AreaRole::FactoryReceive || area->role == GameObjects::AreaRole::FactoryPickup) {
+            if (const Game* game = Game::Find(scene)) DescribeFactory(*game, area->index, entry);
         }
         if (area->role == GameObjects::AreaRole::WheatGarden) {
             std::vector<GameObjects::Wheat*> stalks;

@@ -105,4 +105,28 @@ TEST_F(WorldState, APickupAreaCountsTheItemsLyingThere) {
     EXPECT_EQ(counts, expected);
 }
 
+// A program that plays by the state document needs to know which factory bakes which kind, and what
+// to bring it: the second stage bakes pizza 0 plain in factory 0 and pizza 1 with tomato in factory 1.
+TEST_F(WorldState, FactoryAreasSayWhichPizzaTheyBakeAndWhichToppingsTheyTake) {
+    LoadAtStage(1);
+    AdvanceSeconds(0.5);  // the factories the stage does not use are hidden after the first frame
+    const int tomato = ItemTypeExtension::GetToppingIndex(ItemType::Topping4);
+    std::map<std::string, nlohmann::ordered_json> seen;
+    for (const auto& area : Areas()) {
+        const std::string role = area["role"].get<std::string>();
+        if (role != "factoryReceive" && role != "factoryPickup") {
+            EXPECT_FALSE(area.contains("pizzaIndex")) << role;
+            continue;
+        }
+        if (area["active"] == false) continue;
+        seen[role + std::to_string(area["index"].get<int>())] = {area["pizzaIndex"], area["toppings"]};
+    }
+    const std::map<std::string, nlohmann::ordered_json> expected{
+        {"factoryReceive0", {0, nlohmann::ordered_json::array()}},
+        {"factoryPickup0", {0, nlohmann::ordered_json::array()}},
+        {"factoryReceive1", {1, {tomato}}},
+        {"factoryPickup1", {1, {tomato}}}};
+    EXPECT_EQ(seen, expected);
+}
+
 }  // namespace
