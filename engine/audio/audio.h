@@ -18,7 +18,8 @@
 //   music    field (the factory floor), kitchen (the make-pizza mini-game)
 // Each effect starts at most its `limit` times in any 100 ms (PlayLimiter); extra starts are
 // dropped, and Play returns false for them. The device itself belongs to an AudioSystem, which the
-// host adds to the scene in window and offscreen runs when HostOptions::audio is set.
+// host adds to the scene in window and offscreen runs when HostOptions::audio is set, and pauses
+// while the application is paused.
 #include <cstdint>
 #include <string_view>
 

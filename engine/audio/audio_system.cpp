@@ -186,7 +186,7 @@ int AudioSystem::FreeVoice() const {
 
 bool AudioSystem::Play(SoundId sound, float volume) {
     if (!_open || !sound || sound.value > _effects.size()) return false;
-    if (Audio::SoundMuted() || !(volume > 0.0f)) return false;  // also refuses NaN
+    if (_paused || Audio::SoundMuted() || !(volume > 0.0f)) return false;  // also refuses NaN
     Effect& effect = _effects[sound.value - 1];
     const int mix = MixVolume(std::min(volume, 1.0f) * effect.volume * Audio::SoundVolume());
     if (mix <= 0 || !effect.limiter.Allow(_clock)) return false;
@@ -222,6 +222,7 @@ bool AudioSystem::PlayMusic(std::string_view name) {
         _playingMusic = -1;
         return false;
     }
+    if (_paused) Mix_Pause(MUSIC_CHANNEL);  // chosen now, heard on resuming
     return true;
 }
 
@@ -229,6 +230,16 @@ void AudioSystem::StopMusic() {
     if (!_open) return;
     Mix_HaltChannel(MUSIC_CHANNEL);
     _playingMusic = -1;
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (!_open || paused == _paused) return;
+    _paused = paused;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
 }
 
 void AudioSystem::ApplySettings() {

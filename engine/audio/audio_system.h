@@ -23,7 +23,9 @@ namespace engine {
 
 struct AudioOptions {
     std::string manifest = "Sounds/sounds";  // resource path of the manifest
-    int frequency = 44100;
+    // The rate of the shipped set: loading then only widens mono to stereo, where resampling every
+    // file to 44.1 kHz costs start-up some 35 ms more; the system's sound server resamples the mix.
+    int frequency = 22050;
     // Effects sounding at once; when all are busy the one that started first gives way.
     int effectVoices = 16;
     // Frames per device buffer: smaller answers sooner, larger survives a busy machine.
@@ -47,6 +49,10 @@ public:
     void StopMusic();
     // Takes up the volumes and mutes from engine::Audio.
     void ApplySettings();
+    // While the application is paused (minimised, in the background) nothing sounds: what plays
+    // holds its place and goes on when resumed, and new effects are refused.
+    void SetPaused(bool paused);
+    bool Paused() const { return _paused; }
 
     size_t EffectCount() const { return _effects.size(); }
     size_t MusicCount() const { return _music.size(); }
@@ -74,6 +80,7 @@ private:
     AudioOptions _options;
     bool _open = false;
     bool _subsystemStarted = false;
+    bool _paused = false;
     double _clock = 0.0;
     std::vector<Effect> _effects;
     std::vector<Music> _music;

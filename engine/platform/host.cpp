@@ -200,6 +200,7 @@ void Host::PollEvents(Scene& scene) {
     auto pause = [&](bool paused) {
         if (paused == _paused) return;
         _paused = paused;
+        if (auto* audio = scene.GetSystem<AudioSystem>()) audio->SetPaused(paused);
         scene.ApplicationPause(paused);
     };
     SDL_Event event;

@@ -162,6 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { EXPECT_TRUE(Audio::PlayMusic("kitchen")); }, nullptr, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AudioTest, APausedApplicationIsSilentUntilItResumes) {
+    AudioSystem& audio = Open();
+    ASSERT_TRUE(audio.IsOpen());
+    audio.SetPaused(true);
+    EXPECT_TRUE(Audio::PlayMusic("field"));
+    EXPECT_FALSE(Audio::Play("sale"));
+    EXPECT_EQ(Record(0.3).Peak(), 0);
+
+    AudioSystem& resumed = Open();
+    ASSERT_TRUE(resumed.IsOpen());
+    resumed.SetPaused(true);
+    EXPECT_TRUE(Audio::PlayMusic("field"));
+    resumed.SetPaused(false);
+    EXPECT_TRUE(Audio::Play("sale"));
+    EXPECT_GT(Record(0.3).Peak(), AUDIBLE_PEAK);
+}
+
 TEST_F(AudioTest, IdenticalStartsAreLimitedPerNameWithinAWindow) {
     Open();
     ASSERT_TRUE(Audio::IsOpen());
