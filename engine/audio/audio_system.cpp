@@ -109,10 +109,14 @@ void AudioSystem::LoadSet() {
         log::Error("no sounds: {}", error.what());
         return;
     }
+    if (!manifest.is_object()) {
+        log::Error("no sounds: the manifest {} is not an object of lists", Quoted(_options.manifest));
+        return;
+    }
     // Each row is checked on its own: one bad row costs that sound, not the set.
     auto rows = [&](const char* key) -> const nlohmann::json& {
         static const nlohmann::json none = nlohmann::json::array();
-        if (!manifest.is_object() || !manifest.contains(key)) return none;
+        if (!manifest.contains(key)) return none;
         if (!manifest[key].is_array()) {
             log::Error("sound manifest {}: {} is not a list", Quoted(_options.manifest), key);
             return none;

@@ -1,13 +1,15 @@
 #pragma once
 // The audio device and the loaded sound set, as a scene system: it opens SDL's audio and the mixer
-// when constructed and closes them when the scene goes. Its clock (for the per-sound limits) is the
-// unscaled frame time the scene hands it, so a paused game still limits and a headless clock is
-// never read. Game code does not reach this class: it calls engine::Audio (audio.h).
+// when constructed and closes them when the scene goes. The clock of the per-sound limits is the
+// unscaled frame time the scene hands it: it runs on while game time is stopped, and no real clock
+// is read. Game code does not reach this class: it calls engine::Audio (audio.h).
 //
 // A device that will not open is one logged warning; the system then stays closed and every call
 // does nothing. The set is read from a manifest resource:
 //   {"effects": [{"name", "file", "volume", "limit"}...], "music": [{"name", "file", "volume"}...]}
-// with files beside it; a row or file that cannot be used is a logged error and that sound is left out.
+// with files (WAV) beside it; `volume` is 0..1 (default 1), `limit` the starts allowed per 100 ms
+// (default 1, clamped to 1..PlayLimiter::MAX_LIMIT). A row or file that cannot be used is a logged
+// error and that sound is left out; a manifest that cannot be used is one error and a silent set.
 #include <cstdint>
 #include <string>
 #include <string_view>

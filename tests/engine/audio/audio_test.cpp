@@ -248,15 +248,27 @@ TEST_F(AudioTest, BadManifestRowsCostOnlyTheirSound) {
     EXPECT_TRUE(Audio::Play("button"));
 }
 
-TEST_F(AudioTest, AMissingManifestIsAnErrorAndASilentDevice) {
-    testing_support::TempDir empty;
-    Resources::SetRoot(empty.Path());
-    testing_support::LogCapture log(spdlog::level::err);
-    AudioSystem& audio = Open();
-    EXPECT_TRUE(audio.IsOpen());
-    EXPECT_EQ(audio.EffectCount(), 0u);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("Sounds/sounds"), std::string::npos) << log.Lines()[0];
+TEST_F(AudioTest, AnUnusableManifestIsOneErrorAndAnEmptySet) {
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: no manifest at all
+    };
+    const Case cases[] = {{"missing", nullptr}, {"notJson", "{\"effects\": ["}, {"notAnObject", "[1, 2]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir root;
+        if (c.text) {
+            std::filesystem::create_directories(root.Path() / "Sounds");
+            std::ofstream(root.Path() / "Sounds/sounds.json") << c.text;
+        }
+        Resources::SetRoot(root.Path());
+        testing_support::LogCapture log(spdlog::level::err);
+        AudioSystem& audio = Open();
+        EXPECT_TRUE(audio.IsOpen());
+        EXPECT_EQ(audio.EffectCount() + audio.MusicCount(), 0u);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("Sounds/sounds"), std::string::npos) << log.Lines()[0];
+    }
 }
 
 TEST_F(AudioTest, ADeviceThatWillNotOpenIsOneWarningAndEveryCallANoOp) {
