@@ -96,7 +96,11 @@ Mix_Chunk* AudioSystem::LoadChunk(const std::string& name, const std::string& fi
         log::Error("sound {}: the file {} is not under {}", Quoted(name), Quoted(path), Quoted(Resources::Root().string()));
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(found->c_str());
+    // The file is closed here, not by the mixer: SDL_mixer 2.6 leaks it when the bytes are no sound
+    // format it knows.
+    SDL_RWops* source = SDL_RWFromFile(found->c_str(), "rb");
+    Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+    if (source) SDL_RWclose(source);
     if (!chunk) log::Error("sound {}: {} cannot be read ({})", Quoted(name), Quoted(found->string()), Mix_GetError());
     return chunk;
 }
