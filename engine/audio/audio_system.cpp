@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/platform/log.h"
@@ -152,6 +153,12 @@ void AudioSystem::LoadSet() {
             Mix_Chunk* chunk = LoadChunk(name, row["file"].get<std::string>());
             if (!chunk) continue;
             if (key == std::string_view("effects")) {
+                if (_effects.size() >= std::numeric_limits<decltype(SoundId::value)>::max()) {
+                    log::Error("sound manifest {}: more effects than a sound id can name; {} is left out",
+                               Quoted(_options.manifest), Quoted(name));
+                    Mix_FreeChunk(chunk);
+                    continue;
+                }
                 const int limit = row.value("limit", 1);
                 _effects.push_back({name, chunk, volume, PlayLimiter(limit)});
             } else {
