@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +35,8 @@ namespace {
 
 // Well above the dither of a silent mix, well below any sound of the set at its quietest level.
 constexpr int AUDIBLE_PEAK = 1000;
+constexpr int BUFFER_FRAMES = 512;
+constexpr int CHANNELS = 2;
 
 struct Recording {
     std::vector<int16_t> samples;
@@ -41,6 +44,9 @@ struct Recording {
         int peak = 0;
         for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         return peak;
+    }
+    size_t SoundingSamples() const {
+        return static_cast<size_t>(std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; }));
     }
 };
 
@@ -72,7 +78,7 @@ protected:
     std::string OutputFile() const { return (_dir.Path() / "mix.raw").string(); }
 
     AudioSystem& Open(AudioOptions options = {}) {
-        options.bufferFrames = 512;
+        options.bufferFrames = BUFFER_FRAMES;
         _scene = std::make_unique<Scene>();
         AudioSystem& audio = _scene->AddSystem<AudioSystem>(options);
         return audio;
@@ -84,6 +90,7 @@ protected:
         Uint16 format = 0;
         EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
         EXPECT_EQ(format, AUDIO_S16SYS);
+        EXPECT_EQ(channels, CHANNELS);
         const auto wanted = static_cast<std::uintmax_t>(seconds * frequency) * static_cast<std::uintmax_t>(channels) * 2u;
         // The disk driver writes at the pace of a real device; the bound only stops a stuck device.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -115,7 +122,7 @@ struct OutputCase {
     std::function<void()> settings;  // applied before the sound starts
     std::function<void()> play;
     std::function<void()> afterwards;  // applied once it plays
-    bool audible;
+    enum class Heard { Audible, Silent, CutShort } heard;
 };
 
 void PrintTo(const OutputCase& c, std::ostream* os) {
@@ -136,30 +143,31 @@ TEST_P(AudioOutputTest, WritesWhatThePlayerShouldHear) {
     c.play();
     if (c.afterwards) c.afterwards();
     const Recording r = Record(0.6);
-    if (c.audible) {
-        EXPECT_GT(r.Peak(), AUDIBLE_PEAK);
-    } else {
-        EXPECT_EQ(r.Peak(), 0);
+    switch (c.heard) {
+        case OutputCase::Heard::Audible: EXPECT_GT(r.Peak(), AUDIBLE_PEAK); break;
+        case OutputCase::Heard::Silent: EXPECT_EQ(r.Peak(), 0); break;
+        // The mixer may have taken the start into the buffer it was filling, but nothing after.
+        case OutputCase::Heard::CutShort: EXPECT_LE(r.SoundingSamples(), size_t{BUFFER_FRAMES * CHANNELS}); break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioOutputTest,
     ::testing::Values(
-        OutputCase{"sale", nullptr, [] { EXPECT_TRUE(Audio::Play("sale")); }, nullptr, true},
+        OutputCase{"sale", nullptr, [] { EXPECT_TRUE(Audio::Play("sale")); }, nullptr, OutputCase::Heard::Audible},
         OutputCase{"saleWithSoundMuted", [] { Audio::SetSoundMuted(true); }, [] { EXPECT_FALSE(Audio::Play("sale")); },
-                   nullptr, false},
+                   nullptr, OutputCase::Heard::Silent},
         OutputCase{"saleAtSoundVolumeZero", [] { Audio::SetSoundVolume(0.0f); },
-                   [] { EXPECT_FALSE(Audio::Play("sale")); }, nullptr, false},
+                   [] { EXPECT_FALSE(Audio::Play("sale")); }, nullptr, OutputCase::Heard::Silent},
         // Muting while it sounds stops it at once, not when it ends.
         OutputCase{"saleMutedAsItStarts", nullptr, [] { EXPECT_TRUE(Audio::Play("sale")); },
-                   [] { Audio::SetSoundMuted(true); }, false},
-        OutputCase{"fieldMusic", nullptr, [] { EXPECT_TRUE(Audio::PlayMusic("field")); }, nullptr, true},
+                   [] { Audio::SetSoundMuted(true); }, OutputCase::Heard::CutShort},
+        OutputCase{"fieldMusic", nullptr, [] { EXPECT_TRUE(Audio::PlayMusic("field")); }, nullptr, OutputCase::Heard::Audible},
         OutputCase{"fieldMusicMuted", [] { Audio::SetMusicMuted(true); }, [] { EXPECT_TRUE(Audio::PlayMusic("field")); },
-                   nullptr, false},
+                   nullptr, OutputCase::Heard::Silent},
         // Muting effects leaves the music alone.
         OutputCase{"kitchenMusicWithSoundMuted", [] { Audio::SetSoundMuted(true); },
-                   [] { EXPECT_TRUE(Audio::PlayMusic("kitchen")); }, nullptr, true}),
+                   [] { EXPECT_TRUE(Audio::PlayMusic("kitchen")); }, nullptr, OutputCase::Heard::Audible}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, APausedApplicationIsSilentUntilItResumes) {
