@@ -123,6 +123,7 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     hostOptions.frames = options.frames ? static_cast<int>(*options.frames) : 0;
     hostOptions.seconds = options.seconds.value_or(0.0);
     hostOptions.fixedFrameTime = FIXED_FRAME_TIME;
+    hostOptions.audio = true;  // window and offscreen runs; a headless run never opens a device
     std::optional<ControlSession> control;
     hostOptions.beforeFrame = [&](double unscaledTime) {
         // Events are due on the frame whose time reaches them.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/egl_context.h"
@@ -168,6 +169,9 @@ bool Host::Init(Scene& scene) {
 
     if (!scene.GetSystem<Input>()) scene.AddSystem<Input>();
     if (!scene.GetSystem<CameraRig>()) scene.AddSystem<CameraRig>();
+    if (_options.audio && _options.mode != HostMode::Headless && !scene.GetSystem<AudioSystem>()) {
+        scene.AddSystem<AudioSystem>();
+    }
     if (auto* rs = scene.GetSystem<RenderSystem>()) {
         rs->SetRenderer(std::move(_pendingRenderer));
     } else {
@@ -196,6 +200,7 @@ void Host::PollEvents(Scene& scene) {
     auto pause = [&](bool paused) {
         if (paused == _paused) return;
         _paused = paused;
+        if (auto* audio = scene.GetSystem<AudioSystem>()) audio->SetPaused(paused);
         scene.ApplicationPause(paused);
     };
     SDL_Event event;

@@ -32,6 +32,9 @@ struct HostOptions {
     bool vsync = false;                   // adaptive vsync when the driver has it
     std::string screenshotPath;           // a PNG of the last frame, when set
     std::string title = "Crustline";
+    // Opens the audio device (an AudioSystem in the scene) in window and offscreen runs; a headless
+    // run never opens one. A device that will not open leaves the game silent, not stopped.
+    bool audio = false;
     // Seeds the scene's random source at Init. Unset: offscreen and headless runs use
     // Random::DEFAULT_SEED, so they repeat; a window seeds from the clock and logs the seed.
     std::optional<uint64_t> seed;
