@@ -1,0 +1,358 @@
+#include "engine/nav/nav_mesh_system.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_shape.h"
+#include "engine/platform/log.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int QUERY_NODES = 2048;
+constexpr int MAX_CORNERS = 256;
+// Below this squared speed an agent counts as still and keeps its facing.
+constexpr float STILL_SPEED_SQ = 1e-6f;
+
+Vector3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
+
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsPending(unsigned char targetState) {
+    return targetState == DT_CROWDAGENT_TARGET_REQUESTING || targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+}  // namespace
+
+struct NavMeshSystem::Corners {
+    float points[MAX_CORNERS * 3] = {};
+    unsigned char flags[MAX_CORNERS] = {};
+    dtPolyRef refs[MAX_CORNERS] = {};
+};
+
+void NavMeshSystem::QueryFree::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+void NavMeshSystem::CrowdFree::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+
+NavMeshSystem::NavMeshSystem(NavMeshBuildSettings settings)
+    : _settings(settings), _corners(std::make_unique<Corners>()) {}
+
+// The scene tears its objects down before its systems and without hooks: nothing registered
+// may be touched here.
+NavMeshSystem::~NavMeshSystem() = default;
+
+void NavMeshSystem::WarnMissing() {
+    static bool warned = false;
+    if (warned) return;
+    warned = true;
+    log::Warning("A navigation marker or agent was enabled in a scene without a NavMeshSystem; navigation is off there");
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] building
+
+void NavMeshSystem::Release() {
+    for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
+    _crowd.reset();
+    _query.reset();
+    _mesh.reset();
+    _polygonCount = 0;
+}
+
+bool NavMeshSystem::Build() {
+    Release();
+    std::vector<NavBox> floors;
+    std::vector<NavBox> obstacles;
+    for (const NavMeshShape* shape : _shapes) (shape->IsObstacle() ? obstacles : floors).push_back(shape->WorldBox());
+
+    NavMeshBuildResult built = BuildNavMesh(_settings, floors, obstacles);
+    std::string failure = std::move(built.error);
+    if (failure.empty()) {
+        _query.reset(dtAllocNavMeshQuery());
+        _crowd.reset(dtAllocCrowd());
+        if (!_query || dtStatusFailed(_query->init(built.mesh.get(), QUERY_NODES))) {
+            failure = "the path query could not be set up";
+        } else if (_settings.maxAgents <= 0 || !std::isfinite(_settings.maxAgentRadius) ||
+                   _settings.maxAgentRadius <= 0.0f || !_crowd ||
+                   !_crowd->init(_settings.maxAgents, _settings.maxAgentRadius, built.mesh.get())) {
+            failure = fmt::format("the crowd of {} agents of radius up to {} m could not be set up",
+                                  _settings.maxAgents, _settings.maxAgentRadius);
+        }
+    }
+    if (!failure.empty()) {
+        _crowd.reset();
+        _query.reset();
+        _state = MeshState::Failed;
+        _error = std::move(failure);
+        log::Error("Navigation mesh not built: {}; agents stand still", _error);
+        return false;
+    }
+    _mesh = std::move(built.mesh);
+    _polygonCount = built.polygonCount;
+    _state = MeshState::Ready;
+    _error.clear();
+    log::Info("Navigation mesh built: {} polygons from {} floor and {} obstacle boxes", _polygonCount, floors.size(),
+              obstacles.size());
+    for (NavMeshAgent* agent : _agents) {
+        if (Join(*agent, agent->transform().Position()) && agent->_hasDestination) RequestPath(*agent);
+    }
+    return true;
+}
+
+bool NavMeshSystem::EnsureBuilt() {
+    if (_state == MeshState::NotBuilt) Build();
+    return _state == MeshState::Ready;
+}
+
+void NavMeshSystem::BeforeUnload() {
+    Release();
+    _state = MeshState::NotBuilt;
+    _error.clear();
+}
+
+std::optional<Vector3> NavMeshSystem::SamplePosition(Vector3 point) {
+    if (!IsFinite(point) || !EnsureBuilt()) return std::nullopt;
+    const float centre[3] = {point.x, point.y, point.z};
+    const float extents[3] = {_settings.searchExtents.x, _settings.searchExtents.y, _settings.searchExtents.z};
+    dtPolyRef ref = 0;
+    float nearest[3] = {};
+    if (dtStatusFailed(_query->findNearestPoly(centre, extents, _crowd->getFilter(0), &ref, nearest)) || ref == 0) {
+        return std::nullopt;
+    }
+    return FromDetour(nearest);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] registration
+
+void NavMeshSystem::Register(NavMeshShape& shape) {
+    if (std::find(_shapes.begin(), _shapes.end(), &shape) == _shapes.end()) _shapes.push_back(&shape);
+}
+
+void NavMeshSystem::Unregister(NavMeshShape& shape) { std::erase(_shapes, &shape); }
+
+void NavMeshSystem::Register(NavMeshAgent& agent) {
+    if (std::find(_agents.begin(), _agents.end(), &agent) != _agents.end()) return;
+    _agents.push_back(&agent);
+    // Switched back on: walk on to the destination it had.
+    if (_state == MeshState::Ready && Join(agent, agent.transform().Position()) && agent._hasDestination) {
+        RequestPath(agent);
+    }
+}
+
+void NavMeshSystem::Unregister(NavMeshAgent& agent) {
+    Leave(agent);
+    std::erase(_agents, &agent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] agents
+
+bool NavMeshSystem::Join(NavMeshAgent& agent, Vector3 position) {
+    assert(agent._crowdIndex < 0);
+    const std::optional<Vector3> onMesh = SamplePosition(position);
+    if (!onMesh) {
+        log::Warning("Navigation agent '{}' at ({}, {}, {}) is not near the navigation mesh; it stands still",
+                     agent.gameObject().Name(), position.x, position.y, position.z);
+        return false;
+    }
+    dtCrowdAgentParams params{};
+    params.radius = std::min(std::max(agent.radius, 0.0f), _settings.maxAgentRadius);
+    params.height = std::max(agent.height, 0.01f);
+    params.maxAcceleration = std::max(agent.acceleration, 0.0f);
+    params.maxSpeed = std::max(agent.speed, 0.0f);
+    params.collisionQueryRange = std::max(params.radius, 0.1f) * 12.0f;
+    params.pathOptimizationRange = std::max(params.radius, 0.1f) * 30.0f;
+    params.separationWeight = 2.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    const float at[3] = {onMesh->x, onMesh->y, onMesh->z};
+    const int index = _crowd->addAgent(at, &params);
+    if (index < 0) {
+        log::Warning("Navigation agent '{}' finds the crowd full ({} agents); it stands still",
+                     agent.gameObject().Name(), _settings.maxAgents);
+        return false;
+    }
+    agent._crowdIndex = index;
+    agent._sentSpeed = agent.speed;
+    agent._sentAcceleration = agent.acceleration;
+    agent._sentRadius = agent.radius;
+    agent._sentHeight = agent.height;
+    agent._holding = false;
+    agent._velocity = {};
+    agent.transform().SetPosition(*onMesh);
+    agent._written = agent.transform().Position();
+    return true;
+}
+
+void NavMeshSystem::Leave(NavMeshAgent& agent) {
+    if (agent._crowdIndex >= 0 && _crowd) _crowd->removeAgent(agent._crowdIndex);
+    agent._crowdIndex = -1;
+    agent._velocity = {};
+}
+
+bool NavMeshSystem::RequestPath(NavMeshAgent& agent) {
+    if (agent._crowdIndex < 0) return false;
+    const Vector3 wanted = agent._destination;
+    const float at[3] = {wanted.x, wanted.y, wanted.z};
+    const float extents[3] = {_settings.searchExtents.x, _settings.searchExtents.y, _settings.searchExtents.z};
+    dtPolyRef ref = 0;
+    float snapped[3] = {};
+    if (dtStatusFailed(_query->findNearestPoly(at, extents, _crowd->getFilter(0), &ref, snapped)) || ref == 0 ||
+        !_crowd->requestMoveTarget(agent._crowdIndex, ref, snapped)) {
+        return false;
+    }
+    agent._destination = FromDetour(snapped);
+    agent._hasDestination = true;
+    agent._pathPending = true;
+    agent._holding = false;
+    return true;
+}
+
+bool NavMeshSystem::SetDestination(NavMeshAgent& agent, Vector3 target) {
+    if (!IsFinite(target) || !EnsureBuilt() || agent._crowdIndex < 0) return false;
+    const Vector3 previous = agent._destination;
+    agent._destination = target;
+    if (RequestPath(agent)) return true;
+    agent._destination = previous;
+    return false;
+}
+
+bool NavMeshSystem::Warp(NavMeshAgent& agent, Vector3 position) {
+    if (!IsFinite(position) || !EnsureBuilt()) return false;
+    if (!SamplePosition(position)) return false;
+    Leave(agent);
+    agent._hasDestination = false;
+    agent._pathPending = false;
+    agent._remainingDistance = 0.0f;
+    return Join(agent, position);
+}
+
+void NavMeshSystem::ResetPath(NavMeshAgent& agent) {
+    if (agent._crowdIndex >= 0) _crowd->resetMoveTarget(agent._crowdIndex);
+    agent._hasDestination = false;
+    agent._pathPending = false;
+    agent._holding = false;
+    agent._remainingDistance = 0.0f;
+}
+
+void NavMeshSystem::PushParams(NavMeshAgent& agent) {
+    if (agent.speed == agent._sentSpeed && agent.acceleration == agent._sentAcceleration &&
+        agent.radius == agent._sentRadius && agent.height == agent._sentHeight) {
+        return;
+    }
+    dtCrowdAgentParams params = _crowd->getAgent(agent._crowdIndex)->params;
+    params.radius = std::min(std::max(agent.radius, 0.0f), _settings.maxAgentRadius);
+    params.height = std::max(agent.height, 0.01f);
+    params.maxAcceleration = std::max(agent.acceleration, 0.0f);
+    params.maxSpeed = std::max(agent.speed, 0.0f);
+    _crowd->updateAgentParameters(agent._crowdIndex, &params);
+    agent._sentSpeed = agent.speed;
+    agent._sentAcceleration = agent.acceleration;
+    agent._sentRadius = agent.radius;
+    agent._sentHeight = agent.height;
+}
+
+// Braking to stand is a velocity request of zero, which drops the crowd's corridor; walking on
+// plans the same destination again.
+void NavMeshSystem::Hold(NavMeshAgent& agent, bool hold) {
+    if (hold == agent._holding) return;
+    if (hold) {
+        const float zero[3] = {0, 0, 0};
+        _crowd->requestMoveVelocity(agent._crowdIndex, zero);
+        agent._holding = true;
+    } else {
+        agent._holding = false;
+        if (agent._hasDestination && !RequestPath(agent)) ResetPath(agent);
+    }
+}
+
+float NavMeshSystem::PathLength(int crowdIndex) {
+    const dtCrowdAgent* ca = _crowd->getAgent(crowdIndex);
+    const dtPathCorridor& corridor = ca->corridor;
+    const Vector3 start = FromDetour(ca->npos);
+    const Vector3 end = FromDetour(corridor.getTarget());
+    if (corridor.getPathCount() == 0) return Vector3::Distance(start, end);
+    int count = 0;
+    Corners& c = *_corners;
+    if (dtStatusFailed(_query->findStraightPath(ca->npos, corridor.getTarget(), corridor.getPath(),
+                                                corridor.getPathCount(), c.points, c.flags, c.refs, &count,
+                                                MAX_CORNERS)) ||
+        count == 0) {
+        return Vector3::Distance(start, end);
+    }
+    float length = 0.0f;
+    Vector3 from = start;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 to = FromDetour(&c.points[i * 3]);
+        length += Vector3::Distance(from, to);
+        from = to;
+    }
+    // A path with more corners than the buffer holds: the rest is at least the straight line.
+    if (!(c.flags[count - 1] & DT_STRAIGHTPATH_END)) length += Vector3::Distance(from, end);
+    return length;
+}
+
+void NavMeshSystem::ReadBack(NavMeshAgent& agent, float dt) {
+    const dtCrowdAgent* ca = _crowd->getAgent(agent._crowdIndex);
+    Transform& t = agent.transform();
+    const Vector3 before = agent._written;
+    t.SetPosition(FromDetour(ca->npos));
+    agent._written = t.Position();
+    agent._velocity = FromDetour(ca->vel);
+
+    if (agent._hasDestination) {
+        if (ca->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+            log::Warning("Navigation agent '{}' found no path to ({}, {}, {}); it stands still",
+                         agent.gameObject().Name(), agent._destination.x, agent._destination.y, agent._destination.z);
+            ResetPath(agent);
+        } else if (agent._holding) {
+            // Braking drops the crowd's corridor: count down what was left by the ground covered.
+            agent._remainingDistance = std::max(0.0f, agent._remainingDistance - Vector3::Distance(before, agent._written));
+        } else {
+            agent._pathPending = IsPending(ca->targetState);
+            if (!agent._pathPending) agent._remainingDistance = PathLength(agent._crowdIndex);
+        }
+    }
+
+    const Vector3 flat{agent._velocity.x, 0.0f, agent._velocity.z};
+    if (agent.angularSpeed > 0.0f && flat.SqrMagnitude() > STILL_SPEED_SQ) {
+        const Quaternion current = t.Rotation();
+        const Quaternion wanted = Quaternion::LookRotation(flat);
+        const float angle = Quaternion::Angle(current, wanted);
+        if (angle > 0.0f) t.SetRotation(Quaternion::Slerp(current, wanted, std::min(1.0f, agent.angularSpeed * dt / angle)));
+    }
+}
+
+void NavMeshSystem::FixedStep(float dt) {
+    if (_agents.empty() && _state == MeshState::NotBuilt) return;
+    if (!EnsureBuilt()) return;
+    for (NavMeshAgent* agent : _agents) {
+        if (agent->_crowdIndex < 0) continue;
+        // Moved by hand since the last step: rejoin there and walk on to the same destination.
+        if (const Vector3 at = agent->transform().Position(); !(at == agent->_written)) {
+            const bool walking = agent->_hasDestination;
+            Leave(*agent);
+            if (Join(*agent, at) && walking) RequestPath(*agent);
+            if (agent->_crowdIndex < 0) continue;
+        }
+        PushParams(*agent);
+        const bool atStoppingDistance = agent->_hasDestination && !agent->_pathPending && agent->stoppingDistance > 0.0f &&
+                                        agent->_remainingDistance <= agent->stoppingDistance;
+        Hold(*agent, agent->_hasDestination && (agent->_isStopped || atStoppingDistance));
+    }
+    _crowd->update(dt, nullptr);
+    for (NavMeshAgent* agent : _agents) {
+        if (agent->_crowdIndex >= 0) ReadBack(*agent, dt);
+    }
+}
+
+}  // namespace engine
