@@ -55,7 +55,9 @@ public:
     // False (and the agent stays) when there is no usable mesh or the point is not near it.
     bool Warp(Vector3 position);
 
-    // True while the agent stands on the mesh and is driven by the system.
+    // True while the agent stands on the mesh and is driven by the system. An agent that could
+    // not join (away from the mesh, or the crowd full) tries again at the next fixed step after
+    // its transform is moved, or at a Warp.
     bool isOnNavMesh() const { return _crowdIndex >= 0; }
 
 protected:
@@ -72,10 +74,11 @@ private:
     bool _hasDestination = false;
     bool _pathPending = false;
     bool _isStopped = false;
-    bool _holding = false;  // braking to stand (stopped, at the stopping distance, or no path)
+    bool _holding = false;  // braking to stand (stopped, or at the stopping distance)
+    bool _offMeshTold = false;  // the warning that it could not join has been given
     float _remainingDistance = 0.0f;
     Vector3 _velocity{};
-    Vector3 _written{};  // the position the system last gave the transform
+    Vector3 _written{};  // the position the system last gave the transform, or last tried to join at
     // The steering values as last given to the crowd, to notice changes.
     float _sentSpeed = -1.0f;
     float _sentAcceleration = -1.0f;

@@ -158,10 +158,15 @@ void NavMeshSystem::Unregister(NavMeshAgent& agent) {
 
 bool NavMeshSystem::Join(NavMeshAgent& agent, Vector3 position) {
     assert(agent._crowdIndex < 0);
+    // Remembered on failure too: the agent tries again once something moves it (see FixedStep).
+    agent._written = position;
     const std::optional<Vector3> onMesh = SamplePosition(position);
     if (!onMesh) {
-        log::Warning("Navigation agent '{}' at ({}, {}, {}) is not near the navigation mesh; it stands still",
-                     agent.gameObject().Name(), position.x, position.y, position.z);
+        if (!agent._offMeshTold) {
+            log::Warning("Navigation agent '{}' at ({}, {}, {}) is not near the navigation mesh; it stands still",
+                         agent.gameObject().Name(), position.x, position.y, position.z);
+        }
+        agent._offMeshTold = true;
         return false;
     }
     dtCrowdAgentParams params{};
@@ -177,11 +182,15 @@ bool NavMeshSystem::Join(NavMeshAgent& agent, Vector3 position) {
     const float at[3] = {onMesh->x, onMesh->y, onMesh->z};
     const int index = _crowd->addAgent(at, &params);
     if (index < 0) {
-        log::Warning("Navigation agent '{}' finds the crowd full ({} agents); it stands still",
-                     agent.gameObject().Name(), _settings.maxAgents);
+        if (!agent._offMeshTold) {
+            log::Warning("Navigation agent '{}' finds the crowd full ({} agents); it stands still",
+                         agent.gameObject().Name(), _settings.maxAgents);
+        }
+        agent._offMeshTold = true;
         return false;
     }
     agent._crowdIndex = index;
+    agent._offMeshTold = false;
     agent._sentSpeed = agent.speed;
     agent._sentAcceleration = agent.acceleration;
     agent._sentRadius = agent.radius;
@@ -336,14 +345,13 @@ void NavMeshSystem::FixedStep(float dt) {
     if (_agents.empty() && _state == MeshState::NotBuilt) return;
     if (!EnsureBuilt()) return;
     for (NavMeshAgent* agent : _agents) {
-        if (agent->_crowdIndex < 0) continue;
-        // Moved by hand since the last step: rejoin there and walk on to the same destination.
+        // Moved by hand since the last step (or placed after joining failed): join there and walk
+        // on to the same destination.
         if (const Vector3 at = agent->transform().Position(); !(at == agent->_written)) {
-            const bool walking = agent->_hasDestination;
             Leave(*agent);
-            if (Join(*agent, at) && walking) RequestPath(*agent);
-            if (agent->_crowdIndex < 0) continue;
+            if (Join(*agent, at) && agent->_hasDestination) RequestPath(*agent);
         }
+        if (agent->_crowdIndex < 0) continue;
         PushParams(*agent);
         const bool atStoppingDistance = agent->_hasDestination && !agent->_pathPending && agent->stoppingDistance > 0.0f &&
                                         agent->_remainingDistance <= agent->stoppingDistance;

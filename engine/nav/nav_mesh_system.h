@@ -7,8 +7,8 @@
 // NavMeshAgent components. The marker objects may be kept invisible; only the markers count,
 // not renderers or colliders (unless a marker takes its box from its BoxCollider).
 //
-// The mesh is built on first use after the scene has loaded: the first fixed step, or the first
-// SetDestination/Warp/SamplePosition, whichever comes first. By then every object of the load is
+// The mesh is built on first use after the scene has loaded: the first fixed step with an agent
+// in the scene, or the first SetDestination/Warp/SamplePosition, whichever comes first. By then every object of the load is
 // awake, so every marker is counted. It is built once per load; Build rebuilds it on request.
 // A reload drops it with the old scene, and the new scene builds its own.
 //

@@ -158,6 +158,24 @@ TEST_F(NavScene, AnAgentAwayFromTheMeshIsToldAndStandsStill) {
     EXPECT_NE(lines[0].find("not near the navigation mesh"), std::string::npos) << lines[0];
 }
 
+// An agent made during play joins where its transform is put, even when it was made away from
+// the mesh first, as a prefab made at the origin and then placed would be.
+TEST_F(NavScene, AnAgentMadeAwayFromTheMeshJoinsOncePlacedOnIt) {
+    Floor({10, 1, 10});
+    scene.Load();
+    ASSERT_TRUE(nav.EnsureBuilt());
+    testing_support::LogCapture log;
+    NavMeshAgent& agent = Agent({40, 0, 40}, "Spawned");
+    Steps(1);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    agent.transform().SetPosition({2, 0, 2});
+    Steps(1);
+    ASSERT_TRUE(agent.isOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({-3, 0, -3}));
+    ASSERT_GT(StepsUntilArrived(agent, 300), 0);
+    EXPECT_EQ(log.Lines().size(), 1u);  // told once, not at every step it stood off the mesh
+}
+
 TEST_F(NavScene, WarpMovesAtOnceAndDropsThePath) {
     RoomWithWall();
     NavMeshAgent& agent = Agent({0, 0, -5});
