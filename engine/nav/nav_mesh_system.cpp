@@ -87,6 +87,15 @@ bool NavMeshSystem::Build() {
                                   _settings.maxAgents, _settings.maxAgentRadius);
         }
     }
+    if (failure.empty()) {
+        // Steering samples fewer velocities than the crowd's default (depth 5), which would spend
+        // most of a step on avoidance; a handful of walkers on an open floor steer as well.
+        dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(0);
+        avoidance.adaptiveDivs = 5;
+        avoidance.adaptiveRings = 2;
+        avoidance.adaptiveDepth = 2;
+        _crowd->setObstacleAvoidanceParams(0, &avoidance);
+    }
     if (!failure.empty()) {
         _crowd.reset();
         _query.reset();
@@ -290,6 +299,17 @@ float NavMeshSystem::PathLength(int crowdIndex) {
     const Vector3 start = FromDetour(ca->npos);
     const Vector3 end = FromDetour(corridor.getTarget());
     if (corridor.getPathCount() == 0) return Vector3::Distance(start, end);
+    // The crowd keeps the next few corners; when they reach the end they are the whole path.
+    if (ca->ncorners > 0 && (ca->cornerFlags[ca->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        float length = 0.0f;
+        Vector3 from = start;
+        for (int i = 0; i < ca->ncorners; ++i) {
+            const Vector3 to = FromDetour(&ca->cornerVerts[i * 3]);
+            length += Vector3::Distance(from, to);
+            from = to;
+        }
+        return length;
+    }
     int count = 0;
     Corners& c = *_corners;
     if (dtStatusFailed(_query->findStraightPath(ca->npos, corridor.getTarget(), corridor.getPath(),
