@@ -362,7 +362,8 @@ void NavMeshSystem::ReadBack(NavMeshAgent& agent, float dt) {
 }
 
 void NavMeshSystem::FixedStep(float dt) {
-    if (_agents.empty() && _state == MeshState::NotBuilt) return;
+    // A scene that marks nothing and has no agents does without navigation, and without an error.
+    if (_state == MeshState::NotBuilt && _agents.empty() && _shapes.empty()) return;
     if (!EnsureBuilt()) return;
     for (NavMeshAgent* agent : _agents) {
         // Moved by hand since the last step (or placed after joining failed): join there and walk

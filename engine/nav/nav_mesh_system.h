@@ -7,10 +7,13 @@
 // NavMeshAgent components. The marker objects may be kept invisible; only the markers count,
 // not renderers or colliders (unless a marker takes its box from its BoxCollider).
 //
-// The mesh is built on first use after the scene has loaded: the first fixed step with an agent
-// in the scene, or the first SetDestination/Warp/SamplePosition, whichever comes first. By then every object of the load is
-// awake, so every marker is counted. It is built once per load; Build rebuilds it on request.
-// A reload drops it with the old scene, and the new scene builds its own.
+// The mesh is built at the first fixed step after the scene has loaded (so its cost falls into
+// start-up, not into the moment a hidden agent first shows), or at an earlier first use:
+// SetDestination, Warp or SamplePosition. At the first fixed step every object of the load is
+// awake and every Start has run, so every marker is counted, less those that Start switched off. It is built
+// once per load; Build rebuilds it on request (after markers were added, moved or switched off).
+// A reload drops it with the old scene, and the new scene builds its own. A scene with no marker
+// and no agent builds nothing and logs nothing.
 //
 // Each fixed step the crowd advances by the fixed step, with no threads and no clock, so a
 // headless run repeats exactly. Everything the step touches is allocated at the build: stepping

@@ -176,6 +176,20 @@ TEST_F(NavScene, AnAgentMadeAwayFromTheMeshJoinsOncePlacedOnIt) {
     EXPECT_EQ(log.Lines().size(), 1u);  // told once, not at every step it stood off the mesh
 }
 
+// A helper hidden until it is bought: the mesh is built at start all the same, and the agent
+// joins it the moment it shows.
+TEST_F(NavScene, TheMeshIsBuiltAtTheFirstStepWhileTheOnlyAgentIsHidden) {
+    RoomWithWall();
+    NavMeshAgent& agent = Agent({0, 0, -5});
+    agent.gameObject().SetActive(false);
+    scene.Load();
+    Steps(1);
+    EXPECT_EQ(nav.State(), NavMeshSystem::MeshState::Ready);
+    agent.gameObject().SetActive(true);
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_TRUE(agent.SetDestination({0, 0, 5}));
+}
+
 TEST_F(NavScene, WarpMovesAtOnceAndDropsThePath) {
     RoomWithWall();
     NavMeshAgent& agent = Agent({0, 0, -5});
