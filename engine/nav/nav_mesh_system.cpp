@@ -60,7 +60,10 @@ void NavMeshSystem::WarnMissing() {
 // [SECTION] building
 
 void NavMeshSystem::Release() {
-    for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
+    for (NavMeshAgent* agent : _agents) {
+        agent->_crowdIndex = -1;
+        agent->_velocity = {};
+    }
     _crowd.reset();
     _query.reset();
     _mesh.reset();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
 #include "nav_fixture.h"
 #include "support/log_capture.h"
 
@@ -107,6 +109,42 @@ TEST_F(NavScene, AnObstacleTopIsNotPartOfTheMesh) {
     EXPECT_NEAR(p->y, 0.0f, 0.15f);
     EXPECT_GE(std::max(std::abs(p->x), std::abs(p->z)), 1.5f + nav.Settings().agentRadius - nav.Settings().cellSize);
 }
+
+struct FootprintCase {
+    const char* name;
+    float yaw;
+    bool fromBoxCollider;
+    Vector3 inside;  // a world point well inside the turned wall's footprint
+};
+
+struct ObstacleFootprint : NavScene, ::testing::WithParamInterface<FootprintCase> {};
+
+// A point inside a wall (12 x 1 m, turned or not, sized by itself or by its BoxCollider) is taken
+// to the floor beside it, at least the agent radius out, less a cell of rounding.
+TEST_P(ObstacleFootprint, KeepsTheMeshOutOfTheTurnedBoxAndItsMargin) {
+    const FootprintCase& c = GetParam();
+    scene.AddSystem<PhysicsWorld>();
+    Floor({20, 1, 20});
+    NavMeshObstacle& wall = Obstacle({0, 0, 0}, c.fromBoxCollider ? Vector3{1, 2, 1} : Vector3{12, 2, 1}, c.yaw);
+    if (c.fromBoxCollider) {
+        wall.gameObject().AddComponent<BoxCollider>().size = {12, 2, 1};
+        wall.useBoxCollider = true;
+    }
+    scene.Load();
+    const std::optional<Vector3> p = nav.SamplePosition(c.inside);
+    ASSERT_TRUE(p.has_value());
+    const Vector3 local = wall.transform().InverseTransformPoint(*p);
+    const float margin = nav.Settings().agentRadius - nav.Settings().cellSize;
+    EXPECT_TRUE(std::abs(local.x) >= 6.0f + margin || std::abs(local.z) >= 0.5f + margin)
+        << "(" << p->x << ", " << p->z << ") is local (" << local.x << ", " << local.z << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, ObstacleFootprint,
+                         ::testing::Values(FootprintCase{"AlongX", 0, false, {4, 0, 0}},
+                                           FootprintCase{"TurnedAQuarter", 90, false, {0, 0, 4}},
+                                           FootprintCase{"TurnedAnEighth", 45, false, {3, 0, -3}},
+                                           FootprintCase{"SizedByItsBoxCollider", 0, true, {4, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FailedMeshCase {
     const char* name;
