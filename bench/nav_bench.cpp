@@ -65,7 +65,8 @@ void BM_NavCrowdStepFourAgents(benchmark::State& state) {
     NavMeshSystem& nav = scene.AddSystem<NavMeshSystem>();
     scene.SetBuilder(BuildField);
     scene.Load();
-    const std::array<Vector3, 6> spots{{{-10, 0, -15}, {10, 0, 15}, {-5, 0, 8}, {5, 0, -8}, {10, 0, -15}, {-10, 0, 15}}};
+    const std::array<Vector3, 6> spots{
+        {{-10, 0, -15}, {10, 0, 15}, {-5, 0, 8}, {5, 0, -8}, {10, 0, -15}, {-10, 0, 15}}};
     std::vector<NavMeshAgent*> agents;
     std::array<size_t, 4> next{};
     for (size_t i = 0; i < 4; ++i) {

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-NavMeshSystem* NavMeshAgent::System() const { return scene().GetSystem<NavMeshSystem>(); }
+NavMeshSystem* NavMeshAgent::System() const {
+    return scene().GetSystem<NavMeshSystem>();
+}
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
     NavMeshSystem* system = IsActiveAndEnabled() ? System() : nullptr;

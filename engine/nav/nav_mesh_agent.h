@@ -21,11 +21,11 @@ class NavMeshSystem;
 
 class NavMeshAgent final : public Component {
 public:
-    float speed = 3.5f;         // most metres per second
-    float acceleration = 8.0f;  // metres per second squared, to speed up and to brake
-    float angularSpeed = 120.0f;  // degrees per second; 0 keeps the rotation as it is
+    float speed = 3.5f;             // most metres per second
+    float acceleration = 8.0f;      // metres per second squared, to speed up and to brake
+    float angularSpeed = 120.0f;    // degrees per second; 0 keeps the rotation as it is
     float stoppingDistance = 0.0f;  // brakes once the remaining distance is at or below this
-    float radius = 0.4f;        // for steering round other agents; the mesh keeps its own radius
+    float radius = 0.4f;            // for steering round other agents; the mesh keeps its own radius
     float height = 1.8f;
 
     // Asks for a path to the mesh point nearest `target`. False when there is no usable mesh, the
@@ -74,7 +74,7 @@ private:
     bool _hasDestination = false;
     bool _pathPending = false;
     bool _isStopped = false;
-    bool _holding = false;  // braking to stand (stopped, or at the stopping distance)
+    bool _holding = false;      // braking to stand (stopped, or at the stopping distance)
     bool _offMeshTold = false;  // the warning that it could not join has been given
     float _remainingDistance = 0.0f;
     Vector3 _velocity{};

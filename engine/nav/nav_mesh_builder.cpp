@@ -14,7 +14,9 @@
 
 namespace engine {
 
-void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
 
 namespace {
 
@@ -31,12 +33,17 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 constexpr unsigned short WALKABLE_FLAG = 1;
 constexpr int VERTS_PER_POLY = 6;
 constexpr float EDGE_MAX_LENGTH = 12.0f;  // metres
-constexpr float MIN_REGION_CELLS = 8.0f;   // per side: smaller islands are dropped
+constexpr float MIN_REGION_CELLS = 8.0f;  // per side: smaller islands are dropped
 constexpr float MERGE_REGION_CELLS = 20.0f;
 
 // The six faces as corner quads (see NavBox), each split along its diagonal a-d.
 constexpr std::array<std::array<int, 4>, 6> FACES{{
-    {0, 2, 4, 6}, {1, 3, 5, 7}, {0, 1, 4, 5}, {2, 3, 6, 7}, {0, 1, 2, 3}, {4, 5, 6, 7},
+    {0, 2, 4, 6},
+    {1, 3, 5, 7},
+    {0, 1, 4, 5},
+    {2, 3, 6, 7},
+    {0, 1, 2, 3},
+    {4, 5, 6, 7},
 }};
 
 Vector3 Centre(const NavBox& box) {
@@ -80,11 +87,15 @@ int Footprint(const NavBox& box, std::array<float, 8 * 3>& out) {
     std::array<Vector3, 16> hull{};
     int k = 0;
     for (int i = 0; i < 8; ++i) {
-        while (k >= 2 && cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], p[static_cast<size_t>(i)]) <= 0.0f) --k;
+        while (k >= 2 && cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)],
+                               p[static_cast<size_t>(i)]) <= 0.0f)
+            --k;
         hull[static_cast<size_t>(k++)] = p[static_cast<size_t>(i)];
     }
     for (int i = 6, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], p[static_cast<size_t>(i)]) <= 0.0f) --k;
+        while (k >= lower && cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)],
+                                   p[static_cast<size_t>(i)]) <= 0.0f)
+            --k;
         hull[static_cast<size_t>(k++)] = p[static_cast<size_t>(i)];
     }
     const int count = std::min(k - 1, 8);
@@ -103,8 +114,8 @@ std::string CheckSettings(const NavMeshBuildSettings& s) {
     }
     if (!positive(s.agentHeight) || !std::isfinite(s.agentRadius) || s.agentRadius < 0.0f ||
         !std::isfinite(s.maxClimb) || s.maxClimb < 0.0f) {
-        return fmt::format("the agent size (radius {}, height {}, climb {}) is not valid", s.agentRadius,
-                           s.agentHeight, s.maxClimb);
+        return fmt::format("the agent size (radius {}, height {}, climb {}) is not valid", s.agentRadius, s.agentHeight,
+                           s.maxClimb);
     }
     if (!std::isfinite(s.maxSlopeDegrees) || s.maxSlopeDegrees < 0.0f || s.maxSlopeDegrees >= 90.0f) {
         return fmt::format("the slope limit {} must lie in [0, 90) degrees", s.maxSlopeDegrees);
@@ -211,10 +222,12 @@ NavMeshBuildResult BuildNavMesh(const NavMeshBuildSettings& settings, std::span<
         return Fail("the polygons could not be built");
     }
     if (polys->npolys == 0) {
-        return Fail(fmt::format("no walkable area is left once obstacles and the agent radius {} m are taken off the floor",
-                                settings.agentRadius));
+        return Fail(
+            fmt::format("no walkable area is left once obstacles and the agent radius {} m are taken off the floor",
+                        settings.agentRadius));
     }
-    if (polys->nverts >= 0xffff) return Fail(fmt::format("the mesh has {} vertices, more than one tile holds", polys->nverts));
+    if (polys->nverts >= 0xffff)
+        return Fail(fmt::format("the mesh has {} vertices, more than one tile holds", polys->nverts));
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!detail ||
         !rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {

@@ -22,9 +22,13 @@ constexpr int MAX_CORNERS = 256;
 // Below this squared speed an agent counts as still and keeps its facing.
 constexpr float STILL_SPEED_SQ = 1e-6f;
 
-Vector3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
+Vector3 FromDetour(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
-bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool IsPending(unsigned char targetState) {
     return targetState == DT_CROWDAGENT_TARGET_REQUESTING || targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -39,8 +43,12 @@ struct NavMeshSystem::Corners {
     dtPolyRef refs[MAX_CORNERS] = {};
 };
 
-void NavMeshSystem::QueryFree::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-void NavMeshSystem::CrowdFree::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+void NavMeshSystem::QueryFree::operator()(dtNavMeshQuery* q) const {
+    dtFreeNavMeshQuery(q);
+}
+void NavMeshSystem::CrowdFree::operator()(dtCrowd* c) const {
+    dtFreeCrowd(c);
+}
 
 NavMeshSystem::NavMeshSystem(NavMeshBuildSettings settings)
     : _settings(settings), _corners(std::make_unique<Corners>()) {}
@@ -53,7 +61,8 @@ void NavMeshSystem::WarnMissing() {
     static bool warned = false;
     if (warned) return;
     warned = true;
-    log::Warning("A navigation marker or agent was enabled in a scene without a NavMeshSystem; navigation is off there");
+    log::Warning(
+        "A navigation marker or agent was enabled in a scene without a NavMeshSystem; navigation is off there");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,7 +158,9 @@ void NavMeshSystem::Register(NavMeshShape& shape) {
     if (std::find(_shapes.begin(), _shapes.end(), &shape) == _shapes.end()) _shapes.push_back(&shape);
 }
 
-void NavMeshSystem::Unregister(NavMeshShape& shape) { std::erase(_shapes, &shape); }
+void NavMeshSystem::Unregister(NavMeshShape& shape) {
+    std::erase(_shapes, &shape);
+}
 
 void NavMeshSystem::Register(NavMeshAgent& agent) {
     if (std::find(_agents.begin(), _agents.end(), &agent) != _agents.end()) return;
@@ -348,7 +359,8 @@ void NavMeshSystem::ReadBack(NavMeshAgent& agent, float dt) {
             ResetPath(agent);
         } else if (agent._holding) {
             // Braking drops the crowd's corridor: count down what was left by the ground covered.
-            agent._remainingDistance = std::max(0.0f, agent._remainingDistance - Vector3::Distance(before, agent._written));
+            agent._remainingDistance =
+                std::max(0.0f, agent._remainingDistance - Vector3::Distance(before, agent._written));
         } else {
             agent._pathPending = IsPending(ca->targetState);
             if (!agent._pathPending) agent._remainingDistance = PathLength(agent._crowdIndex);
@@ -360,7 +372,8 @@ void NavMeshSystem::ReadBack(NavMeshAgent& agent, float dt) {
         const Quaternion current = t.Rotation();
         const Quaternion wanted = Quaternion::LookRotation(flat);
         const float angle = Quaternion::Angle(current, wanted);
-        if (angle > 0.0f) t.SetRotation(Quaternion::Slerp(current, wanted, std::min(1.0f, agent.angularSpeed * dt / angle)));
+        if (angle > 0.0f)
+            t.SetRotation(Quaternion::Slerp(current, wanted, std::min(1.0f, agent.angularSpeed * dt / angle)));
     }
 }
 
@@ -377,7 +390,8 @@ void NavMeshSystem::FixedStep(float dt) {
         }
         if (agent->_crowdIndex < 0) continue;
         PushParams(*agent);
-        const bool atStoppingDistance = agent->_hasDestination && !agent->_pathPending && agent->stoppingDistance > 0.0f &&
+        const bool atStoppingDistance = agent->_hasDestination && !agent->_pathPending &&
+                                        agent->stoppingDistance > 0.0f &&
                                         agent->_remainingDistance <= agent->stoppingDistance;
         Hold(*agent, agent->_hasDestination && (agent->_isStopped || atStoppingDistance));
     }

@@ -77,8 +77,9 @@ TEST(NavMeshCrowd, TwoIdenticalRunsStayIdenticalEveryStep) {
     }
     // The run is worth comparing: everyone crossed to the far corner.
     for (int i = 0; i < 4; ++i) {
-        EXPECT_LT(Vector3::Distance(a.agents[static_cast<size_t>(i)]->transform().Position(), Crossing::Corner((i + 2) % 4)),
-                  0.5f)
+        EXPECT_LT(
+            Vector3::Distance(a.agents[static_cast<size_t>(i)]->transform().Position(), Crossing::Corner((i + 2) % 4)),
+            0.5f)
             << "agent " << i;
     }
 }
@@ -88,7 +89,9 @@ void* CountingAlloc(size_t size, dtAllocHint) {
     ++detourAllocations;
     return std::malloc(size);
 }
-void CountingFree(void* p) { std::free(p); }
+void CountingFree(void* p) {
+    std::free(p);
+}
 
 // The crowd's planning, steering and the remaining-distance measure reuse what the build made.
 TEST(NavMeshCrowd, SteppingAllocatesNothingInDetour) {

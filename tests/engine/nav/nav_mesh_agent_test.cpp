@@ -15,7 +15,9 @@ namespace {
 
 constexpr float DT = Time::DEFAULT_FIXED_DELTA;
 
-bool InsideWall(Vector3 p) { return std::abs(p.x) < 6.0f && std::abs(p.z) < 0.5f; }
+bool InsideWall(Vector3 p) {
+    return std::abs(p.x) < 6.0f && std::abs(p.z) < 0.5f;
+}
 
 TEST_F(NavScene, WalksRoundTheWallToItsDestinationWithTheDistanceFalling) {
     RoomWithWall();

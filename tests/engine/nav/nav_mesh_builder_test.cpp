@@ -1,3 +1,5 @@
+#include "engine/nav/nav_mesh_builder.h"
+
 #include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
@@ -6,8 +8,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "engine/nav/nav_mesh_builder.h"
 
 namespace engine::testing {
 namespace {
@@ -24,7 +24,9 @@ NavBox Box(Vector3 c, Vector3 s, Quaternion r = Quaternion::Identity()) {
 }
 
 // A floor slab with its top at y = 0.
-NavBox Slab(float width, float depth) { return Box({0, -0.5f, 0}, {width, 1, depth}); }
+NavBox Slab(float width, float depth) {
+    return Box({0, -0.5f, 0}, {width, 1, depth});
+}
 
 struct FailureCase {
     const char* name;
@@ -57,22 +59,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoFloor", {}, {Box({0, 1, 0}, {2, 2, 2})}, {}, "no walkable floor"},
         FailureCase{"FloorCoveredByAnObstacle", {Slab(10, 10)}, {Box({0, 1, 0}, {12, 2, 12})}, {}, "no walkable area"},
         FailureCase{"FloorNarrowerThanTheAgent", {Slab(0.6f, 0.6f)}, {}, {}, "no walkable area"},
-        FailureCase{"FloorTooSteep", {Box({0, 0, 0}, {10, 0.5f, 10}, Quaternion::Euler(60, 0, 0))}, {}, {},
-                    "no walkable area"},
+        FailureCase{
+            "FloorTooSteep", {Box({0, 0, 0}, {10, 0.5f, 10}, Quaternion::Euler(60, 0, 0))}, {}, {}, "no walkable area"},
         FailureCase{"FloorTooLarge", {Slab(5000, 5000)}, {}, {}, "more than the limit"},
         FailureCase{"NonFiniteFloor", {Box({NaN, 0, 0}, {10, 1, 10})}, {}, {}, "non-finite"},
         FailureCase{"NonFiniteObstacle", {Slab(10, 10)}, {Box({0, 1, 0}, {1, NaN, 1})}, {}, "non-finite"},
-        FailureCase{"ZeroCellSize", {Slab(10, 10)}, {}, With([](NavMeshBuildSettings& s) { s.cellSize = 0; }),
-                    "cell size"},
-        FailureCase{"NegativeAgentRadius", {Slab(10, 10)}, {}, With([](NavMeshBuildSettings& s) { s.agentRadius = -1; }),
+        FailureCase{
+            "ZeroCellSize", {Slab(10, 10)}, {}, With([](NavMeshBuildSettings& s) { s.cellSize = 0; }), "cell size"},
+        FailureCase{"NegativeAgentRadius",
+                    {Slab(10, 10)},
+                    {},
+                    With([](NavMeshBuildSettings& s) { s.agentRadius = -1; }),
                     "agent size"},
-        FailureCase{"VerticalSlopeLimit", {Slab(10, 10)}, {}, With([](NavMeshBuildSettings& s) { s.maxSlopeDegrees = 90; }),
+        FailureCase{"VerticalSlopeLimit",
+                    {Slab(10, 10)},
+                    {},
+                    With([](NavMeshBuildSettings& s) { s.maxSlopeDegrees = 90; }),
                     "slope limit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuildNavMesh, AFlatFloorWithObstaclesGivesPolygons) {
     const std::vector<NavBox> floors{Slab(20, 20)};
-    const std::vector<NavBox> obstacles{Box({0, 1, 0}, {12, 2, 1}), Box({5, 1, 5}, {2, 2, 2}, Quaternion::Euler(0, 30, 0))};
+    const std::vector<NavBox> obstacles{Box({0, 1, 0}, {12, 2, 1}),
+                                        Box({5, 1, 5}, {2, 2, 2}, Quaternion::Euler(0, 30, 0))};
     const NavMeshBuildResult result = BuildNavMesh({}, floors, obstacles);
     ASSERT_NE(result.mesh, nullptr) << result.error;
     EXPECT_TRUE(result.error.empty());
@@ -93,7 +102,8 @@ TEST(BuildNavMesh, AMirroredFloorIsAsWalkableAsItsOriginal) {
 TEST(BuildNavMesh, TheSameBoxesGiveTheSameMeshByteForByte) {
     const std::vector<NavBox> floors{Slab(30, 24), Box({20, -0.5f, 0}, {10, 1, 6})};
     std::vector<NavBox> obstacles;
-    for (int i = 0; i < 8; ++i) obstacles.push_back(Box({-12.0f + 3.0f * i, 1, 4}, {1.5f, 2, 1.5f}, Quaternion::Euler(0, 10.0f * i, 0)));
+    for (int i = 0; i < 8; ++i)
+        obstacles.push_back(Box({-12.0f + 3.0f * i, 1, 4}, {1.5f, 2, 1.5f}, Quaternion::Euler(0, 10.0f * i, 0)));
     const NavMeshBuildResult a = BuildNavMesh({}, floors, obstacles);
     const NavMeshBuildResult b = BuildNavMesh({}, floors, obstacles);
     ASSERT_NE(a.mesh, nullptr) << a.error;
