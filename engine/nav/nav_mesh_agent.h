@@ -10,8 +10,6 @@
 //
 // Typical use, from Update:
 //   if (!agent.pathPending() && agent.remainingDistance() < 0.2f) agent.SetDestination(next);
-#include <limits>
-
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -39,8 +37,10 @@ public:
     bool hasPath() const { return _hasDestination; }
     // True from SetDestination until the path has been planned by a fixed step.
     bool pathPending() const { return _pathPending; }
-    // Length of the planned path from the agent to its destination, along the corners; 0 without a
-    // destination; unchanged while a path is pending.
+    // Length of the planned path from the agent to its destination, along the corners; unchanged
+    // while a path is pending. 0 without a destination, and after the crowd found the destination
+    // unreachable (a warning says so and the path is dropped). A destination in a part of the mesh
+    // the agent cannot reach is walked to the nearest reachable point, and measured to it.
     float remainingDistance() const { return _remainingDistance; }
     // World velocity after the last step (zero while the agent is still or off the mesh).
     Vector3 velocity() const { return _velocity; }

@@ -21,6 +21,8 @@ constexpr int QUERY_NODES = 2048;
 constexpr int MAX_CORNERS = 256;
 // Below this squared speed an agent counts as still and keeps its facing.
 constexpr float STILL_SPEED_SQ = 1e-6f;
+// Within this many agent radii of its destination an agent stops steering round others.
+constexpr float AVOIDANCE_GOAL_RADII = 4.0f;
 
 Vector3 FromDetour(const float* v) {
     return {v[0], v[1], v[2]};
@@ -307,6 +309,23 @@ void NavMeshSystem::Hold(NavMeshAgent& agent, bool hold) {
     }
 }
 
+// Avoidance steers round other agents and the mesh's edges alike, and keeps an agent a radius
+// off every edge, so it would never reach a destination on an edge (next to a building, or the
+// nearest point of an unreachable one). The corridor alone keeps an agent on the mesh: avoidance
+// is on only while other agents are near and the destination is not.
+void NavMeshSystem::Steer(NavMeshAgent& agent) {
+    const dtCrowdAgent* ca = _crowd->getAgent(agent._crowdIndex);
+    const float nearGoal = std::max(ca->params.radius, 0.1f) * AVOIDANCE_GOAL_RADII;
+    const bool avoid =
+        ca->nneis > 0 && !(agent._hasDestination && !agent._pathPending && agent._remainingDistance <= nearGoal);
+    const unsigned char flags = avoid ? ca->params.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE
+                                      : ca->params.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (flags == ca->params.updateFlags) return;
+    dtCrowdAgentParams params = ca->params;
+    params.updateFlags = flags;
+    _crowd->updateAgentParameters(agent._crowdIndex, &params);
+}
+
 float NavMeshSystem::PathLength(int crowdIndex) {
     const dtCrowdAgent* ca = _crowd->getAgent(crowdIndex);
     const dtPathCorridor& corridor = ca->corridor;
@@ -394,6 +413,7 @@ void NavMeshSystem::FixedStep(float dt) {
                                         agent->stoppingDistance > 0.0f &&
                                         agent->_remainingDistance <= agent->stoppingDistance;
         Hold(*agent, agent->_hasDestination && (agent->_isStopped || atStoppingDistance));
+        Steer(*agent);
     }
     _crowd->update(dt, nullptr);
     for (NavMeshAgent* agent : _agents) {

@@ -95,6 +95,7 @@ private:
     bool RequestPath(NavMeshAgent& agent);
     void PushParams(NavMeshAgent& agent);
     void Hold(NavMeshAgent& agent, bool hold);
+    void Steer(NavMeshAgent& agent);
     void ReadBack(NavMeshAgent& agent, float dt);
     float PathLength(int crowdIndex);
 

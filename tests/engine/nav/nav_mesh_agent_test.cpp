@@ -69,6 +69,29 @@ TEST_F(NavScene, SpeedsUpAtItsAccelerationToItsSpeedAndNoFaster) {
     EXPECT_GT(fastest, 1.9f);
 }
 
+// A spot beside a building lies on the mesh's edge; the agent must get there, not hover a radius
+// short of it.
+TEST_F(NavScene, ReachesADestinationOnTheEdgeOfAnObstacle) {
+    RoomWithWall();
+    NavMeshAgent& agent = Agent({0, 0, 5});
+    scene.Load();
+    ASSERT_TRUE(agent.SetDestination({2, 0, 0.6f}));  // inside the wall's margin: snapped onto the edge
+    ASSERT_GT(StepsUntilArrived(agent, 300), 0) << "still " << agent.remainingDistance() << " m to go";
+    EXPECT_LT(Vector3::Distance(agent.transform().Position(), agent.destination()), 0.2f);
+}
+
+TEST_F(NavScene, AnUnreachableDestinationIsWalkedToTheNearestReachablePoint) {
+    Floor({8, 1, 8}, {-6, 0, 0});
+    Floor({8, 1, 8}, {6, 0, 0});  // across a 4 m gap
+    NavMeshAgent& agent = Agent({-6, 0, 0});
+    scene.Load();
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    ASSERT_GT(StepsUntilArrived(agent, 400), 0);
+    const Vector3 p = agent.transform().Position();
+    EXPECT_NEAR(p.x, -2.0f - nav.Settings().agentRadius, 0.3f);
+    EXPECT_NEAR(p.z, 0.0f, 0.3f);
+}
+
 TEST_F(NavScene, APathIsPendingUntilAFixedStepPlansIt) {
     RoomWithWall();
     NavMeshAgent& agent = Agent({0, 0, -5});
