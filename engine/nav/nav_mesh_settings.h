@@ -13,6 +13,8 @@ struct NavMeshBuildSettings {
     float maxClimb = 0.3f;
     float maxSlopeDegrees = 45.0f;
     // Voxel size of the build. Smaller cells follow obstacles more closely and cost more to build.
+    // Recast rounds a surface up to the next cell: the mesh, and so an agent's feet, lie up to
+    // cellHeight above the marked floor's top.
     float cellSize = 0.2f;
     float cellHeight = 0.1f;
     // A floor wider than this many cells on a side is refused rather than allocated.
