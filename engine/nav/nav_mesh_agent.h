@@ -42,7 +42,8 @@ public:
     // unreachable (a warning says so and the path is dropped). A destination in a part of the mesh
     // the agent cannot reach is walked to the nearest reachable point, and measured to it.
     float remainingDistance() const { return _remainingDistance; }
-    // World velocity after the last step (zero while the agent is still or off the mesh).
+    // World velocity over the last step: the ground covered in it over its length (zero while the
+    // agent is still, held in place by others, or off the mesh).
     Vector3 velocity() const { return _velocity; }
 
     // A stopped agent brakes and stands, keeping its path; clearing the flag walks on.

@@ -369,7 +369,9 @@ void NavMeshSystem::ReadBack(NavMeshAgent& agent, float dt) {
     const Vector3 before = agent._written;
     t.SetPosition(FromDetour(ca->npos));
     agent._written = t.Position();
-    agent._velocity = FromDetour(ca->vel);
+    // The ground actually covered: the crowd's own velocity goes on pushing while agents that
+    // crowd one spot hold each other in place, and a walker held in place is standing.
+    agent._velocity = dt > 0.0f ? (agent._written - before) / dt : Vector3{};
 
     if (agent._hasDestination) {
         if (ca->targetState == DT_CROWDAGENT_TARGET_FAILED) {

@@ -92,6 +92,26 @@ TEST_F(NavScene, AnUnreachableDestinationIsWalkedToTheNearestReachablePoint) {
     EXPECT_NEAR(p.z, 0.0f, 0.3f);
 }
 
+// Four walkers sent to one spot end up pressing on each other round it; the ones held in place
+// stand, as far as their velocity tells, so that a caller does not animate them walking.
+TEST_F(NavScene, WalkersHeldInPlaceByOthersReportNoVelocity) {
+    Floor({20, 1, 20});
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 4; ++i) agents.push_back(&Agent({i % 2 ? 6.0f : -6.0f, 0, i / 2 ? 6.0f : -6.0f}));
+    scene.Load();
+    for (NavMeshAgent* a : agents) ASSERT_TRUE(a->SetDestination({0, 0, 0}));
+    Steps(500);
+    for (NavMeshAgent* a : agents) {
+        const Vector3 before = a->transform().Position();
+        Steps(1);
+        const float moved = Vector3::Distance(a->transform().Position(), before);
+        EXPECT_NEAR(a->velocity().Magnitude(), moved / DT, 1e-3f);
+    }
+    int standing = 0;
+    for (NavMeshAgent* a : agents) standing += a->velocity().Magnitude() < 0.05f ? 1 : 0;
+    EXPECT_EQ(standing, 4);
+}
+
 TEST_F(NavScene, APathIsPendingUntilAFixedStepPlansIt) {
     RoomWithWall();
     NavMeshAgent& agent = Agent({0, 0, -5});
