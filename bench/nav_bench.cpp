@@ -58,29 +58,34 @@ void BM_NavMeshBuildFactoryField(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuildFactoryField)->Unit(benchmark::kMillisecond);
 
-// Four walkers, each going round its own list of spots between the buildings and turning to the
-// next spot on arrival, as the worker does between the mill and the factories.
+// Four walkers, each going round its own three spots between the buildings and turning to the
+// next spot on arrival, as the worker does between the mill and the factories. The rounds cross
+// the field, so walkers meet and steer round each other; no two share a spot, which would leave
+// them pressing on each other round it, standing.
 void BM_NavCrowdStepFourAgents(benchmark::State& state) {
     Scene scene;
     NavMeshSystem& nav = scene.AddSystem<NavMeshSystem>();
     scene.SetBuilder(BuildField);
     scene.Load();
-    const std::array<Vector3, 6> spots{
-        {{-10, 0, -15}, {10, 0, 15}, {-5, 0, 8}, {5, 0, -8}, {10, 0, -15}, {-10, 0, 15}}};
+    const std::array<std::array<Vector3, 3>, 4> rounds{{
+        {{{-10, 0, -15}, {10, 0, 15}, {-5, 0, 8}}},
+        {{{10, 0, -15}, {-10, 0, 15}, {5, 0, 8}}},
+        {{{-5, 0, -8}, {5, 0, 12}, {10, 0, 0}}},
+        {{{5, 0, -8}, {-5, 0, 12}, {-10, 0, 0}}},
+    }};
     std::vector<NavMeshAgent*> agents;
-    std::array<size_t, 4> next{};
-    for (size_t i = 0; i < 4; ++i) {
+    std::array<size_t, 4> legs{};
+    for (size_t i = 0; i < rounds.size(); ++i) {
         GameObject& go = scene.CreateGameObject("Walker");
-        go.transform().SetPosition(spots[i]);
+        go.transform().SetPosition(rounds[i][0]);
         agents.push_back(&go.AddComponent<NavMeshAgent>());
-        next[i] = i + 1;
     }
     const auto drive = [&] {
         for (size_t i = 0; i < agents.size(); ++i) {
             NavMeshAgent& a = *agents[i];
             if (a.hasPath() && (a.pathPending() || a.remainingDistance() >= 0.2f)) continue;
-            a.SetDestination(spots[next[i] % spots.size()]);
-            next[i] += 1;
+            legs[i] += 1;
+            a.SetDestination(rounds[i][legs[i] % 3]);
         }
     };
     if (!nav.EnsureBuilt()) state.SkipWithError("the field's mesh did not build");
@@ -88,13 +93,20 @@ void BM_NavCrowdStepFourAgents(benchmark::State& state) {
         drive();
         nav.FixedStep(Time::DEFAULT_FIXED_DELTA);
     }
+    int64_t steps = 0;
+    size_t legsBefore = 0;
+    for (size_t n : legs) legsBefore += n;
     for (auto _ : state) {
         drive();
         nav.FixedStep(Time::DEFAULT_FIXED_DELTA);
+        ++steps;
     }
-    size_t arrivals = 0;
-    for (size_t n : next) arrivals += n;
-    state.counters["destinations"] = static_cast<double>(arrivals);
+    size_t legsAfter = 0;
+    for (size_t n : legs) legsAfter += n;
+    // Legs walked per agent and minute of game time: the walkers kept going about their rounds.
+    const double minutes = static_cast<double>(steps) * Time::DEFAULT_FIXED_DELTA / 60.0;
+    state.counters["legsPerAgentMinute"] =
+        minutes > 0.0 ? static_cast<double>(legsAfter - legsBefore) / 4.0 / minutes : 0.0;
 }
 BENCHMARK(BM_NavCrowdStepFourAgents)->Unit(benchmark::kMicrosecond);
 
