@@ -1,6 +1,7 @@
 #include "scene/game_systems.h"
 
 #include "engine/input/input.h"
+#include "engine/nav/nav_mesh_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/particles.h"
@@ -14,6 +15,7 @@ void AddGameSystems(engine::Scene& scene) {
     scene.AddSystem<engine::Input>();
     scene.AddSystem<engine::TweenManager>();
     scene.AddSystem<engine::PhysicsWorld>();
+    scene.AddSystem<engine::NavMeshSystem>();
     scene.AddSystem<engine::UiSystem>();
     scene.AddSystem<engine::ParticleWorld>();
 }

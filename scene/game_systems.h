@@ -6,7 +6,7 @@ class Scene;
 
 namespace scene {
 
-// Input, tweens, physics, UI and particles. A host adds the camera rig and rendering itself.
+// Input, tweens, physics, navigation, UI and particles. A host adds the camera rig and rendering itself.
 void AddGameSystems(engine::Scene& scene);
 // The same, plus the camera rig and a null renderer: a headless run without a host.
 void AddHeadlessSystems(engine::Scene& scene);
