@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "app/control_session.h"
+#include "app/publishing_setup.h"
 #include "app/run_state.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -146,12 +147,15 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
         return 1;
     }
 
-    scene.SetBuilder([testScene = options.testScene](engine::Scene& s) {
+    // Read once: the publisher layer lives across reloads and starts only once.
+    const auto publishing = Vandrel::VandrelPublishing::Settings::VandrelPublishingSettings::Load();
+    scene.SetBuilder([testScene = options.testScene, publishing, dataDir](engine::Scene& s) {
         if (testScene) {
             scene::BuildTestScene(s);
         } else {
             scene::BuildFactoryScene(s);
         }
+        BuildPublishing(s, publishing, dataDir);
     });
     try {
         scene.Load();

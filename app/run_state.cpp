@@ -17,6 +17,7 @@
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
+#include "publishing/vandrel_publishing.h"
 
 namespace app {
 
@@ -88,6 +89,8 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
                           {"forward", ToJson(view.rotation * engine::Vector3::Forward())}};
     }
     if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}};
+    if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
+        dump["publishing"] = publishing->DumpState();
     return dump;
 }
 
