@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/debug_menu_setup.h"
 #include "core/scene_names.h"
 #include "engine/platform/json_float.h"
 #include "engine/render/camera_rig.h"
@@ -91,6 +92,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}};
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
+    if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
     return dump;
 }
 
