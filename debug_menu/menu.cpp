@@ -50,16 +50,28 @@ bool Menu::IsOpen() const { return gameObject().ActiveInHierarchy(); }
 // ---------------------------------------------------------------------------------------------
 // [SECTION] backpack
 
+int Menu::InFlight(ItemType itemType, bool everyKind) const {
+    const GameObjects::Player* player = GetPlayer();
+    if (!player) return 0;
+    int count = 0;
+    for (const GameObjects::BackpackEntry& entry : player->Backpack()) {
+        if (!entry.landed && (everyKind || entry.itemType == itemType)) ++count;
+    }
+    return count;
+}
+
 int Menu::TotalStock() const {
     const Store::PlayerStock& stock = GetStore().player.stock;
-    return NotNegative(stock.wheat) + NotNegative(stock.flour) + Sum(stock.topping) + Sum(stock.pizzas);
+    return NotNegative(stock.wheat) + NotNegative(stock.flour) + Sum(stock.topping) + Sum(stock.pizzas) +
+           InFlight(ItemType::Wheat, true);
 }
 
 void Menu::OnChangeItemCount(ItemType itemType, float value) {
     GameObjects::Player* player = GetPlayer();
     if (!player) return;
     const Store::PlayerState& state = GetStore().player;
-    const int current = NotNegative(itemType == ItemType::Wheat ? state.stock.wheat : state.stock.flour);
+    const int current =
+        NotNegative(itemType == ItemType::Wheat ? state.stock.wheat : state.stock.flour) + InFlight(itemType, false);
     const int room = NotNegative(state.maxTotalStock + current - TotalStock());
     const int target = static_cast<int>(std::floor(static_cast<float>(room) * std::clamp(value, 0.0f, 1.0f)));
     SetCarried(*player, itemType, 0, current, target);
@@ -85,9 +97,10 @@ void Menu::OnChangePizzasCount(int factory, float value) {
         pizzaIndex >= 0 && pizzaIndex < static_cast<int>(state.stock.pizzas.size())
             ? NotNegative(state.stock.pizzas[pizzaIndex])
             : 0;
-    const int room = NotNegative(state.maxTotalStock + current - TotalStock());
+    const int carried = current + InFlight(Game::ItemTypeOfPizzaIndex(pizzaIndex), false);
+    const int room = NotNegative(state.maxTotalStock + carried - TotalStock());
     const int target = static_cast<int>(std::floor(static_cast<float>(room) * std::clamp(value, 0.0f, 1.0f)));
-    SetCarried(*player, Game::ItemTypeOfPizzaIndex(pizzaIndex), pizzaIndex, current, target);
+    SetCarried(*player, Game::ItemTypeOfPizzaIndex(pizzaIndex), pizzaIndex, carried, target);
 }
 
 void Menu::SetCarried(GameObjects::Player& player, ItemType itemType, int pizzaIndex, int current, int target) {
@@ -96,13 +109,11 @@ void Menu::SetCarried(GameObjects::Player& player, ItemType itemType, int pizzaI
         return pizza ? player.AddPizzas(count, nullptr, pizzaIndex).has_value()
                      : player.AddItem(itemType, count).has_value();
     };
+    // The limit counts models still flying onto the stack, and only landed models can be given
+    // away: should a change not fit whole, take the largest part of it that does.
     const int difference = target - current;
-    if (difference < 0) {
-        change(difference);
-    } else if (difference > 0) {
-        // Models still flying onto the stack hold places the counts do not show yet: take what fits.
-        for (int count = difference; count > 0 && !change(count); --count) {
-        }
+    const int step = difference > 0 ? -1 : 1;
+    for (int count = difference; count != 0 && !change(count); count += step) {
     }
     if (Game* game = GetGame()) game->UpdateDisplayCounts();
 }
@@ -166,11 +177,13 @@ void Menu::OnDisable() {
     _controls.clear();
 }
 
-void Menu::Remember(const char* label) {
+void Menu::Remember(const char* label, bool slider) {
     const engine::Input* input = scene().GetSystem<engine::Input>();
     if (!input) return;
     const ImVec2 lo = ImGui::GetItemRectMin();
-    const ImVec2 hi = ImGui::GetItemRectMax();
+    ImVec2 hi = ImGui::GetItemRectMax();
+    // A slider's item takes in its label; the part that slides is the item width.
+    if (slider) hi.x = lo.x + ImGui::CalcItemWidth();
     const float w = static_cast<float>(input->ScreenWidth());
     const float h = static_cast<float>(input->ScreenHeight());
     _controls[label] = {(lo.x + hi.x) * 0.5f / w, 1.0f - (lo.y + hi.y) * 0.5f / h};
@@ -191,9 +204,9 @@ void Menu::Draw() {
     const Store::PlayerState& player = GetStore().player;
     ImGui::Text("Backpack: %d of %d", TotalStock(), player.maxTotalStock);
     if (ImGui::SliderFloat("Wheat", &_wheatSlider, 0.0f, 1.0f, "%.2f")) OnChangeItem1Count(_wheatSlider);
-    Remember("Wheat");
+    Remember("Wheat", true);
     if (ImGui::SliderFloat("Flour", &_flourSlider, 0.0f, 1.0f, "%.2f")) OnChangeItem2Count(_flourSlider);
-    Remember("Flour");
+    Remember("Flour", true);
     for (int factory = 0; factory < PIZZA_SLIDERS; ++factory) {
         const std::string label = fmt::format("Pizzas {}", factory + 1);
         ImGui::BeginDisabled(!PizzasSliderEnabled(factory));
@@ -201,12 +214,12 @@ void Menu::Draw() {
             OnChangePizzasCount(factory, _pizzaSliders[factory]);
         }
         ImGui::EndDisabled();
-        Remember(label.c_str());
+        Remember(label.c_str(), true);
     }
     ImGui::Separator();
     float speed = timeScale;
     if (ImGui::SliderFloat("##speed", &speed, MIN_SPEED, MAX_SPEED, TimeScaleText().c_str())) OnChangeTimeScale(speed);
-    Remember("Speed");
+    Remember("Speed", true);
     const DebugTimer* timer = debugTimer.Get();
     const bool timerShown = timer && timer->Shown();
     if (ImGui::Button(timerShown ? "Hide timer" : "Show timer")) OnChangeShowTimerCheckbox(!timerShown);
@@ -215,7 +228,7 @@ void Menu::Draw() {
     const int stages = std::max(1, MasterData::TotalStageCount());
     int stageNumber = std::clamp(selectedStage, 0, stages - 1) + 1;
     if (ImGui::SliderInt("Stage", &stageNumber, 1, stages)) selectedStage = stageNumber - 1;
-    Remember("Stage");
+    Remember("Stage", true);
     if (ImGui::Button("Start stage")) OnClickReloadStageButton();
     Remember("Start stage");
     ImGui::SameLine();

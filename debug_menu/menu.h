@@ -41,7 +41,8 @@ public:
     int selectedStage = 0;
 
     bool IsOpen() const;
-    // Every carried unit of every kind, never below 0.
+    // Every carried unit of every kind, never below 0, with the models still flying onto the stack
+    // (while the menu pauses the game, wheat it hands out waits in the air).
     int TotalStock() const;
     void OnChangeItem1Count(float value) { OnChangeItemCount(ItemType::Wheat, value); }
     void OnChangeItem2Count(float value) { OnChangeItemCount(ItemType::Flour, value); }
@@ -59,8 +60,8 @@ public:
     void Reset();
     void ToggleActive();
 
-    // Where the window's controls were drawn last frame, in viewport units (origin bottom left),
-    // by label: how a script or a test finds them.
+    // The middle of each control drawn last frame (of a slider: of the part that slides), in
+    // viewport units (origin bottom left), by label: how a script or a test finds them.
     const std::map<std::string, engine::Vector2>& ControlPositions() const { return _controls; }
 
 protected:
@@ -71,8 +72,10 @@ private:
     void OnChangeItemCount(ItemType itemType, float value);
     // Moves the carried count of `itemType` (pizza kind `pizzaIndex`) to `target` through the player.
     void SetCarried(GameObjects::Player& player, ItemType itemType, int pizzaIndex, int current, int target);
+    // Models of the kind (of every kind) on their way onto the stack: not yet in the counts.
+    int InFlight(ItemType itemType, bool everyKind) const;
     void Draw();
-    void Remember(const char* label);
+    void Remember(const char* label, bool slider = false);
     Game* GetGame() const;
     GameObjects::Player* GetPlayer() const;
     Store::PermanentStore& GetStore() const;

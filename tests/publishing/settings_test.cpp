@@ -76,6 +76,8 @@ struct BadSettings {
     const char* text;
 };
 
+void PrintTo(const BadSettings& c, std::ostream* os) { *os << c.name; }
+
 class BadSettingsFile : public SettingsFile, public ::testing::WithParamInterface<BadSettings> {};
 
 // Each is logged as an error and the default stands in; the game starts anyway.
