@@ -86,7 +86,7 @@ void HouseAdProvider::BuildUi(engine::GameObject& host) {
     Label(Element(scene, "Title", card.transform(), CENTRE, {760, 300}, {0, 200}), "Crustline\nPizza Factory", 96.0f,
           INK);
     Label(Element(scene, "Body", card.transform(), CENTRE, {760, 240}, {0, -60}),
-          "Every pizza here is rolled by hand.\nThanks for playing!", 50.0f, INK);
+          "Every pizza is rolled by hand.\nThanks for playing!", 46.0f, INK);
     PillButton(scene, "Learn More", card.transform(), {0.5f, 0.0f}, {560, 130}, {0, 140}, "Learn more", BASIL,
                click(this->interstitial.clicked));
     engine::GameObject& closeButton = Element(scene, "Close", interstitial.transform(), {1.0f, 1.0f}, {140, 140},
