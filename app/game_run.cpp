@@ -14,9 +14,12 @@
 #include <stdexcept>
 
 #include "app/control_session.h"
+#include "app/debug_menu_setup.h"
+#include "app/publishing_setup.h"
 #include "app/run_state.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/build_flags.h"
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "engine/platform/number_format.h"
@@ -141,18 +144,23 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
     scene::AddGameSystems(scene);
+    if constexpr (engine::IS_DEVELOPMENT_BUILD) AddDebugOverlay(scene);
     if (!host.Init(scene)) {
         err << "crustline: the " << (options.mode == RunMode::Offscreen ? "offscreen renderer" : "window")
             << " could not start (see the log above)\n";
         return 1;
     }
 
-    scene.SetBuilder([testScene = options.testScene](engine::Scene& s) {
+    // Read once: the publisher layer lives across reloads and starts only once.
+    const auto publishing = Vandrel::VandrelPublishing::Settings::VandrelPublishingSettings::Load();
+    scene.SetBuilder([testScene = options.testScene, publishing, dataDir](engine::Scene& s) {
         if (testScene) {
             scene::BuildTestScene(s);
         } else {
             scene::BuildFactoryScene(s);
         }
+        BuildPublishing(s, publishing, dataDir);
+        if constexpr (engine::IS_DEVELOPMENT_BUILD) BuildDebugMenu(s);
     });
     try {
         scene.Load();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/debug_menu_setup.h"
 #include "core/scene_names.h"
 #include "engine/platform/json_float.h"
 #include "engine/render/camera_rig.h"
@@ -20,6 +21,7 @@
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
 #include "game_objects/shop/pizzas_shop_customers.h"
+#include "publishing/vandrel_publishing.h"
 
 namespace app {
 
@@ -131,6 +133,9 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
                           {"forward", ToJson(view.rotation * engine::Vector3::Forward())}};
     }
     if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}, {"customers", WorldCustomers(scene)}};
+    if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
+        dump["publishing"] = publishing->DumpState();
+    if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
     return dump;
 }
 

@@ -29,3 +29,11 @@ foreach(leaf publishing debug_menu)
     crustline_layer(crustline_${leaf} ${leaf})
   endif()
 endforeach()
+# The publisher layer stands beside the game and knows only the engine; the debug menu drives the
+# game it overlays.
+if(TARGET crustline_publishing)
+  target_link_libraries(crustline_publishing PUBLIC crustline_engine)
+endif()
+if(TARGET crustline_debug_menu)
+  target_link_libraries(crustline_debug_menu PUBLIC crustline_game_objects crustline_core crustline_store crustline_engine)
+endif()

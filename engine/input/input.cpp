@@ -26,6 +26,10 @@ void Input::PointerDown(Vector2 pixels) {
     if (_held) return;  // a second down without an up: the platform lost the release; keep the press
     _held = true;
     _down = true;
+    if (_overlayFilter && _overlayFilter(pixels)) {
+        _pressTaken = true;
+        return;
+    }
     _pressTaken = _pressFilter ? _pressFilter(pixels) : false;
 }
 
@@ -38,6 +42,7 @@ void Input::PointerUp() {
 }
 
 void Input::SetPressFilter(std::function<bool(Vector2 pixels)> filter) { _pressFilter = std::move(filter); }
+void Input::SetOverlayFilter(std::function<bool(Vector2 pixels)> filter) { _overlayFilter = std::move(filter); }
 
 bool Input::GetMouseButtonDown(int button) const { return button == 0 && _down && GameSeesPress(); }
 bool Input::GetMouseButton(int button) const { return button == 0 && _held && GameSeesPress(); }

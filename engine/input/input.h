@@ -36,6 +36,9 @@ public:
     void PointerUp();
     // The UI's hit test: returns true when a press at `pixels` lands on an interactable element.
     void SetPressFilter(std::function<bool(Vector2 pixels)> filter);
+    // An overlay above the UI (a development window): asked first; a press it takes is the UI's
+    // for the game and never reaches the press filter.
+    void SetOverlayFilter(std::function<bool(Vector2 pixels)> filter);
 
     // --- game side (button 0 only: on a touch screen it is the first touch) ---
     bool GetMouseButtonDown(int button) const;
@@ -61,6 +64,7 @@ private:
     bool GameSeesPress() const { return !_pressTaken; }
 
     std::function<bool(Vector2)> _pressFilter;
+    std::function<bool(Vector2)> _overlayFilter;
     Vector2 _position{};
     Vector2 _positionAtFrameStart{};
     int _width = DEFAULT_WIDTH;
