@@ -121,11 +121,9 @@ TEST_F(Kitchen, EveryPassCountsHoweverThinTheDough) {
         AdvanceSeconds(0.3);  // the dough has thinned
         EXPECT_EQ(kitchen()->Passes(), pass);
     }
-    // However often it is halved, the dough's top stays above the pin's lowest point.
-    const float pinBottom = pin->Bounds().Min().y;
-    for (int halvings = 0; halvings <= 16; ++halvings) {
-        EXPECT_LT(pinBottom, base + thickness * std::ldexp(1.0f, -halvings)) << halvings << " halvings";
-    }
+    // From the first thickness down to none at all: the pin's collider spans the dough's base.
+    EXPECT_LT(pin->Bounds().Min().y, base);
+    EXPECT_GT(pin->Bounds().Max().y, base + thickness);
 }
 
 // A pin swept across the dough within one frame is never seen inside it by the physics, which
