@@ -23,10 +23,11 @@ GameObject& KitchenRoom(Scene& scene, Transform& parent) {
     m.CastShadows(false);
     // Tiles under everything the cameras see, from the board to the oven's mouth.
     m.Part(PrimitiveMesh::Box, {10, -0.05f, -8}, {56, 0.1f, 44}, Color::Hex(0xE9D8C0));
-    for (int x = -6; x <= 7; ++x) {
-        for (int z = -7; z <= 3; ++z) {
+    // Large tiles: every part is an object the scene walks each frame, even while the kitchen is shut.
+    for (int x = -2; x <= 4; ++x) {
+        for (int z = -4; z <= 1; ++z) {
             if ((x + z) % 2 == 0)
-                m.Part(PrimitiveMesh::Box, {x * 4.0f, 0.001f, z * 4.0f}, {4, 0.01f, 4}, Color::Hex(0xD6C2A5));
+                m.Part(PrimitiveMesh::Box, {x * 8.0f, 0.001f, z * 8.0f}, {8, 0.01f, 8}, Color::Hex(0xD6C2A5));
         }
     }
     const Vector3 board = lay::KITCHEN_DOUGH;
