@@ -136,9 +136,10 @@ constexpr Vector3 KITCHEN_PIN_RAIL{0.0f, 0.4f, 0.0f};
 constexpr float KITCHEN_PIN_START_Z = -5.0f;
 constexpr float KITCHEN_PIN_LENGTH = 9.0f;
 // The pin's collider reaches from the floor to above the pin, so a dough of any thinness the
-// passes leave on the board still meets it.
+// passes leave on the board still meets it; it is wider than the pin, so a finger that moves off
+// as it presses still takes hold.
 constexpr Vector3 KITCHEN_PIN_COLLIDER_CENTER{0.0f, -0.1f, 0.0f};
-constexpr Vector3 KITCHEN_PIN_COLLIDER_SIZE{9.0f, 0.6f, 0.6f};
+constexpr Vector3 KITCHEN_PIN_COLLIDER_SIZE{9.0f, 0.6f, 1.0f};
 // What the pointer lands on away from the pin and the dough: the worktop, its top level with the board.
 constexpr Vector3 KITCHEN_WORKTOP_CENTER{10.0f, 0.05f, -8.0f};
 constexpr Vector3 KITCHEN_WORKTOP_SIZE{60.0f, 0.3f, 50.0f};

@@ -151,6 +151,17 @@ TEST_F(Kitchen, APinFlungAcrossTheDoughInOneFrameStillCountsAPass) {
     EXPECT_EQ(kitchen()->Passes(), 2);
 }
 
+// A finger that is already moving on the frame after it pressed the pin still takes hold of it.
+TEST_F(Kitchen, AQuickFingerTakesHoldOfThePin) {
+    Open(ONE_TOPPING_STAGE);
+    const Vector2 pin = Pin();
+    Press(pin);
+    for (int i = 1; i <= 24; ++i) MoveTo(pin + Vector2{0.0f, 0.025f * i});
+    Release();
+    AdvanceFrames(2);
+    EXPECT_EQ(kitchen()->Passes(), 1);
+}
+
 TEST_F(Kitchen, APressShorterThanAFramePicksNothing) {
     Open(ONE_TOPPING_STAGE);
     Roll(5);
