@@ -163,9 +163,9 @@ constexpr Vector3 KITCHEN_TOPPING_ARROW{0.0f, 1.5f, -4.6f};
 constexpr Vector3 KITCHEN_CAMERA1_FOLLOW_OFFSET{0.0f, 17.8f, 0.0f};
 constexpr float KITCHEN_CAMERA1_FOV = 50.0f;
 // Camera 2 sees the whole room, board and oven; camera 3 watches the peel's trip into the oven.
-constexpr Vector3 KITCHEN_CAMERA2_OFFSET{9.0f, 34.0f, -40.0f};
-constexpr Vector3 KITCHEN_CAMERA2_LOOK{9.0f, 0.0f, -6.0f};
-constexpr float KITCHEN_CAMERA2_FOV = 50.0f;
+constexpr Vector3 KITCHEN_CAMERA2_OFFSET{9.75f, 42.0f, -44.0f};
+constexpr Vector3 KITCHEN_CAMERA2_LOOK{9.75f, 0.0f, -5.0f};
+constexpr float KITCHEN_CAMERA2_FOV = 62.0f;
 constexpr Vector3 KITCHEN_CAMERA3_OFFSET{33.0f, 11.0f, -27.0f};
 constexpr Vector3 KITCHEN_CAMERA3_LOOK{19.5f, 0.5f, -7.0f};
 constexpr float KITCHEN_CAMERA3_FOV = 45.0f;
