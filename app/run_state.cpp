@@ -17,6 +17,7 @@
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
+#include "game_objects/make_pizza/make_pizza.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
@@ -104,6 +105,29 @@ int WorldCustomers(engine::Scene& scene) {
     return present;
 }
 
+// The kitchen as the screen shows it, in viewport units, so that a program can roll the dough and
+// drag the toppings by pointer input alone.
+nlohmann::ordered_json KitchenState(const MakePizza& kitchen, const engine::CameraRig& rig) {
+    const auto viewport = [&rig](engine::Vector3 world) {
+        const engine::Vector3 screen = rig.WorldToScreen(world);
+        const engine::Vector2 v = rig.ScreenToViewport({screen.x, screen.y});
+        return nlohmann::ordered_json::array({engine::ShortestJsonNumber(v.x), engine::ShortestJsonNumber(v.y)});
+    };
+    nlohmann::ordered_json selectors = nlohmann::ordered_json::array();
+    for (const MakePizza::SelectorState& selector : kitchen.Selectors()) {
+        selectors.push_back({{"slot", selector.slot},
+                             {"position", viewport(selector.position)},
+                             {"remaining", selector.remaining},
+                             {"label", selector.label}});
+    }
+    return {{"step", kitchen.Step()},
+            {"passes", kitchen.Passes()},
+            {"pin", viewport(kitchen.PinPosition())},
+            {"dough", viewport(kitchen.DoughPosition())},
+            {"selectors", std::move(selectors)},
+            {"nextButton", kitchen.NextButtonShown()}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
@@ -136,6 +160,10 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
+    auto* rig = scene.GetSystem<engine::CameraRig>();
+    if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
+        dump["makePizza"] = KitchenState(*kitchen, *rig);
+    }
     return dump;
 }
 

@@ -301,6 +301,19 @@ void CheckToppingSlots(const Row& row, const MasterData::ToppingSlots& slots) {
     }
 }
 
+// The make-pizza game finishes a slot in use when its count of pieces is placed; a slot in use
+// that asks for none could never be finished, and the field game would never start.
+void CheckToppingPieces(const Row& row, const MasterData::ToppingSlots& slots, const MasterData::ToppingCounts& pieces) {
+    static constexpr const char* SLOT_FIELDS[3] = {"topping01", "topping02", "topping03"};
+    static constexpr const char* COUNT_FIELDS[3] = {"toppingCount01", "toppingCount02", "toppingCount03"};
+    for (size_t k = 0; k < slots.size() && k < pieces.size(); ++k) {
+        if (slots[k] != ItemType::Topping0 && pieces[k] < 1) {
+            row.FailRange(std::string(COUNT_FIELDS[k]) + " " + std::to_string(pieces[k]) + " must be 1 or more: " +
+                          SLOT_FIELDS[k] + " holds a topping, and the kitchen finishes a slot when its pieces are placed");
+        }
+    }
+}
+
 }  // namespace
 
 void MasterData::LoadStages(std::string_view jsonText) {
@@ -375,9 +388,11 @@ void MasterData::LoadStages(std::string_view jsonText) {
         const ToppingSlots toppings = {row.Topping("topping01"), row.Topping("topping02"), row.Topping("topping03")};
         CheckToppingSlots(row, toppings);
         toppingOfStage.push_back({toppings});
-        toppingCountOfStage.push_back({{row.IntAtLeast("toppingCount01", 0, NO_NEGATIVE_TOPPINGS),
-                                        row.IntAtLeast("toppingCount02", 0, NO_NEGATIVE_TOPPINGS),
-                                        row.IntAtLeast("toppingCount03", 0, NO_NEGATIVE_TOPPINGS)}});
+        const ToppingCounts pieces = {row.IntAtLeast("toppingCount01", 0, NO_NEGATIVE_TOPPINGS),
+                                      row.IntAtLeast("toppingCount02", 0, NO_NEGATIVE_TOPPINGS),
+                                      row.IntAtLeast("toppingCount03", 0, NO_NEGATIVE_TOPPINGS)};
+        CheckToppingPieces(row, toppings, pieces);
+        toppingCountOfStage.push_back({pieces});
         gardenCountOfStage.push_back({{row.IntAtLeast("wheatGardenCount", 0, NO_NEGATIVE_GARDENS),
                                        row.IntAtLeast("topping1GardenCount", 0, NO_NEGATIVE_GARDENS),
                                        row.IntAtLeast("topping2GardenCount", 0, NO_NEGATIVE_GARDENS),

@@ -51,7 +51,7 @@ void BuildFactoryScene(engine::Scene& scene) {
     Game& game = BuildController(scene);
     engine::Transform& world = scene.CreateGameObject("Factory").transform();
     build::BuildField(scene, game, world);
-    build::BuildKitchen(scene, world);
+    MakePizza& kitchen = build::BuildKitchen(scene, world);
     build::BuildHarvest(scene, game, world);
     build::BuildFacilities(scene, game, world);
     build::BuildShop(scene, game, world);
@@ -59,7 +59,7 @@ void BuildFactoryScene(engine::Scene& scene) {
 
     build::BuildPlayer(scene, game);
     build::BuildPlayerCameras(scene, game);
-    build::BuildKitchenCameras(scene, game);
+    build::BuildKitchenCameras(scene, game, kitchen);
     build::BuildClearEffects(scene, game);
 
     engine::Transform& canvas = build::BuildScreenCanvas(scene);
@@ -67,6 +67,7 @@ void BuildFactoryScene(engine::Scene& scene) {
     build::BuildStockPanel(scene, canvas, game);
     build::BuildSalesGoalBalloon(scene, game);
     build::BuildPanels(scene, canvas, game, texts, MasterData::TotalStageCount());
+    build::ConnectKitchenToPanel(kitchen, game);
     build::BuildTutorial(scene);
 }
 

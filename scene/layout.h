@@ -156,16 +156,56 @@ constexpr Vector3 TRACTOR_GRID_ORIGIN{-8.6f, 0.0f, -15.4f};
 constexpr Vector3 WORKER_MILL_SPOT{-3.9f, 0.0f, 0.2f};
 constexpr Vector3 WORKER_HOME{0.0f, 0.0f, 5.6f};
 
-// The make-pizza kitchen, away from the field so that it never shows in the field's view.
-constexpr Vector3 KITCHEN{0.0f, 0.0f, 60.0f};
-constexpr Vector3 KITCHEN_ROLLING_OFFSET{0.0f, 1.0f, 0.0f};
-constexpr Vector3 KITCHEN_OVEN_OFFSET{3.2f, 0.0f, 1.6f};
-constexpr Vector3 KITCHEN_CAMERA1_OFFSET{0.0f, 4.6f, -3.2f};  // over the board, rolling
-constexpr Vector3 KITCHEN_CAMERA2_OFFSET{0.0f, 3.6f, -0.9f};  // straight above, toppings
-constexpr Vector3 KITCHEN_CAMERA3_OFFSET{1.2f, 2.6f, -2.4f};  // at the oven
-// The oven camera looks at the oven's mouth rather than its foot.
-constexpr Vector3 KITCHEN_OVEN_VIEW_OFFSET = KITCHEN_OVEN_OFFSET + Vector3{0.0f, 0.8f, 0.0f};
-constexpr float KITCHEN_CAMERA_FOV = 45.0f;
+// The make-pizza kitchen, behind the field's cameras (they all look toward +z), so that nothing of
+// it shows in the field's view. The mini-game's numbers are absolute: its floor is at world height
+// 0, so kitchen-local heights are world heights, and its frame is neither turned nor scaled.
+constexpr Vector3 KITCHEN{0.0f, 0.0f, -160.0f};
+// Kitchen-local positions. The dough stands on the board; five passes widen it from 3 to 8, the
+// widest it gets, and halve its thickness each time.
+constexpr Vector3 KITCHEN_DOUGH{0.0f, 0.2f, 0.0f};
+constexpr float KITCHEN_DOUGH_START_WIDTH = 3.0f;
+constexpr float KITCHEN_DOUGH_THICKNESS = 0.24f;
+// The baked dough rises from its thickness at scale 1 to 4.5 times it in the oven.
+constexpr float KITCHEN_BAKED_THICKNESS = 0.04f;
+constexpr float KITCHEN_DROP_RADIUS = 4.0f;  // the widest dough
+// The pin's rail crosses the dough's centre at the pin's height; the pin starts at one end.
+constexpr Vector3 KITCHEN_PIN_RAIL{0.0f, 0.4f, 0.0f};
+constexpr float KITCHEN_PIN_START_Z = -5.0f;
+constexpr float KITCHEN_PIN_LENGTH = 9.0f;
+// The pin's collider reaches from the floor to above the pin, so a dough of any thinness the
+// passes leave on the board still meets it; it is wider than the pin, so a finger that moves off
+// as it presses still takes hold.
+constexpr Vector3 KITCHEN_PIN_COLLIDER_CENTER{0.0f, -0.1f, 0.0f};
+constexpr Vector3 KITCHEN_PIN_COLLIDER_SIZE{9.0f, 0.6f, 1.0f};
+// What the pointer lands on away from the pin and the dough: the worktop, its top level with the board.
+constexpr Vector3 KITCHEN_WORKTOP_CENTER{10.0f, 0.05f, -8.0f};
+constexpr Vector3 KITCHEN_WORKTOP_SIZE{60.0f, 0.3f, 50.0f};
+// The peel waits out of sight in front of the board; its blade is centred 2 ahead of its origin,
+// so at z = -2 it lies under the dough and at z = 1 in the oven.
+constexpr Vector3 KITCHEN_PEEL_START{0.0f, 0.18f, -16.0f};
+constexpr float KITCHEN_PEEL_BLADE_OFFSET = 2.0f;
+constexpr float KITCHEN_PEEL_BLADE_DIAMETER = 9.0f;
+constexpr Vector3 KITCHEN_OVEN{19.5f, 0.0f, 3.0f};
+// The selectors slide in to (x, 10, -9) of their rack: the rack sits so that they stop in a row at
+// the foot of the top camera's view, between the board and the screen's edge.
+constexpr Vector3 KITCHEN_SELECTOR_RACK{0.0f, -8.8f, 2.4f};
+constexpr Vector3 KITCHEN_SELECTOR_WAITING{0.0f, 10.0f, -18.0f};
+constexpr float KITCHEN_DISH_DIAMETER = 2.2f;
+constexpr Vector3 KITCHEN_DISH_COLLIDER_SIZE{2.2f, 0.6f, 2.2f};
+constexpr Vector3 KITCHEN_ROLL_ARROW{3.2f, 1.5f, -3.4f};
+constexpr Vector3 KITCHEN_TOPPING_ARROW{0.0f, 1.5f, -4.6f};
+// Camera 1 hangs over the dough and looks straight down, with the pieces' plane (height 0.5)
+// 17.5 below it: a drag at that depth is right under the finger. It follows the dough, so it also
+// shows the finished pizza where the peel brings it out of the oven.
+constexpr Vector3 KITCHEN_CAMERA1_FOLLOW_OFFSET{0.0f, 17.8f, 0.0f};
+constexpr float KITCHEN_CAMERA1_FOV = 50.0f;
+// Camera 2 sees the whole room, board and oven; camera 3 watches the peel's trip into the oven.
+constexpr Vector3 KITCHEN_CAMERA2_OFFSET{9.75f, 42.0f, -44.0f};
+constexpr Vector3 KITCHEN_CAMERA2_LOOK{9.75f, 0.0f, -5.0f};
+constexpr float KITCHEN_CAMERA2_FOV = 62.0f;
+constexpr Vector3 KITCHEN_CAMERA3_OFFSET{33.0f, 11.0f, -27.0f};
+constexpr Vector3 KITCHEN_CAMERA3_LOOK{19.5f, 0.5f, -7.0f};
+constexpr float KITCHEN_CAMERA3_FOV = 45.0f;
 
 // One floor per look of the field; the stages switch between them.
 constexpr int STAGE_FLOOR_COUNT = 3;
@@ -232,9 +272,17 @@ constexpr float CLEAR_STAMP_TILT = -8.0f;
 constexpr float CLEAR_STAMP_CORNER_RADIUS = 40.0f;
 constexpr float CLEAR_STAMP_FONT_SIZE = 110.0f;
 
-constexpr UiPlace KITCHEN_BANNER{TOP, {900, 220}, {0, -260}};
+constexpr UiPlace KITCHEN_BANNER{TOP, {900, 220}, {0, -120}};
 constexpr engine::Vector2 KITCHEN_BANNER_TITLE_SIZE{860, 200};
 constexpr float KITCHEN_BANNER_FONT_SIZE = 84.0f;
+// The hint of the step, under the banner.
+constexpr UiPlace KITCHEN_HINT{TOP, {1000, 140}, {0, -350}};
+constexpr float KITCHEN_HINT_FONT_SIZE = 56.0f;
+// Labels in the kitchen: a dish's count, the hint arrows.
+constexpr engine::Vector2 KITCHEN_LABEL_CANVAS{200.0f, 200.0f};
+constexpr float KITCHEN_LABEL_WORLD_SCALE = 0.01f;
+constexpr float KITCHEN_COUNT_FONT_SIZE = 110.0f;
+constexpr float KITCHEN_ARROW_FONT_SIZE = 160.0f;
 
 // The player stock panel: a column of rows down the left edge, wheat and flour first.
 constexpr UiPlace STOCK_PANEL{{0.0f, 1.0f}, {250, 900}, {28, -28}};

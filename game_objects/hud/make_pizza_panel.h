@@ -1,5 +1,7 @@
 #pragma once
-// Hosts the make-pizza mini-game at the start of every stage after the first.
+// Hosts the make-pizza mini-game at the start of every stage after the first: while the panel is
+// open its kitchen runs, and its button to the factory shows once the pizza is baked.
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -12,11 +14,16 @@ namespace GameObjects {
 
 class MakePizzaPanel : public engine::Component {
 public:
+    // --- scene-set ---
+    engine::Ref<engine::GameObject> kitchen;  // switched on while the panel is open
+    engine::Ref<engine::GameObject> nextButton;
+    std::array<engine::Ref<engine::GameObject>, 3> hints;  // rolling, toppings, the finished pizza
+
     void Open(int stageIndex, const std::vector<std::pair<int, int>>& salesGoal, std::function<void()> onClose);
     bool IsOpen() const { return gameObject().ActiveSelf(); }
 
 protected:
-    void OnDisable() override { _close.OnPanelDisabled(gameObject()); }
+    void OnDisable() override;
 
 private:
     PanelCloseCallback _close;

@@ -145,12 +145,24 @@ void BuildMakePizzaPanel(Scene& scene, Transform& canvas, Game& game) {
     Panel(banner, pal::UI_CARD, lay::CARD_CORNER_RADIUS, true);
     Label(scene, "Title", banner.transform(), {lay::CENTRE, lay::KITCHEN_BANNER_TITLE_SIZE, {}}, "Pizza kitchen",
           lay::KITCHEN_BANNER_FONT_SIZE, pal::UI_ACCENT);
+    static constexpr const char* HINTS[3] = {"Drag the rolling pin over the dough", "Drag the toppings onto the dough",
+                                             "Your pizza is ready!"};
+    for (size_t i = 0; i < makePizza.hints.size(); ++i) {
+        engine::Text& hint = Label(scene, fmt::format("Hint {}", i + 1), panel.transform(), lay::KITCHEN_HINT,
+                                   HINTS[i], lay::KITCHEN_HINT_FONT_SIZE, engine::Color::White());
+        hint.effect = engine::TextEffect::Outline;
+        hint.gameObject().SetActive(false);
+        makePizza.hints[i] = hint.gameObject();
+    }
+    // Shown by the kitchen once the pizza is baked.
     engine::Button& next = TextButton(scene, panel.transform(), lay::PANEL_BUTTON, "To the factory", pal::UI_BUTTON);
     next.gameObject().AddComponent<GameObjects::ScalingButton>();
     engine::Ref<GameObject> panelRef(panel);
     next.AddListener([panelRef] {
         if (panelRef) panelRef->SetActive(false);
     });
+    next.gameObject().SetActive(false);
+    makePizza.nextButton = next.gameObject();
     panel.SetActive(false);
     game.makePizzaPanel = makePizza;
 }

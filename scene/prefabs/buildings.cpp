@@ -428,26 +428,6 @@ GameObject& MinecartTrack(Scene& scene, Transform& parent, Vector3 min, Vector3 
     return root;
 }
 
-GameObject& Kitchen(Scene& scene, Transform& parent) {
-    GameObject& root = Root(scene, parent, "KitchenModel");
-    ModelBuilder m(scene, root.transform());
-    m.CastShadows(false);
-    m.Part(PrimitiveMesh::Box, {0, -0.05f, 0}, {14, 0.1f, 10}, Color::Hex(0xE9D8C0));
-    for (int x = -3; x <= 3; ++x) {
-        for (int z = -2; z <= 2; ++z) {
-            if ((x + z) % 2 == 0)
-                m.Part(PrimitiveMesh::Box, {x * 2.0f, 0.001f, z * 2.0f}, {2, 0.01f, 2}, Color::Hex(0xD6C2A5));
-        }
-    }
-    m.CastShadows(true);
-    m.Part(PrimitiveMesh::Box, {0, 0.45f, 0}, {4.0f, 0.9f, 2.4f}, pal::WOOD_DARK);         // table
-    m.Part(PrimitiveMesh::Box, {0, 0.93f, 0}, {3.0f, 0.06f, 1.8f}, Color::Hex(0xE3B778));  // board
-    m.Part(PrimitiveMesh::Sphere, {3.2f, 1.0f, 1.6f}, {2.2f, 2.0f, 2.0f}, pal::BRICK);     // oven
-    m.Part(PrimitiveMesh::Box, {3.2f, 0.8f, 0.65f}, {1.0f, 0.7f, 0.1f}, Color::Hex(0x3A2420));
-    m.Part(PrimitiveMesh::Box, {0, 2.0f, 3.0f}, {8, 4, 0.2f}, pal::WALL_CREAM);  // back wall
-    return root;
-}
-
 GameObject& Tree(Scene& scene, Transform& parent, float height) {
     GameObject& root = Root(scene, parent, "Tree");
     ModelBuilder m(scene, root.transform());

@@ -46,7 +46,6 @@ engine::GameObject& Floor(engine::Scene& scene, engine::Transform& parent, engin
 engine::GameObject& Fence(engine::Scene& scene, engine::Transform& parent, float halfWidth, float halfDepth);
 engine::GameObject& MinecartTrack(engine::Scene& scene, engine::Transform& parent, engine::Vector3 min,
                                   engine::Vector3 max);
-engine::GameObject& Kitchen(engine::Scene& scene, engine::Transform& parent);
 engine::GameObject& Tree(engine::Scene& scene, engine::Transform& parent, float height);
 
 }  // namespace scene::models

@@ -124,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"stages", 2, "topping03", "\"ハーブ\""}},
                     Refusal::Range,
                     {STAGES, "stageNumber 3", "topping03 repeats the topping of topping01"}},
+        // A slot in use with no pieces to place: the kitchen could never finish it.
+        ContentCase{"ToppingWithNoPieces",
+                    {{"stages", 1, "toppingCount02", "0"}},
+                    Refusal::Range,
+                    {STAGES, "stageNumber 2", "toppingCount02 0 must be 1 or more"}},
+        ContentCase{"NoPiecesForAnEmptySlot", {{"stages", 0, "toppingCount02", "0"}}, Refusal::None, {}},
 
         // Stages: every row is checked, the last one included, not only the stage being started.
         ContentCase{"AppearanceInTheLastStageOnly",

@@ -162,6 +162,7 @@ TEST(MasterDataStagesTest, ReadsToppingSlotsCountsAndGardens) {
     second["topping01"] = "チーズ";
     second["topping02"] = "トマト";
     second["topping03"] = "タマネギ";
+    for (const char* count : {"toppingCount01", "toppingCount02", "toppingCount03"}) second[count] = 1;
     MasterData::LoadStages(Payload({row, second}));
 
     using Slots = MasterData::ToppingSlots;

@@ -41,13 +41,7 @@ protected:
     // Through the opening as a player does it (see FactorySceneHarness::StartStage).
     void StartStage(int stageIndex) {
         LoadAtStage(stageIndex);
-        harness.AdvanceSeconds(2.0);
-        if (stageIndex > 0) {
-            harness.Tap({0.5f, 0.22f});
-            harness.AdvanceSeconds(2.0);
-        }
-        harness.Tap({0.5f, 0.5f});
-        harness.AdvanceSeconds(1.0);
+        harness.PassOpening();
     }
 
     engine::Scene& Scene() { return harness.GetScene(); }

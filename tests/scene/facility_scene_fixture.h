@@ -40,13 +40,7 @@ protected:
     // LoadSave, then through the opening as StartStage does it: the player can walk afterwards.
     void StartSave(const nlohmann::json& save) {
         LoadSave(save);
-        AdvanceSeconds(2.0);
-        if (save["stageIndex"].get<int>() > 0) {
-            Tap({0.5f, 0.22f});
-            AdvanceSeconds(2.0);
-        }
-        Tap({0.5f, 0.5f});
-        AdvanceSeconds(1.0);
+        PassOpening();
     }
 
     GameObjects::Mill& Mill() { return *dynamic_cast<GameObjects::Mill*>(GetGame().MillFactory()); }

@@ -41,6 +41,7 @@ TEST(StageTitleScene, AStageWithoutACardOpensWithAPlainTitleOfItsOwn) {
     ASSERT_EQ(MasterData::TotalStageCount(), lastStage + 1);
     Game& game = factory.GetGame();
     ASSERT_TRUE(game.makePizzaPanel->IsOpen());
+    ASSERT_TRUE(factory.PlayKitchen());
     factory.Tap(factory.ViewportOf(*factory.GetScene().Find("To the factory")));
     factory.AdvanceFrames(1);
     ASSERT_TRUE(game.gameStartPanel->IsOpen());

@@ -96,12 +96,7 @@ TEST(SteadyState, BuiltFacilitiesShowingTheirCountsAllocateNothingPerFrame) {
                        {"pizzasFactories", nlohmann::json::array({full(6), full(6), full(0), full(0)})}}
             .dump());
     factory.Load();
-    // Through the kitchen and the start panel, as a player does.
-    factory.AdvanceSeconds(2.0);
-    factory.Tap({0.5f, 0.22f});
-    factory.AdvanceSeconds(2.0);
-    factory.Tap({0.5f, 0.5f});
-    factory.AdvanceSeconds(1.0);
+    factory.PassOpening();
     // Just past a save (one a second), so that none falls among the frames counted.
     while (std::fmod(factory.GetScene().GetTime().time, 1.0) > 0.1) factory.AdvanceFrames(1);
     counting = true;

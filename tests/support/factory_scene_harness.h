@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game_objects/game/game.h"
+#include "game_objects/make_pizza/make_pizza.h"
 #include "game_objects/player/player_move.h"
 #include "scene/factory_scene.h"
 #include "scene/game_systems.h"
@@ -78,6 +79,7 @@ public:
     void PassOpening() {
         AdvanceSeconds(2.0);
         if (GetGame().StageIndex() > 0) {
+            PlayKitchen();
             Tap({0.5f, 0.22f});
             AdvanceSeconds(2.0);
         }
@@ -85,10 +87,59 @@ public:
         AdvanceSeconds(1.0);
     }
 
+    // Plays the open kitchen as a player does with a finger: drags the pin across the dough until
+    // the toppings come, drags each selector's pieces onto the dough, then waits for the bake.
+    // True when the way to the factory shows. Reads only where things are on the screen.
+    bool PlayKitchen(double maxSeconds = 60.0) {
+        MakePizza* kitchen = _scene->FindObjectOfType<MakePizza>();
+        if (!kitchen) return false;
+        static constexpr engine::Vector2 SPREAD[] = {{-0.16f, 0.05f}, {0.15f, 0.09f}, {0.0f, -0.12f}, {-0.1f, -0.14f},
+                                                     {0.14f, -0.06f}, {0.05f, 0.15f}, {-0.05f, 0.0f}, {0.1f, 0.02f}};
+        int piece = 0;
+        const int frames = static_cast<int>(std::lround(maxSeconds / _frameTime));
+        const int until = _frameCount + frames;
+        while (!kitchen->NextButtonShown() && _frameCount < until) {
+            const engine::Vector2 dough = ViewportOfWorld(kitchen->DoughPosition());
+            if (kitchen->Step() == 0) {
+                const engine::Vector2 pin = ViewportOfWorld(kitchen->PinPosition());
+                KitchenDrag(pin, dough + (dough - pin), 0.3);
+                continue;
+            }
+            bool dragged = false;
+            for (const MakePizza::SelectorState& selector : kitchen->Selectors()) {
+                if (selector.remaining <= 0) continue;
+                const engine::Vector2 spread = SPREAD[piece % std::size(SPREAD)] * (1.0f - 0.1f * (piece / 8 % 4));
+                KitchenDrag(ViewportOfWorld(selector.position), dough + spread, 0.3);
+                ++piece;
+                dragged = true;
+                break;
+            }
+            if (!dragged) AdvanceSeconds(0.25);
+        }
+        return kitchen->NextButtonShown();
+    }
+    // A press held a frame where it went down (the kitchen takes what is under a held finger),
+    // moves that reach `to` over `seconds`, a release.
+    void KitchenDrag(engine::Vector2 from, engine::Vector2 to, double seconds) {
+        Press(from);
+        AdvanceFrames(1);
+        const int frames = std::max(1, static_cast<int>(std::lround(seconds / _frameTime)));
+        for (int i = 1; i <= frames; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / frames));
+        Release();
+    }
+    // Where a world point shows, in viewport units.
+    engine::Vector2 ViewportOfWorld(engine::Vector3 world) {
+        auto* rig = _scene->GetSystem<engine::CameraRig>();
+        if (!rig) return {};
+        const engine::Vector3 screen = rig->WorldToScreen(world);
+        return rig->ScreenToViewport({screen.x, screen.y});
+    }
+
     void AdvanceFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
             _input->BeginFrame();
             _scene->Frame(_frameTime);
+            ++_frameCount;
         }
     }
     // Whole frames, the nearest count to `seconds`.
@@ -99,16 +150,19 @@ public:
         _input->BeginFrame();
         _input->PointerDown(Pixels(viewport));
         _scene->Frame(_frameTime);
+        ++_frameCount;
     }
     void MoveTo(engine::Vector2 viewport) {
         _input->BeginFrame();
         _input->PointerMove(Pixels(viewport));
         _scene->Frame(_frameTime);
+        ++_frameCount;
     }
     void Release() {
         _input->BeginFrame();
         _input->PointerUp();
         _scene->Frame(_frameTime);
+        ++_frameCount;
     }
     // A press and a release on the next frame.
     void Tap(engine::Vector2 viewport) {
@@ -193,6 +247,7 @@ private:
 
     TempDir _data;
     float _frameTime = FRAME;
+    int _frameCount = 0;
     std::unique_ptr<engine::Scene> _scene = std::make_unique<engine::Scene>();
     engine::Input* _input = nullptr;
 };

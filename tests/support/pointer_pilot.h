@@ -44,6 +44,20 @@ public:
         Send("up");
         Step(1);
     }
+    // A press held a frame where it went down, moves to (x, y) over 0.3 s, a release.
+    void KitchenDrag(float fromX, float fromY, float toX, float toY) {
+        ReleasePointer();
+        Send("down " + Num(fromX) + " " + Num(fromY));
+        Step(2);
+        constexpr int MOVES = 18;
+        for (int i = 1; i <= MOVES; ++i) {
+            const float t = static_cast<float>(i) / MOVES;
+            Send("move " + Num(fromX + (toX - fromX) * t) + " " + Num(fromY + (toY - fromY) * t));
+            _link.Send("step 1");
+        }
+        Send("up");
+        Step(1);
+    }
     // Lets go and waits.
     void Wait(double seconds) {
         ReleasePointer();
@@ -53,7 +67,13 @@ public:
     // Taps through whatever panel the opening or a clear shows; true when one was open.
     bool ClosePanels() {
         const nlohmann::json& panels = _state["panels"];
-        if (panels.value("makePizza", false) || panels.value("gameClear", false)) {
+        if (panels.value("makePizza", false)) {
+            PlayKitchen();
+            Tap(0.5f, 0.22f);
+            Wait(1.5);
+            return true;
+        }
+        if (panels.value("gameClear", false)) {
             Tap(0.5f, 0.22f);
             Wait(1.5);
             return true;
@@ -62,6 +82,40 @@ public:
             Tap(0.5f, 0.5f);
             Wait(1.0);
             return true;
+        }
+        return false;
+    }
+
+    // Plays the kitchen from the state's `makePizza`: drags the pin across the dough until the
+    // toppings come, each selector's pieces onto the dough, then waits for the bake. True when the
+    // way to the factory shows.
+    bool PlayKitchen(double maxSeconds = 60.0) {
+        static constexpr float SPREAD[][2] = {{-0.16f, 0.05f}, {0.15f, 0.09f}, {0.0f, -0.12f}, {-0.1f, -0.14f},
+                                              {0.14f, -0.06f}, {0.05f, 0.15f}, {-0.05f, 0.0f}, {0.1f, 0.02f}};
+        const double until = Time() + maxSeconds;
+        int piece = 0;
+        while (_state.contains("makePizza") && Time() < until) {
+            const nlohmann::json& kitchen = _state["makePizza"];
+            if (kitchen.value("nextButton", false)) return true;
+            const float dx = kitchen["dough"][0].get<float>();
+            const float dy = kitchen["dough"][1].get<float>();
+            if (kitchen.value("step", 0) == 0) {
+                const float px = kitchen["pin"][0].get<float>();
+                const float py = kitchen["pin"][1].get<float>();
+                KitchenDrag(px, py, 2 * dx - px, 2 * dy - py);
+                continue;
+            }
+            bool dragged = false;
+            for (const auto& selector : kitchen["selectors"]) {
+                if (selector.value("remaining", 0) <= 0) continue;
+                const float* spread = SPREAD[piece % std::size(SPREAD)];
+                KitchenDrag(selector["position"][0].get<float>(), selector["position"][1].get<float>(), dx + spread[0],
+                            dy + spread[1]);
+                ++piece;
+                dragged = true;
+                break;
+            }
+            if (!dragged) Wait(0.25);
         }
         return false;
     }
