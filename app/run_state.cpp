@@ -14,6 +14,7 @@
 #include "game_objects/game/interaction_area.h"
 #include "game_objects/harvest/topping_maker.h"
 #include "game_objects/harvest/wheat.h"
+#include "game_objects/helpers/worker_controller.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
@@ -105,6 +106,18 @@ int WorldCustomers(engine::Scene& scene) {
     return present;
 }
 
+// One entry per helper bought: its kind, where it is, what it carries and what it does, in a word.
+nlohmann::ordered_json WorldHelpers(engine::Scene& scene) {
+    nlohmann::ordered_json helpers = nlohmann::ordered_json::array();
+    if (const auto* worker = scene.FindObjectOfType<GameObjects::WorkerController>(); worker && worker->IsShown()) {
+        helpers.push_back({{"kind", "worker"},
+                           {"position", ToJson(worker->GetActivationPoint())},
+                           {"load", worker->CarryingCount()},
+                           {"state", GameObjects::WorkerController::ActivityName(worker->CurrentActivity())}});
+    }
+    return helpers;
+}
+
 // The kitchen as the screen shows it, in viewport units, so that a program can roll the dough and
 // drag the toppings by pointer input alone.
 nlohmann::ordered_json KitchenState(const MakePizza& kitchen, const engine::CameraRig& rig) {
@@ -156,7 +169,9 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["camera"] = {{"position", ToJson(view.position)},
                           {"forward", ToJson(view.rotation * engine::Vector3::Forward())}};
     }
-    if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}, {"customers", WorldCustomers(scene)}};
+    if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)},
+                                            {"customers", WorldCustomers(scene)},
+                                            {"helpers", WorldHelpers(scene)}};
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);

@@ -25,11 +25,6 @@ void BuildHelpers(Scene& scene, Game& game, Transform& world) {
     cart.SetActive(false);  // bought in a later stage
     game.minecartController = minecart;
 
-    GameObject& workers = Place(scene, "Worker Controller", world, {});
-    Place(scene, "Worker Home", workers.transform(), lay::WORKER_HOME);
-    Place(scene, "Worker Mill Spot", workers.transform(), lay::WORKER_MILL_SPOT);
-    game.workerController = workers;
-
     game.tractorPrefab = {"Tractor", [](Scene& s, Transform* parent) -> GameObject& {
                               GameObject& tractor = s.CreateGameObject("Tractor", parent);
                               models::Tractor(s, tractor.transform());
