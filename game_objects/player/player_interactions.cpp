@@ -12,6 +12,7 @@
 #include "game_objects/items/pizza_complete.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
+#include "game_objects/upgrades/contribution_area.h"
 
 namespace GameObjects {
 
@@ -86,6 +87,9 @@ void Player::OnTriggerStay(engine::Collider& other) {
 void Player::HandOverToMill(engine::GameObject&) {}
 void Player::HandOverToPizzasFactory(engine::GameObject&) {}
 void Player::SellAtPizzasShop(engine::GameObject&) {}
-void Player::ContributeAt(engine::GameObject&) {}
+void Player::ContributeAt(engine::GameObject& area) {
+    if (!IsNearlyStill()) return;
+    if (auto* contribution = area.GetComponent<ContributionArea>()) contribution->OnPlayerStay();
+}
 
 }  // namespace GameObjects

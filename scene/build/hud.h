@@ -6,6 +6,9 @@ class Scene;
 class Transform;
 }  // namespace engine
 class Game;
+namespace GameObjects {
+class ContributionBalloon;
+}
 
 namespace scene::build {
 
@@ -16,5 +19,7 @@ void BuildTutorial(engine::Scene& scene);
 void BuildStockPanel(engine::Scene& scene, engine::Transform& canvas, Game& game);
 // The balloon over the pizza shop of what the stage's goal still needs. @warning needs BuildShop first.
 void BuildSalesGoalBalloon(engine::Scene& scene, Game& game);
+// The balloon over a contribution area; its area hides it until it shows what is still needed.
+GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area);
 
 }  // namespace scene::build
