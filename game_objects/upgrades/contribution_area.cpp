@@ -11,6 +11,7 @@
 #include "game_objects/hud/contribution_balloon.h"
 #include "game_objects/player/player.h"
 #include "game_objects/upgrades/contribution_batch.h"
+#include "store/contributable_state.h"
 
 namespace GameObjects {
 
@@ -92,18 +93,18 @@ std::pair<GradeUpTarget, int> ContributionArea::NextGradeUpTargets() const {
 
 void ContributionArea::FillContributionsCountWhileNeeded() {
     BaseContributable* target = contributeTarget.Get();
-    if (!target) return;
+    Store::BaseContributableState* state = target ? target->ContributableState() : nullptr;
+    if (!state) return;
     const size_t needed = NextRequiredContributions().size();
-    std::vector<int32_t> contributions = target->Contributions();
-    if (contributions.size() >= needed) return;
-    contributions.resize(needed, 0);
-    target->SetContributions(std::move(contributions));
+    if (state->contributions.size() < needed) state->contributions.resize(needed, 0);
 }
 
 void ContributionArea::OnPlayerStay() {
     BaseContributable* target = contributeTarget.Get();
     Player* player = _player.Get();
+    // A target without a record counts as fully upgraded, so past this it has one.
     if (!target || !player || target->IsMaxGrade() || _contributingTimeout > 0.0f) return;
+    Store::BaseContributableState& state = *target->ContributableState();
 
     const double now = time().time;
     if (now - _playerStayedLastTime >= STAY_GAP_SECONDS) _contributionStartedTime = now;
@@ -113,8 +114,7 @@ void ContributionArea::OnPlayerStay() {
     const Requirement& required = NextRequiredContributions();
     for (size_t i = 0; i < required.size(); ++i) {
         const auto& [kind, count] = required[i];
-        const std::vector<int32_t> given = target->Contributions();
-        if (i < given.size() && given[i] >= count) continue;
+        if (state.contributions[i] >= count) continue;
         for (int32_t batch = ContributionBatchOfStay(time().time - _contributionStartedTime); batch >= 1; batch /= 2) {
             if (player->CanAddItem(kind, -batch)) {
                 ContributeToIndex(i, batch);
@@ -124,12 +124,10 @@ void ContributionArea::OnPlayerStay() {
     }
 
     if (HasSufficientContributions()) {
-        const auto [reached, grade] = NextGradeUpTargets();
-        (void)grade;
-        _contributingTimeout = PauseAfter(reached);
+        _contributingTimeout = PauseAfter(NextGradeUpTargets().first);
         // Emptied before the grade changes, so the list is as long as the requirement just met;
         // later calls lengthen it for the next grade's.
-        target->SetContributions({});
+        state.contributions.clear();
         FillContributionsCountWhileNeeded();
         const int newGrade = target->Grade() + 1;
         target->SetGrade(newGrade);
@@ -144,7 +142,7 @@ void ContributionArea::ContributeToIndex(size_t index, int32_t count) {
     if (!target || !player || target->IsMaxGrade()) return;
     const Requirement& required = NextRequiredContributions();
     if (index >= required.size()) return;
-    std::vector<int32_t> contributions = target->Contributions();
+    std::vector<int32_t>& contributions = target->ContributableState()->contributions;
     if (index >= contributions.size()) contributions.resize(index + 1, 0);
     const auto& [kind, needed] = required[index];
     count = std::min(count, needed - contributions[index]);
@@ -152,7 +150,6 @@ void ContributionArea::ContributeToIndex(size_t index, int32_t count) {
     const std::optional<Player::Models> models = player->AddItem(kind, -count);
     if (!models) return;
     contributions[index] += count;
-    target->SetContributions(std::move(contributions));
     for (const auto& model : *models) {
         if (model) FlyToTarget(*model);
     }
@@ -173,8 +170,8 @@ void ContributionArea::FlyToTarget(engine::GameObject& model) {
 bool ContributionArea::HasSufficientContributions() const {
     const BaseContributable* target = contributeTarget.Get();
     if (!target || target->IsMaxGrade()) return false;
+    const std::vector<int32_t>& given = target->ContributableState()->contributions;
     const Requirement& required = NextRequiredContributions();
-    const std::vector<int32_t> given = target->Contributions();
     for (size_t i = 0; i < required.size(); ++i) {
         if (i >= given.size() || given[i] < required[i].second) return false;
     }
@@ -190,12 +187,11 @@ void ContributionArea::UpdateDisplayCounts() {
         return;
     }
     FillContributionsCountWhileNeeded();
+    const std::vector<int32_t>& given = target->ContributableState()->contributions;
     const Requirement& required = NextRequiredContributions();
-    const std::vector<int32_t> given = target->Contributions();
     _remains.clear();
     for (size_t i = 0; i < required.size(); ++i) {
-        const int32_t done = i < given.size() ? given[i] : 0;
-        _remains.emplace_back(required[i].first, required[i].second - done);
+        _remains.emplace_back(required[i].first, required[i].second - given[i]);
     }
     const auto [reached, grade] = NextGradeUpTargets();
     balloon->Show(reached, grade, _remains);

@@ -108,7 +108,12 @@ TEST_F(Upgrades, AStepOfWheatAndFlourTakesTheWheatAndWaitsForTheFlour) {
     EXPECT_EQ(player().CountOf(ItemType::Wheat), 0);
     EXPECT_EQ(shop().Contributions(), (std::vector<int32_t>{10, 0}));
     EXPECT_EQ(shop().Grade(), 4) << "no grade-up without the flour";
-    EXPECT_TRUE(BalloonShown(ShopArea()));
+    ASSERT_TRUE(BalloonShown(ShopArea()));
+    const engine::Transform& balloon = ShopArea().contributionUI->transform();
+    EXPECT_NEAR(balloon.LocalScale().x, 1.0f, 1e-3f) << "full size while the baker stands in the area";
+    ASSERT_TRUE(WalkTo(ShopArea().transform().Position() + engine::Vector3{0.0f, 0.0f, -3.0f}, 20.0, 0.3f));
+    AdvanceSeconds(1.0);
+    EXPECT_NEAR(balloon.LocalScale().x, ShopArea().contributionUI->shrinkRatio, 1e-3f) << "small once it left";
 }
 
 TEST_F(Upgrades, ThePlayersGradeRisesAtOnceAndTheAreaPausesBeforeTheNextStep) {
