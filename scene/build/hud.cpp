@@ -63,7 +63,9 @@ GameObject& StockRow(engine::Scene& scene, engine::Transform& panel, const std::
 }
 
 // A balloon row: the icons of every kind it may show, one at a time, and the count beside them.
-GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& balloon, int index) {
+// `sourcesOnly`: a row that only ever counts wheat and flour gets no pizza or topping icons.
+GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& balloon, int index,
+                                      bool sourcesOnly = false) {
     const float top = -lay::BALLOON_PADDING - lay::BALLOON_ROW_HEIGHT * static_cast<float>(index);
     GameObject& row = Element(scene, fmt::format("Row {}", index + 1), balloon,
                               {lay::TOP, {lay::BALLOON_WIDTH, lay::BALLOON_ROW_HEIGHT}, {0, top}});
@@ -71,11 +73,11 @@ GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& b
     const lay::UiPlace icon{lay::LEFT, {lay::BALLOON_ICON_SIZE, lay::BALLOON_ICON_SIZE}, {28, 0}};
     counts.iconWheat = Icon(scene, row.transform(), "Wheat", icon, pal::WHEAT);
     counts.iconFlour = Icon(scene, row.transform(), "Flour", icon, pal::FLOUR_SACK);
-    for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
+    for (int pizza = 0; pizza < (sourcesOnly ? 0 : ItemTypeExtension::PIZZA_TYPE_COUNT); ++pizza) {
         counts.iconsPizza.emplace_back(
             &Icon(scene, row.transform(), fmt::format("Pizza {}", pizza), icon, PizzaIconColor()));
     }
-    for (int topping = 0; topping < ItemTypeExtension::TOPPING_TYPE_COUNT; ++topping) {
+    for (int topping = 0; topping < (sourcesOnly ? 0 : ItemTypeExtension::TOPPING_TYPE_COUNT); ++topping) {
         counts.iconsTopping.emplace_back(
             &Icon(scene, row.transform(), fmt::format("Topping {}", topping), icon, ToppingIconColor(topping)));
     }
@@ -150,7 +152,8 @@ void BuildSalesGoalBalloon(engine::Scene& scene, Game& game) {
     game.salesGoalBalloon = balloon;
 }
 
-GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area) {
+GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area,
+                                                           bool sellsSteps) {
     GameObject& balloon = scene.CreateGameObject("Contribution Balloon", &area);
     balloon.transform().SetLocalPosition(lay::CONTRIBUTION_BALLOON_OFFSET);
     auto& canvas = balloon.AddComponent<engine::Canvas>();
@@ -172,28 +175,31 @@ GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene,
         Panel(facility, pal::UI_BALLOON, lay::BALLOON_ROW_HEIGHT * 0.5f).raycastTarget = false;
         contribution.balloonsForFacility.emplace_back(&facility);
     }
-    // The header: what the upgrade brings, one icon or the level it reaches.
+    // The header: what the upgrade brings, one icon or the level it reaches. A facility's own area
+    // only ever shows its next level, so only the shop's balloon gets the icons of its steps.
     const lay::UiPlace header{
         lay::TOP, {lay::BALLOON_ICON_SIZE, lay::BALLOON_ICON_SIZE}, {0, -lay::BALLOON_PADDING - 11.0f}};
     const auto icon = [&](const char* name, engine::Color color) {
         return engine::Ref<GameObject>(&Icon(scene, balloon.transform(), name, header, color));
     };
-    contribution.iconPlayerGrade2 = icon("Player Grade 2", pal::SCOOTER);
-    contribution.iconPlayerGrade3 = icon("Player Grade 3", pal::BIKE);
-    contribution.iconMill = icon("Mill", pal::STONE);
-    contribution.iconPizzasFactory = icon("Pizzas Factory", pal::ROOF_RED);
-    contribution.iconTractor = icon("Tractor", pal::ROOF_GREEN);
-    contribution.iconMinecart = icon("Minecart", pal::RAIL);
-    contribution.iconWorker = icon("Worker", pal::APRON);
-    for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
-        contribution.iconPizzas.push_back(icon("Pizza", PizzaIconColor()));
+    if (sellsSteps) {
+        contribution.iconPlayerGrade2 = icon("Player Grade 2", pal::SCOOTER);
+        contribution.iconPlayerGrade3 = icon("Player Grade 3", pal::BIKE);
+        contribution.iconMill = icon("Mill", pal::STONE);
+        contribution.iconPizzasFactory = icon("Pizzas Factory", pal::ROOF_RED);
+        contribution.iconTractor = icon("Tractor", pal::ROOF_GREEN);
+        contribution.iconMinecart = icon("Minecart", pal::RAIL);
+        contribution.iconWorker = icon("Worker", pal::APRON);
+        for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
+            contribution.iconPizzas.push_back(icon("Pizza", PizzaIconColor()));
+        }
     }
     contribution.gradeText =
         Label(scene, "Grade", balloon.transform(),
               {lay::TOP, {lay::BALLOON_WIDTH, lay::BALLOON_ROW_HEIGHT}, {0, -lay::BALLOON_PADDING}}, "",
               lay::BALLOON_COUNT_FONT_SIZE, pal::UI_INK);
     for (int row = 0; row < lay::CONTRIBUTION_BALLOON_ROWS; ++row) {
-        contribution.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row + 1));
+        contribution.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row + 1, true));
     }
     return contribution;
 }

@@ -20,6 +20,8 @@ void BuildStockPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
 // The balloon over the pizza shop of what the stage's goal still needs. @warning needs BuildShop first.
 void BuildSalesGoalBalloon(engine::Scene& scene, Game& game);
 // The balloon over a contribution area; its area hides it until it shows what is still needed.
-GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area);
+// `sellsSteps`: the factory shop's, which shows what each step brings; a facility's shows its level.
+GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area,
+                                                           bool sellsSteps);
 
 }  // namespace scene::build

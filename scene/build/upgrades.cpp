@@ -84,7 +84,8 @@ void BuildUpgrades(engine::Scene& scene, Game& game) {
             engine::log::Warning("{}: no {} {} to upgrade", object.Name(), GameObjects::NameOf(place->target),
                                  place->index);
         }
-        area.contributionUI = BuildContributionBalloon(scene, object.transform());
+        area.contributionUI =
+            BuildContributionBalloon(scene, object.transform(), place->target == ContributionTarget::FactoryShop);
         GameObject& money = scene.CreateGameObject("Effect Money", &object.transform());
         area.effectMoney = money.AddComponent<engine::ParticleSystem>(MoneyEffect());
     }

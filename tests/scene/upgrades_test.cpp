@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/camera_rig.h"
 #include "game_objects/contract/base_contributable.h"
 #include "game_objects/game/interaction_area.h"
 #include "game_objects/hud/contribution_balloon.h"
@@ -178,6 +180,67 @@ TEST_F(Upgrades, AStepSavedBeforeItsCameraTurnEndedIsCarriedOutAtTheNextStart) {
     EXPECT_EQ(TheStore().mill.maxGrade, 1) << "the bought step is carried out at start";
     EXPECT_EQ(shop().Grade(), 4);
 }
+
+// ---- the helpers' steps --------------------------------------------------------------------------
+
+struct HelperCase {
+    const char* name;
+    int stageIndex;
+    GradeUpTarget step;
+    int wheat;
+    int flour;
+    bool tractorBought;  // before the step
+    bool minecartBought;
+};
+
+void PrintTo(const HelperCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HelperSteps : public Upgrades, public testing::WithParamInterface<HelperCase> {
+protected:
+    bool Bought(GradeUpTarget step) {
+        switch (step) {
+            case GradeUpTarget::AddTractor:
+                return TheStore().tractor.isActive;
+            case GradeUpTarget::AddMinecart:
+                return TheStore().minecart.isActive;
+            default:
+                return !TheStore().workers.empty() && TheStore().workers.front().isActive;
+        }
+    }
+};
+
+TEST_P(HelperSteps, TheRecordSaysBoughtOnceTheCameraHasTurned) {
+    const HelperCase& c = GetParam();
+    // Everything of the stage before the helper is already true, so the shop offers the helper.
+    Json factories = Json::array();
+    for (int i = 0; i < 4; ++i) factories.push_back({{"isActive", true}, {"maxGrade", 2}});
+    StartWithSave({{"stageIndex", c.stageIndex},
+                   {"stageIsInitialized", true},
+                   {"player", {{"grade", 2}}},
+                   {"mill", {{"isActive", true}, {"maxGrade", 2}}},
+                   {"pizzasFactories", factories},
+                   {"tractor", {{"isActive", c.tractorBought}}},
+                   {"minecart", {{"isActive", c.minecartBought}}}});
+    const int grade = shop().Grade();
+    ASSERT_EQ(shop().Steps()[static_cast<size_t>(grade) + 1].target, c.step);
+    Carry(ItemType::Wheat, c.wheat);
+    Carry(ItemType::Flour, c.flour);
+    ASSERT_TRUE(WalkTo(ShopArea().transform().Position(), 20.0, 0.2f));
+    for (int frame = 0; frame < 240 && shop().Grade() == grade; ++frame) AdvanceFrames(1);
+    ASSERT_GT(shop().Grade(), grade);
+    EXPECT_EQ(GetGame().facilityFocusCamera->priority, Game::CAMERA_PRIORITY_LIVE);
+    EXPECT_FALSE(Bought(c.step)) << "carried out when the camera has turned";
+    AdvanceSeconds(1.6);
+    EXPECT_TRUE(Bought(c.step));
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, HelperSteps,
+                         testing::Values(HelperCase{"tractor", 2, GradeUpTarget::AddTractor, 10, 4, false, false},
+                                         HelperCase{"minecart", 3, GradeUpTarget::AddMinecart, 14, 6, true, false},
+                                         HelperCase{"worker", 4, GradeUpTarget::AddWorker, 16, 8, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the batch a stay call takes ----------------------------------------------------------------
 
