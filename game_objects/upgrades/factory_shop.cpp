@@ -110,7 +110,9 @@ void FactoryShop::CarryOutBoughtSteps() {
     const int bought = std::min(Grade(), static_cast<int>(_gradeUpTargets.size()) - 1);
     for (int grade = 1; grade <= bought; ++grade) {
         const FactoryShopStep& step = _gradeUpTargets[static_cast<size_t>(grade)];
-        if (IsKnownTarget(step.target) && !StepIsTrue(step)) CarryOut(step, false);
+        // A free step is passed over, never bought: there is nothing of it to finish.
+        if (step.requiredItems.empty() || !IsKnownTarget(step.target)) continue;
+        if (!StepIsTrue(step)) CarryOut(step, false);
     }
 }
 

@@ -64,8 +64,8 @@ protected:
 
 private:
     void AfterStart();
-    // Steps up to the shop's grade whose effect is not in the store were bought, saved, and cut
-    // off before the camera turn finished: their effect is carried out now, without camera or effect.
+    // Bought steps up to the shop's grade whose effect is not in the store were saved and cut off
+    // before the camera turn finished: their effect is carried out now, without camera or effect.
     void CarryOutBoughtSteps();
     void SkipAlreadyAchievedGrades();
     bool AlreadyAchievedGrade(int factoryShopGrade) const;
