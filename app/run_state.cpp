@@ -7,6 +7,7 @@
 #include "engine/platform/json_float.h"
 #include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
+#include "game_objects/contract/base_factory.h"
 #include "game_objects/game/game.h"
 #include "game_objects/game/interaction_area.h"
 #include "game_objects/harvest/topping_maker.h"
@@ -17,6 +18,7 @@
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
+#include "game_objects/shop/pizzas_shop_customers.h"
 
 namespace app {
 
@@ -26,6 +28,17 @@ namespace {
 nlohmann::ordered_json ToJson(engine::Vector3 v) {
     return nlohmann::ordered_json::array(
         {engine::ShortestJsonNumber(v.x), engine::ShortestJsonNumber(v.y), engine::ShortestJsonNumber(v.z)});
+}
+
+// The finished items lying on a pickup area: its facility's count, 0 when the scene lacks it.
+int ItemsLaidOut(const engine::Scene& scene, const GameObjects::InteractionArea& area) {
+    const Game* game = Game::Find(scene);
+    if (!game) return 0;
+    const GameObjects::BaseFactory* facility = area.role == GameObjects::AreaRole::MillPickup
+                                                   ? game->MillFactory()
+                                                   : game->PizzasFactoryAt(area.index);
+    const Store::BaseFactoryState* state = facility ? facility->State() : nullptr;
+    return state ? state->stock.distributions : 0;
 }
 
 // Every place a player can go to, so that a program can play by pointer input alone. Gardens say
@@ -43,6 +56,9 @@ nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
             {"size", {engine::ShortestJsonNumber(area->size.x), engine::ShortestJsonNumber(area->size.y)}},
             {"active", place.ActiveInHierarchy()}};
         if (area->role == GameObjects::AreaRole::Contribution) entry["target"] = GameObjects::NameOf(area->target);
+        if (area->role == GameObjects::AreaRole::MillPickup || area->role == GameObjects::AreaRole::FactoryPickup) {
+            entry["count"] = ItemsLaidOut(scene, *area);
+        }
         if (area->role == GameObjects::AreaRole::WheatGarden) {
             std::vector<GameObjects::Wheat*> stalks;
             place.GetComponentsInChildren(stalks, true);
@@ -57,6 +73,15 @@ nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
         areas.push_back(std::move(entry));
     }
     return areas;
+}
+
+// Customers in the shop's queue: waiting, in line, buying or walking out.
+int WorldCustomers(engine::Scene& scene) {
+    std::vector<GameObjects::PizzasShopCustomers*> queues;
+    for (engine::GameObject* root : scene.Roots()) root->GetComponentsInChildren(queues, true);
+    int present = 0;
+    for (const GameObjects::PizzasShopCustomers* queue : queues) present += queue->PresentCount();
+    return present;
 }
 
 }  // namespace
@@ -87,7 +112,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["camera"] = {{"position", ToJson(view.position)},
                           {"forward", ToJson(view.rotation * engine::Vector3::Forward())}};
     }
-    if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}};
+    if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}, {"customers", WorldCustomers(scene)}};
     return dump;
 }
 

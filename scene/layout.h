@@ -58,6 +58,15 @@ constexpr Vector3 MILL_CONTRIBUTION_AREA{-3.9f, 0.0f, 3.8f};
 constexpr Vector3 MILL_RECEIVE_AREA_SIZE{2.2f, 0.0f, 1.6f};
 constexpr Vector3 MILL_DISTRIBUTION_AREA_SIZE{1.8f, 0.0f, 1.8f};
 constexpr Vector3 MILL_CONTRIBUTION_AREA_SIZE{1.6f, 0.0f, 1.6f};
+// The mill's working parts, from the mill: the wheat pile (2 wide, 5 deep, from its first place),
+// the hopper that holds the package being milled, the first flour place (4 wide, 3 deep, on the
+// distribution area), the machine's intake and outlet, the full indicator and the wheat balloon.
+constexpr Vector3 MILL_PILE{-2.6f, 0.3f, 1.2f};
+constexpr Vector3 MILL_PROCESSING{1.8f, 1.6f, 0.3f};
+constexpr Vector3 MILL_FLOUR_PLACES{1.85f, 0.05f, -0.7f};
+constexpr std::array<Vector3, 2> MILL_STEPS{{{1.8f, 1.9f, 0.3f}, {2.2f, 0.35f, -1.0f}}};
+constexpr Vector3 MILL_FULL_INDICATOR{3.7f, 0.0f, -0.4f};
+constexpr Vector3 MILL_BALLOON_OFFSET{0.0f, 3.2f, -1.6f};
 
 constexpr Vector3 FACTORY_SHOP{3.5f, 0.0f, 2.5f};
 constexpr Vector3 FACTORY_SHOP_CONTRIBUTION_AREA{3.5f, 0.0f, -0.1f};
@@ -77,15 +86,43 @@ constexpr Vector3 FACTORY_CONTRIBUTION_OFFSET{0.0f, 0.0f, 2.3f};
 constexpr Vector3 FACTORY_RECEIVE_AREA_SIZE{1.5f, 0.0f, 1.4f};
 constexpr Vector3 FACTORY_DISTRIBUTION_AREA_SIZE{1.5f, 0.0f, 1.4f};
 constexpr Vector3 FACTORY_CONTRIBUTION_AREA_SIZE{1.4f, 0.0f, 1.2f};
+// A factory's working parts, from the factory: the pile of flour handed in under another kind, the
+// dough pile and the three topping piles on the counter, the work table, the first pizza place (3
+// wide, on the distribution area), the four waypoints (work table, oven intake, oven, outlet), the
+// full indicator and the balloon (flour and one row per topping).
+constexpr Vector3 FACTORY_SOURCE_PILE{-1.55f, 0.3f, -0.9f};
+constexpr std::array<Vector3, 4> FACTORY_PILES{
+    {{-1.15f, 0.51f, -1.95f}, {-0.85f, 0.51f, -1.95f}, {-0.6f, 0.51f, -1.95f}, {-0.35f, 0.51f, -1.95f}}};
+constexpr Vector3 FACTORY_PROCESSING{0.0f, 0.51f, -1.9f};
+constexpr Vector3 FACTORY_PIZZA_PLACES{0.26f, 0.05f, -2.4f};
+constexpr std::array<Vector3, 4> FACTORY_STEPS{
+    {{0.0f, 0.56f, -1.95f}, {0.0f, 0.6f, -1.6f}, {0.0f, 0.8f, -1.05f}, {0.9f, 0.56f, -1.95f}}};
+constexpr Vector3 FACTORY_FULL_INDICATOR{1.9f, 0.0f, -2.4f};
+constexpr Vector3 FACTORY_BALLOON_OFFSET{0.0f, 2.6f, -1.2f};
+constexpr int FACTORY_BALLOON_ROWS = 4;
 
-// The shop's front faces the field. The player serves from the left of the counter; customers
-// queue along the front from the right, one step apart, the first position at the counter.
+// The shop's front faces the field. The player serves from the left of the counter. Customers come
+// in from the right, buy at the counter, step back toward the field and walk out to the right in
+// front of those who wait; the waiting line up along the front to the right of the counter, one
+// step apart, place 1 nearest the counter.
 constexpr Vector3 PIZZA_SHOP{5.0f, 0.0f, 14.8f};
 constexpr Vector3 PIZZA_SHOP_COUNTER_AREA{1.6f, 0.0f, 13.3f};
 constexpr Vector3 PIZZA_SHOP_COUNTER_AREA_SIZE{1.8f, 0.0f, 1.6f};
-constexpr std::array<Vector3, 4> CUSTOMER_POSITIONS{{
-    {3.5f, 0.0f, 12.5f}, {4.9f, 0.0f, 12.2f}, {6.3f, 0.0f, 12.2f}, {7.7f, 0.0f, 12.2f}}};
+// Items sold are thrown from above the counter's top up into the shop.
+constexpr Vector3 PIZZA_SHOP_RECEIVE_POINT{3.4f, 0.0f, 13.4f};
+// The cook stands behind the counter, in the shop's own frame, facing the customers.
+constexpr Vector3 SHOPKEEPER_OFFSET{-1.6f, 0.3f, -0.78f};
+constexpr float SHOPKEEPER_FACING = 180.0f;
+constexpr int CUSTOMER_COUNT = 6;
+constexpr Vector3 CUSTOMER_STAND_BY{10.2f, 0.0f, 12.4f};
+constexpr Vector3 CUSTOMER_COUNTER{3.5f, 0.0f, 12.5f};
+constexpr Vector3 CUSTOMER_AFTER_BUY{3.5f, 0.0f, 11.0f};
 constexpr Vector3 CUSTOMER_EXIT{10.2f, 0.0f, 11.0f};
+// At the counter the buyer faces the shop (+z).
+constexpr float CUSTOMER_COUNTER_FACING = 0.0f;
+// A place for each customer that can stand in line: half of them.
+constexpr std::array<Vector3, CUSTOMER_COUNT / 2> CUSTOMER_LINE{{
+    {4.9f, 0.0f, 12.2f}, {6.3f, 0.0f, 12.2f}, {7.7f, 0.0f, 12.2f}}};
 // The sales-goal balloon floats over the shop's roof, in canvas units of its world canvas (one row
 // per pizza kind of the goal, at most one per factory). Its rows hang from the top, so a short goal
 // floats higher rather than sinking into the roof.

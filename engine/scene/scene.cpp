@@ -32,6 +32,7 @@ Scene::~Scene() {
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++_objectsCreated;
     GameObject& go = *_objects.back();
     if (parent) {
         go._transform._parent = parent;

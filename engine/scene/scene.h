@@ -13,6 +13,7 @@
 // of the frame: nothing is removed from a list while it is being walked.
 // Time is read-only outside the scene: Frame advances it, and SetTimeScale is the one control.
 #include <type_traits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,9 @@ public:
     const std::vector<GameObject*>& Roots() const { return _roots; }
     size_t ObjectCount() const { return _objects.size(); }
     size_t ComponentCount() const { return _components.size(); }
+    // Every object ever created in this scene, reloads included: a frame that leaves it unchanged
+    // spawned nothing.
+    uint64_t ObjectsCreated() const { return _objectsCreated; }
 
     // --- construction and reload ---
     // Runs `build` with Awake/OnEnable of everything it creates held back, then awakens it all. An
@@ -180,6 +184,7 @@ private:
     std::function<void(Scene&)> _builder;
     int _constructionDepth = 0;
     int _loadCount = 0;
+    uint64_t _objectsCreated = 0;
     bool _loaded = false;
     bool _reloadRequested = false;
     bool _hasDestroys = false;

@@ -18,6 +18,8 @@ class FactoryDistribution;
 class BaseFactory : public BaseContributable {
 public:
     using Callback = std::function<void()>;
+    // `made` false: the piles held less than the counts said, nothing was made or laid out.
+    using MotionCallback = std::function<void(bool made)>;
 
     // The kind shown on the facility's source counter.
     virtual ItemType SourceItemType() const = 0;
@@ -33,9 +35,10 @@ public:
     virtual void AddToSources(engine::GameObject* source, Callback onComplete, bool skipMotion) = 0;
     virtual void AddToDough(engine::GameObject* source, Callback onComplete, bool skipMotion) = 0;
     virtual void AddToTopping(engine::GameObject* source, Callback onComplete, bool skipMotion, ItemType itemtype) = 0;
-    // Turns the newest source (and toppings) into one finished item; `onComplete` when the item has
-    // its place, or at once when there was nothing to process.
-    virtual void PlayMotionSourcesToDistribution(Callback onComplete) = 0;
+    // Turns the newest source (and toppings) into one finished item; `onComplete(true)` when the item
+    // has its place, or `onComplete(false)` at once when a pile it needs is empty (the models it had
+    // taken go back on their piles).
+    virtual void PlayMotionSourcesToDistribution(MotionCallback onComplete) = 0;
     // The finished item on the highest taken place, or null.
     virtual FactoryDistribution* FindLastDistributionIfExists() = 0;
     // Frees the place of an item that leaves the distribution area; an item of another facility is

@@ -75,13 +75,17 @@ void Game::Awake() {
     const auto& counts = MasterData::ToppingCountOfStage()[stage].front();
     _toppingCountList.assign(counts.begin(), counts.end());
 
+    // Every factory reads its own record; only the stage's own get a pizza kind and slots, and
+    // the others stay idle until they are hidden.
     const auto& definitions = MasterData::PizzasOfStage()[stage];
-    for (size_t i = 0; i < definitions.size() && i < pizzaFactories.size(); ++i) {
+    for (size_t i = 0; i < pizzaFactories.size(); ++i) {
         GameObjects::PizzasFactory* factory = pizzaFactories[i].Get();
         if (!factory) continue;
+        factory->FactoryIndex = static_cast<int>(i);
+        factory->UsedInStage = i < definitions.size();
+        if (!factory->UsedInStage) continue;
         const int pizzaIndex = definitions[i].pizzasIndex;
         const auto& slots = MasterData::ToppingOfStage()[pizzaIndex].front();
-        factory->FactoryIndex = static_cast<int>(i);
         factory->PizzaIndex = pizzaIndex;
         factory->ToppingTypeList.assign(slots.begin(), slots.end());
     }

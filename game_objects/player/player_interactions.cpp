@@ -6,12 +6,17 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game_objects/contract/base_factory.h"
+#include "game_objects/facilities/factory_receive_source_trigger.h"
+#include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/game/game.h"
 #include "game_objects/harvest/topping_maker.h"
 #include "game_objects/harvest/wheat.h"
 #include "game_objects/items/factory_distribution.h"
 #include "game_objects/items/pizza_complete.h"
+#include "game_objects/make_pizza/pizza.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
+#include "game_objects/shop/pizzas_shop.h"
 #include "game_objects/upgrades/contribution_area.h"
 
 namespace GameObjects {
@@ -82,11 +87,47 @@ void Player::OnTriggerStay(engine::Collider& other) {
     }
 }
 
-// TODO(session): the four hand-overs land with the mill and factories, the shop and the
-// contribution areas.
-void Player::HandOverToMill(engine::GameObject&) {}
-void Player::HandOverToPizzasFactory(engine::GameObject&) {}
-void Player::SellAtPizzasShop(engine::GameObject&) {}
+void Player::HandOverToMill(engine::GameObject& area) {
+    auto* trigger = area.GetComponent<FactoryReceiveSourceTrigger>();
+    if (!trigger || !CanAddItem(ItemType::Wheat, -1) || !trigger->CanReceiveSource(ItemType::Wheat) ||
+        !IsNearlyStill()) {
+        return;
+    }
+    const std::optional<Models> taken = AddWheat(-1);
+    if (!taken) return;
+    trigger->ReceiveSource(taken->empty() ? nullptr : taken->front().Get(), ItemType::Wheat);
+}
+
+void Player::HandOverToPizzasFactory(engine::GameObject& area) {
+    auto* trigger = area.GetComponent<FactoryReceiveSourceTrigger>();
+    if (!trigger || !IsNearlyStill()) return;
+    // Flour first: a step that hands flour over hands nothing else.
+    if (trigger->CanReceiveSource(ItemType::Flour) && CanAddItem(ItemType::Flour, -1)) {
+        const std::optional<Models> taken = AddFlour(-1);
+        if (!taken) return;
+        engine::GameObject* model = taken->empty() ? nullptr : taken->front().Get();
+        // The dough shows the toppings of the factory it was handed to.
+        Pizza* dough = model ? model->GetComponent<Pizza>() : nullptr;
+        const PizzasFactory* factory = trigger->pizzasFactory.Get();
+        if (dough && factory) dough->FactoryAppearanceIndex = factory->FactoryIndex;
+        trigger->ReceiveSource(model, ItemType::Flour);
+        return;
+    }
+    for (int index = 0; index < ItemTypeExtension::TOPPING_TYPE_COUNT; ++index) {
+        const ItemType kind = Game::ItemTypeOfTopingIndex(index);
+        if (!CanAddToppings(-1, index) || !trigger->CanReceiveSource(kind)) continue;
+        const std::optional<Models> taken = AddToppings(-1, nullptr, index);
+        if (!taken) return;
+        trigger->ReceiveSource(taken->empty() ? nullptr : taken->front().Get(), kind);
+        return;
+    }
+}
+
+// The shop sets its own pace and sells to a baker running through, so no stillness check here.
+void Player::SellAtPizzasShop(engine::GameObject& counter) {
+    if (auto* shop = counter.GetComponent<PizzasShop>()) shop->OnPlayerStay();
+}
+
 void Player::ContributeAt(engine::GameObject& area) {
     if (!IsNearlyStill()) return;
     if (auto* contribution = area.GetComponent<ContributionArea>()) contribution->OnPlayerStay();

@@ -62,22 +62,22 @@ GameObject& StockRow(engine::Scene& scene, engine::Transform& panel, const std::
     return row;
 }
 
-// A balloon row: the icons of every kind it may show, one at a time, and the count beside them.
-// `sourcesOnly`: a row that only ever counts wheat and flour gets no pizza or topping icons.
+}  // namespace
+
 GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& balloon, int index,
-                                      bool sourcesOnly = false) {
+                                      BalloonRowIcons icons) {
     const float top = -lay::BALLOON_PADDING - lay::BALLOON_ROW_HEIGHT * static_cast<float>(index);
     GameObject& row = Element(scene, fmt::format("Row {}", index + 1), balloon,
                               {lay::TOP, {lay::BALLOON_WIDTH, lay::BALLOON_ROW_HEIGHT}, {0, top}});
     auto& counts = row.AddComponent<GameObjects::ItemCountRow>();
     const lay::UiPlace icon{lay::LEFT, {lay::BALLOON_ICON_SIZE, lay::BALLOON_ICON_SIZE}, {28, 0}};
-    counts.iconWheat = Icon(scene, row.transform(), "Wheat", icon, pal::WHEAT);
-    counts.iconFlour = Icon(scene, row.transform(), "Flour", icon, pal::FLOUR_SACK);
-    for (int pizza = 0; pizza < (sourcesOnly ? 0 : ItemTypeExtension::PIZZA_TYPE_COUNT); ++pizza) {
+    if (icons.wheat) counts.iconWheat = Icon(scene, row.transform(), "Wheat", icon, pal::WHEAT);
+    if (icons.flour) counts.iconFlour = Icon(scene, row.transform(), "Flour", icon, pal::FLOUR_SACK);
+    for (int pizza = 0; icons.pizzas && pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
         counts.iconsPizza.emplace_back(
             &Icon(scene, row.transform(), fmt::format("Pizza {}", pizza), icon, PizzaIconColor()));
     }
-    for (int topping = 0; topping < (sourcesOnly ? 0 : ItemTypeExtension::TOPPING_TYPE_COUNT); ++topping) {
+    for (int topping = 0; icons.toppings && topping < ItemTypeExtension::TOPPING_TYPE_COUNT; ++topping) {
         counts.iconsTopping.emplace_back(
             &Icon(scene, row.transform(), fmt::format("Topping {}", topping), icon, ToppingIconColor(topping)));
     }
@@ -87,8 +87,6 @@ GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& b
     counts.countText = text;
     return counts;
 }
-
-}  // namespace
 
 void BuildHud(engine::Scene& scene, engine::Transform& canvas, Game& game) {
     GameObject& root = FullScreen(scene, "Joystick", canvas);
@@ -199,7 +197,8 @@ GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene,
               {lay::TOP, {lay::BALLOON_WIDTH, lay::BALLOON_ROW_HEIGHT}, {0, -lay::BALLOON_PADDING}}, "",
               lay::BALLOON_COUNT_FONT_SIZE, pal::UI_INK);
     for (int row = 0; row < lay::CONTRIBUTION_BALLOON_ROWS; ++row) {
-        contribution.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row + 1, true));
+        contribution.itemCountRows.emplace_back(
+            &BalloonRow(scene, balloon.transform(), row + 1, {.pizzas = false, .toppings = false}));
     }
     return contribution;
 }

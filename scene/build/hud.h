@@ -8,6 +8,7 @@ class Transform;
 class Game;
 namespace GameObjects {
 class ContributionBalloon;
+class ItemCountRow;
 }
 
 namespace scene::build {
@@ -19,6 +20,18 @@ void BuildTutorial(engine::Scene& scene);
 void BuildStockPanel(engine::Scene& scene, engine::Transform& canvas, Game& game);
 // The balloon over the pizza shop of what the stage's goal still needs. @warning needs BuildShop first.
 void BuildSalesGoalBalloon(engine::Scene& scene, Game& game);
+// Which icons a balloon row carries: every object costs each frame, so a balloon that never shows
+// a kind leaves its icons out (the row shows no icon for a kind it lacks).
+struct BalloonRowIcons {
+    bool wheat = true;
+    bool flour = true;
+    bool pizzas = true;
+    bool toppings = true;
+};
+// Row `index` (from the top) of a count balloon's world canvas: the icons of the kinds it may show,
+// one at a time, and the count beside them.
+GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& balloon, int index,
+                                      BalloonRowIcons icons = {});
 // The balloon over a contribution area; its area hides it until it shows what is still needed.
 // `sellsSteps`: the factory shop's, which shows what each step brings; a facility's shows its level.
 GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area,

@@ -1,11 +1,13 @@
 #include "scene/prefabs/buildings.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/item_type.h"
 #include "core/scene_names.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/animator.h"
 #include "engine/render/model_builder.h"
 #include "game_objects/harvest/topping_maker.h"
 #include "game_objects/harvest/wheat.h"
@@ -54,8 +56,49 @@ void Solid(GameObject& go, Vector3 center, Vector3 size) {
 
 }  // namespace
 
-GameObject& Mill(Scene& scene, Transform& parent) {
+namespace {
+
+// The outline of a facility not yet built: a pale slab with darker corners, nothing to bump into.
+GameObject& Shadow(Scene& scene, Transform& parent, float width, float depth) {
+    GameObject& root = scene.CreateGameObject("Not Built", &parent);
+    ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
+    m.Part(PrimitiveMesh::Box, {0, 0.02f, 0}, {width, 0.04f, depth}, Color::Hex(0xFFFFFF, 0.35f));
+    for (int x = -1; x <= 1; x += 2) {
+        for (int z = -1; z <= 1; z += 2) {
+            m.Part(PrimitiveMesh::Box, {x * (width * 0.5f - 0.2f), 0.04f, z * (depth * 0.5f - 0.2f)},
+                   {0.4f, 0.05f, 0.4f}, pal::STONE);
+        }
+    }
+    return root;
+}
+
+// One sign per grade on the front: grade g shows g + 1 stars on a board.
+std::vector<GameObject*> GradeSigns(Scene& scene, Transform& parent, Vector3 at) {
+    constexpr int GRADE_SIGNS = 4;
+    std::vector<GameObject*> signs;
+    for (int grade = 0; grade < GRADE_SIGNS; ++grade) {
+        GameObject& sign = scene.CreateGameObject("Grade " + std::to_string(grade + 1), &parent);
+        sign.transform().SetLocalPosition(at);
+        ModelBuilder m(scene, sign.transform());
+        m.CastShadows(false);
+        m.Part(PrimitiveMesh::Box, {0, 0, 0}, {1.2f, 0.36f, 0.06f}, pal::WOOD_DARK);
+        for (int star = 0; star <= grade; ++star) {
+            m.Part(PrimitiveMesh::Sphere, {(star - grade * 0.5f) * 0.26f, 0, -0.05f}, {0.18f, 0.18f, 0.06f},
+                   pal::CHEESE);
+        }
+        signs.push_back(&sign);
+    }
+    return signs;
+}
+
+}  // namespace
+
+FacilityModel Mill(Scene& scene, Transform& parent) {
+    FacilityModel model;
     GameObject& root = Root(scene, parent, "MillModel");
+    model.built = &root;
+    model.shadow = &Shadow(scene, parent, 3.2f, 2.8f);
     ModelBuilder m(scene, root.transform());
     m.CastShadows(false);
     m.CastShadows(true).Part(PrimitiveMesh::Box, {0, 1.1f, 0}, {3.0f, 2.2f, 2.6f}, pal::WALL_CREAM);
@@ -75,12 +118,38 @@ GameObject& Mill(Scene& scene, Transform& parent) {
     // The hopper where wheat goes in, and the chute where flour comes out.
     m.Part(PrimitiveMesh::Cone, {1.8f, 1.3f, 0.3f}, {0.9f, 0.8f, 0.9f}, pal::METAL, {180, 0, 0});
     m.Part(PrimitiveMesh::Box, {2.1f, 0.5f, -0.6f}, {0.6f, 0.25f, 1.0f}, pal::METAL_DARK, {-15, 0, 0});
+    // Over the hopper an arm swings to and fro while a package is milled; the roller follows it.
+    GameObject& machine = m.Group("Machine", {1.8f, 1.75f, 0.3f});
+    m.Push(machine);
+    GameObject& arm = m.Group("Arm", {0, 0.5f, 0});
+    m.Push(arm);
+    m.Part(PrimitiveMesh::Box, {0, 0, 0}, {0.12f, 0.12f, 0.7f}, pal::METAL_DARK);
+    m.Pop();
+    GameObject& roller = m.Group("Roller", {0, 0.15f, 0});
+    m.Push(roller);
+    m.Part(PrimitiveMesh::Cylinder, {0, 0, 0}, {0.25f, 0.35f, 0.25f}, pal::WOOD, {0, 0, 90});
+    m.Pop();
+    m.Pop();
+    engine::AnimatorClip swing;
+    swing.part = "Arm";
+    swing.kind = engine::ClipKind::OscillatePosition;
+    swing.axis = {0, 0, 1};
+    swing.amplitude = 0.3f;
+    swing.frequency = 1.5f;
+    swing.parameter = "IsCook";
+    model.animator = &machine.AddComponent<engine::Animator>(std::vector<engine::AnimatorClip>{swing});
+    model.arm = &arm;
+    model.follower = &roller;
+    model.byGrade = GradeSigns(scene, root.transform(), {-0.8f, 0.55f, -1.36f});
     Solid(root, {0, 1.1f, 0}, {3.2f, 2.2f, 2.8f});
-    return root;
+    return model;
 }
 
-GameObject& PizzaFactory(Scene& scene, Transform& parent, Color roof) {
+FacilityModel PizzaFactory(Scene& scene, Transform& parent, Color roof) {
+    FacilityModel model;
     GameObject& root = Root(scene, parent, "PizzaFactoryModel");
+    model.built = &root;
+    model.shadow = &Shadow(scene, parent, 3.4f, 3.0f);
     ModelBuilder m(scene, root.transform());
     m.CastShadows(false);
     m.Part(PrimitiveMesh::Box, {0, 0.15f, 0}, {3.4f, 0.3f, 3.0f}, pal::STONE);
@@ -91,9 +160,63 @@ GameObject& PizzaFactory(Scene& scene, Transform& parent, Color roof) {
     m.Part(PrimitiveMesh::Sphere, {0, 0.9f, -1.0f}, {1.6f, 1.2f, 1.2f}, pal::STONE);
     m.Part(PrimitiveMesh::Box, {0, 0.75f, -1.55f}, {0.8f, 0.5f, 0.12f}, Color::Hex(0xFF8A2A));
     m.Part(PrimitiveMesh::Cylinder, {1.0f, 2.6f, 0.8f}, {0.4f, 1.0f, 0.4f}, pal::METAL_DARK);
-    // A counter in front where pizzas are laid out.
+    // A counter in front where the dough is dressed.
     m.Part(PrimitiveMesh::Box, {0, 0.45f, -1.9f}, {2.6f, 0.12f, 0.5f}, pal::WOOD);
+    // The oven rig: a ladle that dips while toppings go on, an arm that swings while the pad carries
+    // the dough into the oven.
+    GameObject& rig = m.Group("Oven Rig", {0.9f, 0.55f, -1.7f});
+    m.Push(rig);
+    GameObject& ladle = m.Group("Ladle", {-0.8f, 0.6f, -0.2f});
+    m.Push(ladle);
+    m.Part(PrimitiveMesh::Cylinder, {0, 0, 0}, {0.05f, 0.4f, 0.05f}, pal::METAL);
+    m.Part(PrimitiveMesh::Sphere, {0, -0.22f, 0}, {0.16f, 0.08f, 0.16f}, pal::METAL);
+    m.Pop();
+    GameObject& arm = m.Group("Arm", {0.3f, 0.35f, 0});
+    m.Push(arm);
+    m.Part(PrimitiveMesh::Box, {0, 0, 0}, {0.5f, 0.1f, 0.1f}, pal::METAL_DARK);
+    m.Pop();
+    GameObject& pad = m.Group("Pad", {-0.9f, 0.02f, 0});
+    m.Push(pad);
+    m.Part(PrimitiveMesh::Box, {0, 0, 0}, {0.6f, 0.04f, 0.6f}, pal::WOOD_DARK);
+    m.Pop();
+    m.Pop();
+    engine::AnimatorClip dip;
+    dip.part = "Ladle";
+    dip.kind = engine::ClipKind::Bob;
+    dip.amplitude = 0.12f;
+    dip.frequency = 2.0f;
+    dip.parameter = "IsTopping";
+    engine::AnimatorClip swing;
+    swing.part = "Arm";
+    swing.kind = engine::ClipKind::OscillatePosition;
+    swing.axis = {1, 0, 0};
+    swing.amplitude = 0.4f;
+    swing.frequency = 1.0f;
+    swing.parameter = "IsBake";
+    model.animator = &rig.AddComponent<engine::Animator>(std::vector<engine::AnimatorClip>{dip, swing});
+    model.arm = &arm;
+    model.follower = &pad;
+    model.byGrade = GradeSigns(scene, root.transform(), {0, 1.7f, -0.85f});
     Solid(root, {0, 1.0f, 0}, {3.4f, 2.0f, 3.0f});
+    return model;
+}
+
+GameObject& Waypoint(Scene& scene, Transform& parent, Vector3 position) {
+    GameObject& root = Root(scene, parent, "Waypoint");
+    root.transform().SetLocalPosition(position);
+    ModelBuilder(scene, root.transform())
+        .CastShadows(false)
+        .Part(PrimitiveMesh::Sphere, {}, Vector3::One() * 0.1f, Color::Hex(0xFF00FF));
+    return root;
+}
+
+GameObject& Indicator(Scene& scene, Transform& parent, Vector3 position, Color color) {
+    GameObject& root = Root(scene, parent, "Indicator");
+    root.transform().SetLocalPosition(position);
+    ModelBuilder m(scene, root.transform());
+    m.CastShadows(false);
+    m.Part(PrimitiveMesh::Cylinder, {0, 0.35f, 0}, {0.06f, 0.7f, 0.06f}, pal::METAL_DARK);
+    m.Part(PrimitiveMesh::Sphere, {0, 0.85f, 0}, {0.36f, 0.36f, 0.12f}, color);
     return root;
 }
 

@@ -3,13 +3,36 @@
 // floor, the fence, the minecart's track and trees. Built from coloured primitive parts; each
 // function builds under `parent` and returns the model's root object, facing +z. Buildings carry
 // solid colliders that stop the player.
+#include <vector>
+
 #include "engine/math/vector.h"
 #include "engine/scene/scene.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace scene::models {
 
-engine::GameObject& Mill(engine::Scene& scene, engine::Transform& parent);
-engine::GameObject& PizzaFactory(engine::Scene& scene, engine::Transform& parent, engine::Color roof);
+// The parts of a production facility that its behaviour drives.
+struct FacilityModel {
+    engine::GameObject* built = nullptr;       // the building, shown while built (its solid goes with it)
+    engine::GameObject* shadow = nullptr;      // the outline on the ground while not built
+    std::vector<engine::GameObject*> byGrade;  // a sign per grade, under `built`
+    engine::Animator* animator = nullptr;      // moves `arm` while the machine works
+    engine::GameObject* arm = nullptr;
+    engine::GameObject* follower = nullptr;  // the mill's roller, a factory's oven pad: it follows the arm
+};
+
+// The mill: "IsCook" swings the arm over the hopper along z.
+FacilityModel Mill(engine::Scene& scene, engine::Transform& parent);
+// A pizza factory: "IsTopping" bobs the ladle over the work table, "IsBake" swings the arm along x.
+FacilityModel PizzaFactory(engine::Scene& scene, engine::Transform& parent, engine::Color roof);
+// A small marker of a place a model passes through in a facility's motion; hidden in play.
+engine::GameObject& Waypoint(engine::Scene& scene, engine::Transform& parent, engine::Vector3 position);
+// A facility's indicator over its distribution area: a coloured token on a post.
+engine::GameObject& Indicator(engine::Scene& scene, engine::Transform& parent, engine::Vector3 position,
+                              engine::Color color);
 engine::GameObject& FactoryShop(engine::Scene& scene, engine::Transform& parent);
 engine::GameObject& PizzaShop(engine::Scene& scene, engine::Transform& parent);
 // A square bed of `stalksPerSide` x `stalksPerSide` stalks, each a "Stalk" group.

@@ -1,10 +1,12 @@
 #include "scene/prefabs/characters.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/render/animator.h"
 #include "engine/render/model_builder.h"
 #include "game_objects/player/human_animation.h"
+#include "game_objects/shop/pizzas_shop_customer.h"
 #include "scene/palette.h"
 
 namespace scene::models {
@@ -90,10 +92,64 @@ GameObject& Baker(Scene& scene, Transform& parent, int grade) {
     return root;
 }
 
+namespace {
+engine::AnimatorClip Clip(const std::string& part, engine::ClipKind kind, Vector3 axis, float amplitude,
+                          float frequency, float phase, const char* parameter) {
+    engine::AnimatorClip clip;
+    clip.part = part;
+    clip.kind = kind;
+    clip.axis = axis;
+    clip.amplitude = amplitude;
+    clip.frequency = frequency;
+    clip.phase = phase;
+    clip.parameter = parameter;
+    return clip;
+}
+
+// The person is built with its face toward -z; turned inside "Figure" the model faces +z, so that
+// turning the root toward where it goes shows its face that way.
+constexpr const char* FIGURE = "Figure/";
+void TurnedPerson(ModelBuilder& m, Color shirt, Color hat, bool chefHat) {
+    GameObject& figure = m.Group("Figure", {}, {0, 180, 0});
+    m.Push(figure);
+    Person(m, shirt, hat, chefHat, false);
+    m.Pop();
+}
+
+// Talking: the right arm waves the words along and the body nods with them.
+void AddTalkingClips(engine::Animator& animator) {
+    const char* talking = GameObjects::PizzasShopCustomer::IS_TALKING;
+    animator.AddClip(Clip(std::string(FIGURE) + "Body/ArmR", engine::ClipKind::Swing, Vector3::Forward(), 35.0f,
+                          1.6f, 0.0f, talking));
+    animator.AddClip(Clip(std::string(FIGURE) + "Body", engine::ClipKind::Bob, Vector3::Up(), 0.04f, 2.4f, 0.0f,
+                          talking));
+    animator.AddClip(Clip(std::string(FIGURE) + "Body", engine::ClipKind::Bob, Vector3::Up(), 0.02f, 0.8f, 0.0f, ""));
+}
+}  // namespace
+
 GameObject& Customer(Scene& scene, Transform& parent, Color shirt) {
     GameObject& root = Root(scene, parent, "Customer");
     ModelBuilder m(scene, root.transform());
-    Person(m, shirt, Color::Hex(0x5A3B2A), false, false);
+    TurnedPerson(m, shirt, Color::Hex(0x5A3B2A), false);
+    auto& animator = root.AddComponent<engine::Animator>();
+    const char* walking = GameObjects::PizzasShopCustomer::IS_WALKING;
+    const std::string figure = FIGURE;
+    for (const auto& [part, phase] : {std::pair{"LegL", 0.0f}, {"LegR", 180.0f}, {"Body/ArmL", 180.0f},
+                                       {"Body/ArmR", 0.0f}}) {
+        const bool arm = std::string(part).starts_with("Body/");
+        animator.AddClip(Clip(figure + part, engine::ClipKind::Swing, Vector3::Right(), arm ? 21.0f : 26.0f, 2.0f,
+                              phase, walking));
+    }
+    AddTalkingClips(animator);
+    root.AddComponent<GameObjects::PizzasShopCustomer>();
+    return root;
+}
+
+GameObject& Shopkeeper(Scene& scene, Transform& parent) {
+    GameObject& root = Root(scene, parent, "Shopkeeper");
+    ModelBuilder m(scene, root.transform());
+    TurnedPerson(m, pal::APRON, pal::CHEF_WHITE, true);
+    AddTalkingClips(root.AddComponent<engine::Animator>());
     return root;
 }
 

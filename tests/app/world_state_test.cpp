@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/run_state.h"
+#include "engine/prefs/player_prefs.h"
 #include "game_objects/harvest/wheat.h"
+#include "game_objects/player/player.h"
 #include "support/factory_scene_fixture.h"
 
 namespace {
@@ -58,6 +60,49 @@ TEST_F(WorldState, AGardenCountsWhatCanBeHarvestedNow) {
             EXPECT_EQ(area["ripe"], 0);
         }
     }
+}
+
+TEST_F(WorldState, CountsTheCustomersPresentUntilTheyHaveLeft) {
+    StartStage(0);
+    const auto customers = [&] { return app::DumpRunState(GetScene())["world"]["customers"].get<int>(); };
+    EXPECT_EQ(customers(), 0);
+    auto& player = *GetPlayer().GetComponent<GameObjects::Player>();
+    ASSERT_TRUE(player.AddPizzas(2, nullptr, 0).has_value());
+    ASSERT_TRUE(WalkTo(GetScene().FindWithTag(Tags::PIZZAS_SHOP)->transform().Position()));
+    AdvanceSeconds(1.0);
+    EXPECT_EQ(customers(), 2) << "one buying, one walking to the line";
+    // Each takes 14.5 s from the start of its purchase to the exit; the second starts 10.5 s in.
+    AdvanceSeconds(14.0);
+    EXPECT_EQ(customers(), 1) << "the first has left";
+    AdvanceSeconds(12.0);
+    EXPECT_EQ(customers(), 0);
+}
+
+TEST_F(WorldState, APickupAreaCountsTheItemsLyingThere) {
+    // The second stage, with flour on the mill's places and pizzas on the first factory's.
+    const auto built = [](int distributions) {
+        return nlohmann::json{{"isActive", true}, {"stock", {{"distributions", distributions}}}};
+    };
+    engine::PlayerPrefs::SetString(
+        "PermanentStore",
+        nlohmann::json{{"stageIndex", 1},
+                       {"stageIsInitialized", true},
+                       {"mill", built(3)},
+                       {"pizzasFactories", nlohmann::json::array({built(2), built(0), built(0), built(0)})}}
+            .dump());
+    Load();
+    std::map<std::string, int> counts;
+    for (const auto& area : Areas()) {
+        const std::string role = area["role"].get<std::string>();
+        if (role == "millPickup" || role == "factoryPickup") {
+            counts[role + std::to_string(area["index"].get<int>())] = area["count"].get<int>();
+        } else {
+            EXPECT_FALSE(area.contains("count")) << role;
+        }
+    }
+    const std::map<std::string, int> expected{
+        {"millPickup0", 3}, {"factoryPickup0", 2}, {"factoryPickup1", 0}, {"factoryPickup2", 0}, {"factoryPickup3", 0}};
+    EXPECT_EQ(counts, expected);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/prefs/player_prefs.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "support/factory_scene_harness.h"
 
@@ -58,6 +59,53 @@ TEST(SteadyState, WalkingAroundTheFactoryAllocatesNothingPerFrame) {
     ASSERT_GT(factory.GetPlayerMove().GetVelocity().Magnitude(), 1.0f);
     counting = true;
     for (int i = 0; i < 50; ++i) walk();  // under a second: no save falls in between
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+// The shop looks through the backpack at every cool time while the baker stands at its counter,
+// and the baker often stands there with nothing left to sell.
+TEST(SteadyState, StandingAtTheShopCounterEmptyHandedAllocatesNothingPerFrame) {
+    testing_support::FactorySceneHarness factory;
+    factory.StartStage(0);
+    const engine::Vector3 counter = factory.GetScene().FindWithTag(Tags::PIZZAS_SHOP)->transform().Position();
+    ASSERT_TRUE(factory.WalkTo(counter));
+    factory.AdvanceSeconds(1.0);
+    // The store saves on every whole second of game time: count the frames between two saves.
+    while (std::fmod(factory.GetScene().GetTime().time, 1.0) > 0.05) factory.AdvanceFrames(1);
+    factory.AdvanceFrames(3);
+    counting = true;
+    factory.AdvanceFrames(40);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+TEST(SteadyState, BuiltFacilitiesShowingTheirCountsAllocateNothingPerFrame) {
+    testing_support::FactorySceneHarness factory;
+    // The second stage: the mill and both factories built, stock on their piles, their places full
+    // so nothing starts, and their balloons rewritten every frame.
+    const auto full = [](int distributions) {
+        return nlohmann::json{{"isActive", true},
+                              {"stock", {{"sources", 3}, {"doughs", 2}, {"distributions", distributions}}}};
+    };
+    engine::PlayerPrefs::SetString(
+        "PermanentStore",
+        nlohmann::json{{"stageIndex", 1},
+                       {"stageIsInitialized", true},
+                       {"mill", full(8)},
+                       {"pizzasFactories", nlohmann::json::array({full(6), full(6), full(0), full(0)})}}
+            .dump());
+    factory.Load();
+    // Through the kitchen and the start panel, as a player does.
+    factory.AdvanceSeconds(2.0);
+    factory.Tap({0.5f, 0.22f});
+    factory.AdvanceSeconds(2.0);
+    factory.Tap({0.5f, 0.5f});
+    factory.AdvanceSeconds(1.0);
+    // Just past a save (one a second), so that none falls among the frames counted.
+    while (std::fmod(factory.GetScene().GetTime().time, 1.0) > 0.1) factory.AdvanceFrames(1);
+    counting = true;
+    factory.AdvanceFrames(40);
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
 }

@@ -72,8 +72,12 @@ public:
     // (stages after the first) and a tap on the start panel. The player can walk afterwards.
     void StartStage(int stageIndex) {
         LoadAtStage(stageIndex);
+        PassOpening();
+    }
+    // Through the opening of the loaded stage as StartStage does.
+    void PassOpening() {
         AdvanceSeconds(2.0);
-        if (stageIndex > 0) {
+        if (GetGame().StageIndex() > 0) {
             Tap({0.5f, 0.22f});
             AdvanceSeconds(2.0);
         }

@@ -38,8 +38,8 @@ public:
     void AddToSources(engine::GameObject*, Callback, bool) override { throw std::logic_error("not a source pile"); }
     void AddToDough(engine::GameObject*, Callback, bool) override { throw std::logic_error("no dough"); }
     void AddToTopping(engine::GameObject*, Callback, bool, ItemType) override { throw std::logic_error("no toppings"); }
-    void PlayMotionSourcesToDistribution(Callback onComplete) override {
-        if (onComplete) onComplete();
+    void PlayMotionSourcesToDistribution(MotionCallback onComplete) override {
+        if (onComplete) onComplete(false);
     }
     FactoryDistribution* FindLastDistributionIfExists() override { return distribution.FindLast(); }
     void ReleaseDistribution(FactoryDistribution& item) override {
