@@ -9,7 +9,7 @@ class Game;
 namespace GameObjects {
 class ContributionBalloon;
 class ItemCountRow;
-}
+}  // namespace GameObjects
 
 namespace scene::build {
 
