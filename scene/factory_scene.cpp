@@ -15,6 +15,7 @@
 #include "scene/build/player.h"
 #include "scene/build/shop.h"
 #include "scene/build/ui_elements.h"
+#include "scene/build/upgrades.h"
 #include "scene/prefabs/effects.h"
 #include "scene/prefabs/items.h"
 #include "scene/stage_title_texts.h"
@@ -54,6 +55,7 @@ void BuildFactoryScene(engine::Scene& scene) {
     MakePizza& kitchen = build::BuildKitchen(scene, world);
     build::BuildHarvest(scene, game, world);
     build::BuildFacilities(scene, game, world);
+    build::BuildUpgrades(scene, game);
     build::BuildShop(scene, game, world);
     build::BuildHelpers(scene, game, world);
 
