@@ -178,6 +178,18 @@ bool ContributionArea::HasSufficientContributions() const {
     return true;
 }
 
+std::vector<std::pair<ItemType, int>> ContributionArea::Remaining() const {
+    std::vector<std::pair<ItemType, int>> remaining;
+    const BaseContributable* target = contributeTarget.Get();
+    if (!target || target->IsMaxGrade() || !target->ContributableState()) return remaining;
+    const std::vector<int32_t>& given = target->ContributableState()->contributions;
+    for (size_t i = 0; const auto& [kind, count] : NextRequiredContributions()) {
+        remaining.emplace_back(kind, count - (i < given.size() ? given[i] : 0));
+        ++i;
+    }
+    return remaining;
+}
+
 void ContributionArea::UpdateDisplayCounts() {
     BaseContributable* target = contributeTarget.Get();
     ContributionBalloon* balloon = contributionUI.Get();

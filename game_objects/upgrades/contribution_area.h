@@ -38,6 +38,8 @@ public:
 
     // Called by the player at every physics step while it stands nearly still in the area.
     void OnPlayerStay();
+    // What the next grade still asks for, as the balloon shows it: empty at the maximum grade.
+    std::vector<std::pair<ItemType, int>> Remaining() const;
     // The pause after a grade-up that reached `target`.
     static float PauseAfter(GradeUpTarget target);
 
