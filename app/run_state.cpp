@@ -23,6 +23,7 @@
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
 #include "game_objects/shop/pizzas_shop_customers.h"
+#include "game_objects/upgrades/contribution_area.h"
 #include "publishing/vandrel_publishing.h"
 
 namespace app {
@@ -74,7 +75,17 @@ nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
             {"position", ToJson(place.transform().Position())},
             {"size", {engine::ShortestJsonNumber(area->size.x), engine::ShortestJsonNumber(area->size.y)}},
             {"active", place.ActiveInHierarchy()}};
-        if (area->role == GameObjects::AreaRole::Contribution) entry["target"] = GameObjects::NameOf(area->target);
+        if (area->role == GameObjects::AreaRole::Contribution) {
+            entry["target"] = GameObjects::NameOf(area->target);
+            // What its balloon shows: the item kinds and counts the next grade still asks for.
+            nlohmann::ordered_json remaining = nlohmann::ordered_json::array();
+            if (const auto* contribution = place.GetComponent<GameObjects::ContributionArea>()) {
+                for (const auto& [kind, count] : contribution->Remaining()) {
+                    remaining.push_back({static_cast<int>(kind), count});
+                }
+            }
+            entry["remaining"] = std::move(remaining);
+        }
         if (area->role == GameObjects::AreaRole::MillPickup || area->role == GameObjects::AreaRole::FactoryPickup) {
             entry["count"] = ItemsLaidOut(scene, *area);
         }

@@ -16,6 +16,7 @@
 #include "scene/build/player.h"
 #include "scene/build/shop.h"
 #include "scene/build/ui_elements.h"
+#include "scene/build/upgrades.h"
 #include "scene/build/worker.h"
 #include "scene/prefabs/effects.h"
 #include "scene/prefabs/items.h"
@@ -56,6 +57,7 @@ void BuildFactoryScene(engine::Scene& scene) {
     MakePizza& kitchen = build::BuildKitchen(scene, world);
     build::BuildHarvest(scene, game, world);
     build::BuildFacilities(scene, game, world);
+    build::BuildUpgrades(scene, game);
     build::BuildShop(scene, game, world);
     build::BuildHelpers(scene, game, world);
     const build::NavigationRoots navigation = build::BuildNavigation(scene, game, world);

@@ -71,6 +71,10 @@ constexpr Vector3 MILL_BALLOON_OFFSET{0.0f, 3.2f, -1.6f};
 constexpr Vector3 FACTORY_SHOP{3.5f, 0.0f, 2.5f};
 constexpr Vector3 FACTORY_SHOP_CONTRIBUTION_AREA{3.5f, 0.0f, -0.1f};
 constexpr Vector3 FACTORY_SHOP_CONTRIBUTION_AREA_SIZE{2.0f, 0.0f, 1.6f};
+// A contribution area's balloon floats over its pad: a header row of what the upgrade brings, then
+// one row per item still to hand in (wheat and flour, at most).
+constexpr Vector3 CONTRIBUTION_BALLOON_OFFSET{0.0f, 2.2f, 0.0f};
+constexpr int CONTRIBUTION_BALLOON_ROWS = 2;
 
 constexpr int PIZZA_FACTORY_COUNT = 4;
 constexpr std::array<Vector3, PIZZA_FACTORY_COUNT> PIZZA_FACTORIES{{

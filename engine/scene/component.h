@@ -47,9 +47,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The defaults note that the subclass has no such hook, so the scene stops calling it: a scene
+    // of thousands of components calls only the few hundred that do something each frame.
+    virtual void Update() { _hooks &= ~HOOK_UPDATE; }
+    virtual void FixedUpdate() { _hooks &= ~HOOK_FIXED_UPDATE; }
+    virtual void LateUpdate() { _hooks &= ~HOOK_LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -64,6 +66,10 @@ private:
     friend class Scene;
     friend class GameObject;
 
+    static constexpr unsigned HOOK_UPDATE = 1u;
+    static constexpr unsigned HOOK_FIXED_UPDATE = 2u;
+    static constexpr unsigned HOOK_LATE_UPDATE = 4u;
+
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awakened = false;
@@ -71,6 +77,7 @@ private:
     bool _enableSignalled = false;  // OnEnable was called and OnDisable not yet
     bool _destroyPending = false;
     bool _destroyHooksRun = false;  // OnDisable/OnDestroy of a destroy have been called
+    unsigned _hooks = HOOK_UPDATE | HOOK_FIXED_UPDATE | HOOK_LATE_UPDATE;  // per-frame hooks it may have
 };
 
 }  // namespace engine

@@ -18,6 +18,9 @@ Scene::~Scene() {
     // Tear down without calling hooks: the systems and components may refer to each other.
     _roots.clear();
     _components.clear();
+    _updaters.clear();
+    _fixedUpdaters.clear();
+    _lateUpdaters.clear();
     for (auto& o : _objects) {
         for (Transform* child : o->transform()._children) child->_parent = nullptr;
         o->transform()._children.clear();
@@ -51,6 +54,9 @@ GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
 
 void Scene::OnComponentAdded(Component& c) {
     _components.push_back(&c);
+    _updaters.push_back(&c);
+    _fixedUpdaters.push_back(&c);
+    _lateUpdaters.push_back(&c);
     if (CanAwaken()) {
         if (c.gameObject().ActiveInHierarchy()) Awaken(c);
     } else {
@@ -259,9 +265,11 @@ void Scene::FlushDestroys() {
     }
     // The scene's list first: it reads each component's flag, and the object's list below deletes
     // the components of surviving objects.
-    _components.erase(std::remove_if(_components.begin(), _components.end(),
-                                     [](Component* c) { return c->_destroyPending; }),
-                      _components.end());
+    const auto pending = [](Component* c) { return c->_destroyPending; };
+    _components.erase(std::remove_if(_components.begin(), _components.end(), pending), _components.end());
+    for (auto* list : {&_updaters, &_fixedUpdaters, &_lateUpdaters}) {
+        list->erase(std::remove_if(list->begin(), list->end(), pending), list->end());
+    }
     // Remove destroyed components that live on surviving objects.
     for (Component* c : _destroyComponents) {
         GameObject& go = c->gameObject();
@@ -322,6 +330,21 @@ void Scene::RunPendingStarts() {
     }
 }
 
+void Scene::CallHook(std::vector<Component*>& list, unsigned hook, void (Component::*call)()) {
+    // Components added by a hook join on the next frame; the list may grow meanwhile, so index it.
+    bool lacking = false;
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!(c->_started && c->_enableSignalled && !c->_destroyPending)) continue;
+        (c->*call)();
+        lacking |= (c->_hooks & hook) == 0;
+    }
+    if (lacking) {
+        list.erase(std::remove_if(list.begin(), list.end(), [hook](Component* c) { return (c->_hooks & hook) == 0; }),
+                   list.end());
+    }
+}
+
 void Scene::Frame(float unscaledDt) {
     _time.unscaledDeltaTime = unscaledDt;
     _time.deltaTime = unscaledDt * _time.timeScale;
@@ -336,10 +359,7 @@ void Scene::Frame(float unscaledDt) {
     int steps = 0;
     while (_fixedAccumulator + TIME_EPSILON >= fixed && steps < Time::MAX_FIXED_STEPS_PER_FRAME) {
         _time.inFixedStep = true;
-        for (size_t i = 0, n = _components.size(); i < n; ++i) {
-            Component* c = _components[i];
-            if (c->_started && c->_enableSignalled && !c->_destroyPending) c->FixedUpdate();
-        }
+        CallHook(_fixedUpdaters, Component::HOOK_FIXED_UPDATE, &Component::FixedUpdate);
         for (auto& s : _systems) s->FixedStep(_time.fixedDeltaTime);
         _time.inFixedStep = false;
         _fixedAccumulator -= fixed;
@@ -351,16 +371,10 @@ void Scene::Frame(float unscaledDt) {
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
 
     RunPendingStarts();
-    for (size_t i = 0, n = _components.size(); i < n; ++i) {
-        Component* c = _components[i];
-        if (c->_started && c->_enableSignalled && !c->_destroyPending) c->Update();
-    }
+    CallHook(_updaters, Component::HOOK_UPDATE, &Component::Update);
     _scheduler.RunDue();
     for (auto& s : _systems) s->AfterUpdate(_time.deltaTime);
-    for (size_t i = 0, n = _components.size(); i < n; ++i) {
-        Component* c = _components[i];
-        if (c->_started && c->_enableSignalled && !c->_destroyPending) c->LateUpdate();
-    }
+    CallHook(_lateUpdaters, Component::HOOK_LATE_UPDATE, &Component::LateUpdate);
     for (auto& s : _systems) s->AfterLateUpdate(unscaledDt);
     for (auto& s : _systems) s->Render();
     FlushDestroys();

@@ -162,6 +162,8 @@ private:
     void SignalDisable(Component& c);
     void RunPendingStarts();
     void FlushDestroys();
+    // Calls one per-frame hook on the started, enabled components of `list`.
+    static void CallHook(std::vector<Component*>& list, unsigned hook, void (Component::*call)());
     void DoReload();
     void UpdateHierarchyActivity(GameObject& object);
     void MarkDestroyed(GameObject& object);
@@ -176,6 +178,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;  // creation order
+    // The components that may have each per-frame hook, in creation order; a component whose hook
+    // turns out to be the default leaves its list after its first call.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _fixedUpdaters;
+    std::vector<Component*> _lateUpdaters;
     std::vector<ObjectId> _pendingAwake;
     std::vector<ObjectId> _pendingStart;
     std::vector<ObjectId> _startScratch;

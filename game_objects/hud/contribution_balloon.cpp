@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/game/game.h"
+#include "game_objects/hud/count_balloon_rows.h"
 #include "game_objects/hud/item_count_row.h"
 
 namespace GameObjects {
@@ -26,6 +27,7 @@ void ContributionBalloon::OnEnable() {
     // The ratio is a scene setting, read when the balloon is enabled rather than at construction.
     _size = BalloonSize(shrinkRatio);
     _size.OnEnable(*this);
+    WriteRows(itemCountRows, _shownRows);
 }
 
 void ContributionBalloon::Start() {
@@ -58,6 +60,7 @@ void ContributionBalloon::Show(GradeUpTarget target, int grade, const std::vecto
     }
     gameObject().SetActive(true);
     HideAllObjects();
+    _shownRows.clear();
     const auto& backgrounds = target == GradeUpTarget::SelfGrade ? balloonsForGradeUp : balloonsForFacility;
     const int rows = static_cast<int>(remains.size());
     if (!backgrounds.empty()) {
@@ -123,9 +126,8 @@ void ContributionBalloon::Hide() {
 }
 
 void ContributionBalloon::UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains) {
-    for (size_t i = 0; i < remains.size() && i < itemCountRows.size(); ++i) {
-        if (itemCountRows[i]) itemCountRows[i]->Show(remains[i].first, remains[i].second);
-    }
+    RememberRows(_shownRows, remains);
+    WriteRows(itemCountRows, remains);
 }
 
 }  // namespace GameObjects

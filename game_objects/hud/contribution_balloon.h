@@ -44,6 +44,7 @@ public:
     void Shrink() { _size.Shrink(); }
 
 protected:
+    // Snaps small and shows the rows' last values again.
     void OnEnable() override;
     void Start() override;
 
@@ -54,6 +55,9 @@ private:
 
     BalloonSize _size{0.7f};
     engine::Ref<Game> _gameScript;
+    // What the rows show, written again when the balloon is enabled: its rows blank themselves
+    // then, and an owner whose counts did not change would never write them again.
+    std::vector<std::pair<ItemType, int>> _shownRows;
 };
 
 }  // namespace GameObjects

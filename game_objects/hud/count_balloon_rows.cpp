@@ -28,3 +28,14 @@ void ShowBalloonForRows(engine::GameObject& balloon, const std::vector<engine::R
 }
 
 }  // namespace GameObjects
+
+namespace GameObjects {
+
+void WriteRows(const std::vector<engine::Ref<ItemCountRow>>& rows,
+               const std::vector<std::pair<ItemType, int>>& counts) {
+    for (size_t i = 0; i < counts.size() && i < rows.size(); ++i) {
+        if (rows[i]) rows[i]->Show(counts[i].first, counts[i].second);
+    }
+}
+
+}  // namespace GameObjects

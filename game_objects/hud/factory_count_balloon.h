@@ -28,10 +28,13 @@ public:
     void Shrink() { _size.Shrink(); }
 
 protected:
-    void OnEnable() override { _size.OnEnable(*this); }
+    // Snaps small and shows the rows' last values again: the rows blank themselves when enabled.
+    void OnEnable() override;
 
 private:
     BalloonSize _size{SHRINK_RATIO};
+    void WriteFractions(const FractionRemains& remains);
+    FractionRemains _shownRows;
 };
 
 }  // namespace GameObjects

@@ -6,7 +6,13 @@
 
 namespace GameObjects {
 
+void SalesGoalBalloon::OnEnable() {
+    _size.OnEnable(*this);
+    WriteRows(itemCountRows, _shownRows);
+}
+
 void SalesGoalBalloon::Show(int count) {
+    _shownRows.clear();
     ShowBalloonForRows(gameObject(), balloons, itemCountRows, count);
 }
 
@@ -15,9 +21,8 @@ void SalesGoalBalloon::Hide() {
 }
 
 void SalesGoalBalloon::UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains) {
-    for (size_t i = 0; i < remains.size() && i < itemCountRows.size(); ++i) {
-        if (itemCountRows[i]) itemCountRows[i]->Show(remains[i].first, remains[i].second);
-    }
+    RememberRows(_shownRows, remains);
+    WriteRows(itemCountRows, remains);
 }
 
 }  // namespace GameObjects

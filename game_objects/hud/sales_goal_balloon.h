@@ -27,10 +27,12 @@ public:
     void Shrink() { _size.Shrink(); }
 
 protected:
-    void OnEnable() override { _size.OnEnable(*this); }
+    // Snaps small and shows the rows' last values again: the rows blank themselves when enabled.
+    void OnEnable() override;
 
 private:
     BalloonSize _size{SHRINK_RATIO};
+    std::vector<std::pair<ItemType, int>> _shownRows;
 };
 
 }  // namespace GameObjects

@@ -17,6 +17,7 @@
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
 #include "game_objects/shop/pizzas_shop.h"
+#include "game_objects/upgrades/contribution_area.h"
 
 namespace GameObjects {
 
@@ -127,6 +128,9 @@ void Player::SellAtPizzasShop(engine::GameObject& counter) {
     if (auto* shop = counter.GetComponent<PizzasShop>()) shop->OnPlayerStay();
 }
 
-void Player::ContributeAt(engine::GameObject&) {}
+void Player::ContributeAt(engine::GameObject& area) {
+    if (!IsNearlyStill()) return;
+    if (auto* contribution = area.GetComponent<ContributionArea>()) contribution->OnPlayerStay();
+}
 
 }  // namespace GameObjects

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout.h"
 #include "game_objects/game/game.h"
+#include "game_objects/hud/contribution_balloon.h"
 #include "game_objects/hud/item_count_row.h"
 #include "game_objects/hud/player_stock_panel.h"
 #include "game_objects/hud/sales_goal_balloon.h"
@@ -147,6 +148,59 @@ void BuildSalesGoalBalloon(engine::Scene& scene, Game& game) {
         goal.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row));
     }
     game.salesGoalBalloon = balloon;
+}
+
+GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area,
+                                                           bool sellsSteps) {
+    GameObject& balloon = scene.CreateGameObject("Contribution Balloon", &area);
+    balloon.transform().SetLocalPosition(lay::CONTRIBUTION_BALLOON_OFFSET);
+    auto& canvas = balloon.AddComponent<engine::Canvas>();
+    canvas.mode = engine::CanvasMode::World;
+    const auto heightFor = [](int rows) {
+        return lay::BALLOON_ROW_HEIGHT * static_cast<float>(rows + 1) + 2.0f * lay::BALLOON_PADDING;
+    };
+    canvas.worldSize = {lay::BALLOON_WIDTH, heightFor(lay::CONTRIBUTION_BALLOON_ROWS)};
+    canvas.faceCamera = true;
+    canvas.worldScale = lay::BALLOON_WORLD_SCALE;
+    balloon.AddComponent<GameObjects::SmoothScaler>();
+    auto& contribution = balloon.AddComponent<GameObjects::ContributionBalloon>();
+    for (int rows = 1; rows <= lay::CONTRIBUTION_BALLOON_ROWS; ++rows) {
+        const lay::UiPlace place{lay::TOP, {lay::BALLOON_WIDTH, heightFor(rows)}, {}};
+        GameObject& ownGrade = Element(scene, fmt::format("Grade-up Background {}", rows), balloon.transform(), place);
+        Panel(ownGrade, pal::UI_GOAL_ROW, lay::BALLOON_ROW_HEIGHT * 0.5f).raycastTarget = false;
+        contribution.balloonsForGradeUp.emplace_back(&ownGrade);
+        GameObject& facility = Element(scene, fmt::format("Facility Background {}", rows), balloon.transform(), place);
+        Panel(facility, pal::UI_BALLOON, lay::BALLOON_ROW_HEIGHT * 0.5f).raycastTarget = false;
+        contribution.balloonsForFacility.emplace_back(&facility);
+    }
+    // The header: what the upgrade brings, one icon or the level it reaches. A facility's own area
+    // only ever shows its next level, so only the shop's balloon gets the icons of its steps.
+    const lay::UiPlace header{
+        lay::TOP, {lay::BALLOON_ICON_SIZE, lay::BALLOON_ICON_SIZE}, {0, -lay::BALLOON_PADDING - 11.0f}};
+    const auto icon = [&](const char* name, engine::Color color) {
+        return engine::Ref<GameObject>(&Icon(scene, balloon.transform(), name, header, color));
+    };
+    if (sellsSteps) {
+        contribution.iconPlayerGrade2 = icon("Player Grade 2", pal::SCOOTER);
+        contribution.iconPlayerGrade3 = icon("Player Grade 3", pal::BIKE);
+        contribution.iconMill = icon("Mill", pal::STONE);
+        contribution.iconPizzasFactory = icon("Pizzas Factory", pal::ROOF_RED);
+        contribution.iconTractor = icon("Tractor", pal::ROOF_GREEN);
+        contribution.iconMinecart = icon("Minecart", pal::RAIL);
+        contribution.iconWorker = icon("Worker", pal::APRON);
+        for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
+            contribution.iconPizzas.push_back(icon("Pizza", PizzaIconColor()));
+        }
+    }
+    contribution.gradeText =
+        Label(scene, "Grade", balloon.transform(),
+              {lay::TOP, {lay::BALLOON_WIDTH, lay::BALLOON_ROW_HEIGHT}, {0, -lay::BALLOON_PADDING}}, "",
+              lay::BALLOON_COUNT_FONT_SIZE, pal::UI_INK);
+    for (int row = 0; row < lay::CONTRIBUTION_BALLOON_ROWS; ++row) {
+        contribution.itemCountRows.emplace_back(
+            &BalloonRow(scene, balloon.transform(), row + 1, {.pizzas = false, .toppings = false}));
+    }
+    return contribution;
 }
 
 void BuildTutorial(engine::Scene& scene) {

@@ -7,8 +7,9 @@ class Transform;
 }  // namespace engine
 class Game;
 namespace GameObjects {
+class ContributionBalloon;
 class ItemCountRow;
-}
+}  // namespace GameObjects
 
 namespace scene::build {
 
@@ -31,5 +32,9 @@ struct BalloonRowIcons {
 // one at a time, and the count beside them.
 GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& balloon, int index,
                                       BalloonRowIcons icons = {});
+// The balloon over a contribution area; its area hides it until it shows what is still needed.
+// `sellsSteps`: the factory shop's, which shows what each step brings; a facility's shows its level.
+GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area,
+                                                           bool sellsSteps);
 
 }  // namespace scene::build

@@ -129,4 +129,17 @@ TEST_F(WorldState, FactoryAreasSayWhichPizzaTheyBakeAndWhichToppingsTheyTake) {
     EXPECT_EQ(seen, expected);
 }
 
+// A contribution area lists what its balloon shows: in the first stage the shop's next step, the
+// mill, asks for five wheat; the mill, not built, asks for nothing.
+TEST_F(WorldState, AContributionAreaSaysWhatTheNextGradeStillAsksFor) {
+    StartStage(0);
+    std::map<std::string, nlohmann::ordered_json> remaining;
+    for (const auto& area : Areas()) {
+        if (area["role"] == "contribution" && area["active"] == true) remaining[area["target"]] = area["remaining"];
+    }
+    const int wheat = static_cast<int>(ItemType::Wheat);
+    EXPECT_EQ(remaining["factoryShop"], (nlohmann::ordered_json{{wheat, 5}}));
+    EXPECT_EQ(remaining["mill"], nlohmann::ordered_json::array());
+}
+
 }  // namespace

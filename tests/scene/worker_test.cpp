@@ -110,11 +110,12 @@ TEST_F(WorkerScene, WithNothingNeededItWaitsAtHomeFacingDownTheField) {
 }
 
 TEST_F(WorkerScene, FlourIsNeverBroughtToAFactoryTheStageHides) {
-    // Only factories 0 and 1 belong to stage 2; 2 and 3 are saved as built but hidden. The stage's
-    // own are not built, so the flour on the worker's back has nowhere to go.
+    // Only factories 0 and 1 belong to stage 2; 2 and 3 are saved as built and empty, but hidden.
+    // The stage's own are full of dough and of baked pizzas nobody takes away, so they bake no
+    // more and the flour on the worker's back has nowhere to go.
     nlohmann::json save = WorkerSave(3, 0);
-    save["pizzasFactories"][0] = {{"isActive", false}};
-    save["pizzasFactories"][1] = {{"isActive", false}};
+    save["pizzasFactories"][0] = Built({{"doughs", 6}, {"distributions", 6}});
+    save["pizzasFactories"][1] = Built({{"doughs", 6}, {"distributions", 6}});
     LoadSave(save);
     ASSERT_EQ(CarriedModels(), 3u);
     AdvanceSeconds(20.0);

@@ -223,4 +223,32 @@ TEST_F(Lifecycle, PrefabTreeIsAwakenedAfterItsBuilderSetEveryField) {
     EXPECT_EQ(go.GetComponent<Configured>()->seenInAwake, 7);
 }
 
+// Components without a per-frame hook drop out of the frame's calls; those with one, their own or
+// inherited, keep being called every frame in creation order, whatever drops out between them.
+class Quiet : public engine::Component {};
+class LateRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+TEST_F(Lifecycle, UpdatesKeepCreationOrderWhileComponentsWithoutHooksDropOut) {
+    scene.Load();
+    Make("a");
+    scene.CreateGameObject("quiet").AddComponent<Quiet>();
+    auto& b = scene.CreateGameObject("b").AddComponent<LateRecorder>(journal, "b");
+    scene.CreateGameObject("quiet 2").AddComponent<Quiet>();
+    Make("c");
+    (void)b;
+    AdvanceFrames(1);
+    Take();
+    for (int frame = 0; frame < 3; ++frame) {
+        AdvanceFrames(1);
+        EXPECT_EQ(Take(), (Journal{"a.Update", "b.Update", "c.Update"})) << "frame " << frame;
+    }
+    scene.CreateGameObject("quiet 3").AddComponent<Quiet>();
+    Make("d");
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), (Journal{"d.Awake", "d.OnEnable", "d.Start", "a.Update", "b.Update", "c.Update", "d.Update"}));
+}
+
 }  // namespace

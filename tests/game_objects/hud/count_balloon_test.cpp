@@ -217,6 +217,39 @@ TYPED_TEST(RowCountBalloon, ShowPicksTheBackgroundForTheRowCountAndNoRowYet) {
     EXPECT_FALSE(this->balloonObject.ActiveSelf());
 }
 
+// What each balloon is handed by its owner, and what its first row reads then.
+void FillFirstRow(GameObjects::SalesGoalBalloon& balloon) {
+    balloon.UpdateRequiredCounts({{ItemType::Pizza1, 5}});
+}
+void FillFirstRow(GameObjects::FactoryCountBalloon& balloon) {
+    balloon.ShowAsFraction({{ItemType::Pizza1, 5, 12}});
+}
+std::string FirstRowText(const GameObjects::SalesGoalBalloon&) {
+    return "5";
+}
+std::string FirstRowText(const GameObjects::FactoryCountBalloon&) {
+    return "5/12";
+}
+
+TYPED_TEST(RowCountBalloon, ShownAgainItShowsItsValuesEvenWhenTheyDidNotChange) {
+    this->balloon->Show(2);
+    FillFirstRow(*this->balloon);
+    // Hidden with what it stands on, then shown again: the owner passes nothing new.
+    GameObject& parent = this->scene.CreateGameObject("facility");
+    this->balloonObject.transform().SetParent(&parent.transform());
+    parent.SetActive(false);
+    parent.SetActive(true);
+    ItemCountRow& row = *this->balloon->itemCountRows[0];
+    EXPECT_EQ(this->ShownIcons(row), "pizza1");
+    EXPECT_EQ(row.countText->text, FirstRowText(*this->balloon)) << "never blank after being shown again";
+    EXPECT_FALSE(this->balloon->itemCountRows[1]->gameObject().ActiveSelf()) << "a row never filled stays hidden";
+
+    this->balloon->Show(2);  // a new layout has no rows until they are filled
+    this->balloonObject.SetActive(false);
+    this->balloonObject.SetActive(true);
+    EXPECT_FALSE(row.gameObject().ActiveSelf());
+}
+
 TEST_F(CountBalloons, TheSalesGoalFillsOneRowPerEntryAndLeavesAnEmptySlotHidden) {
     GameObject& go = scene.CreateGameObject("goal");
     auto& balloon = go.AddComponent<GameObjects::SalesGoalBalloon>();
@@ -330,6 +363,18 @@ TEST_F(Contribution, OwnGradeReadsItsNextLevelInTheGradesColour) {
     EXPECT_TRUE(SameColor(balloon->gradeText->color, {100.0f / 255.0f, 248.0f / 255.0f, 97.0f / 255.0f, 1.0f}));
     balloon->Show(GradeUpTarget::SelfGrade, 2, {{ItemType::Flour, 3}});
     EXPECT_TRUE(SameColor(balloon->gradeText->color, {248.0f / 255.0f, 96.0f / 255.0f, 96.0f / 255.0f, 1.0f}));
+}
+
+TEST_F(Contribution, ShownAgainItShowsWhatWasStillNeeded) {
+    balloon->Show(GradeUpTarget::BuildMill, 0, {{ItemType::Wheat, 5}, {ItemType::Flour, 2}});
+    GameObject& area = scene.CreateGameObject("area");
+    balloonObject.transform().SetParent(&area.transform());
+    area.SetActive(false);  // e.g. a pizza factory the stage does not use, shown again later
+    area.SetActive(true);
+    EXPECT_EQ(Shown(), "mill, for facility");
+    EXPECT_EQ(ShownIcons(*balloon->itemCountRows[0]), "wheat");
+    EXPECT_EQ(balloon->itemCountRows[0]->countText->text, "5");
+    EXPECT_EQ(balloon->itemCountRows[1]->countText->text, "2");
 }
 
 TEST_F(Contribution, NothingLeftToHandInHidesIt) {

@@ -1,0 +1,94 @@
+#include "scene/build/upgrades.h"
+
+#include <cassert>
+#include <vector>
+
+#include "engine/platform/log.h"
+#include "engine/render/particles.h"
+#include "engine/scene/scene.h"
+#include "game_objects/contract/base_factory.h"
+#include "game_objects/game/game.h"
+#include "game_objects/game/interaction_area.h"
+#include "game_objects/hud/contribution_balloon.h"
+#include "game_objects/upgrades/contribution_area.h"
+#include "game_objects/upgrades/factory_shop.h"
+#include "scene/build/hud.h"
+
+namespace scene::build {
+
+using engine::GameObject;
+using GameObjects::ContributionTarget;
+
+namespace {
+
+constexpr engine::Color COIN = engine::Color::Hex(0xF5C542);
+
+// Coins rising from the pad while items are handed over; the area starts and stops it.
+engine::ParticleSettings MoneyEffect() {
+    engine::ParticleSettings s;
+    s.maxParticles = 48;
+    s.burst = 4;
+    s.rate = 30.0f;
+    s.loop = true;
+    s.lifetime = 0.5f;
+    s.speed = 3.0f;
+    s.direction = {0, 1, 0};
+    s.spread = 35.0f;
+    s.gravity = {0, -4.0f, 0};
+    s.startSize = 0.14f;
+    s.endSize = 0.04f;
+    s.startColor = COIN;
+    s.endColor = COIN.WithAlpha(0.0f);
+    s.playOnAwake = false;
+    return s;
+}
+
+GameObjects::BaseContributable* TargetOf(const GameObjects::InteractionArea& area, Game& game) {
+    switch (area.target) {
+        case ContributionTarget::Mill:
+            return game.MillFactory();
+        case ContributionTarget::PizzasFactory:
+            return game.PizzasFactoryAt(area.index);
+        case ContributionTarget::FactoryShop:
+            return game.FactoryShop() ? game.FactoryShop()->GetComponent<GameObjects::FactoryShop>() : nullptr;
+        case ContributionTarget::None:
+            break;
+    }
+    return nullptr;
+}
+
+std::vector<GameObjects::InteractionArea*> ContributionAreas(engine::Scene& scene) {
+    std::vector<GameObjects::InteractionArea*> found;
+    for (GameObject* root : scene.Roots()) {
+        std::vector<GameObjects::InteractionArea*> areas;
+        root->GetComponentsInChildren<GameObjects::InteractionArea>(areas);
+        for (auto* area : areas) {
+            if (area->role == GameObjects::AreaRole::Contribution) found.push_back(area);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void BuildUpgrades(engine::Scene& scene, Game& game) {
+    assert(game.FactoryShop() && "BuildFacilities first");
+    if (GameObject* shop = game.FactoryShop()) shop->AddComponent<GameObjects::FactoryShop>();
+
+    for (GameObjects::InteractionArea* place : ContributionAreas(scene)) {
+        GameObject& object = place->gameObject();
+        auto& area = object.AddComponent<GameObjects::ContributionArea>();
+        area.contributeTarget = TargetOf(*place, game);
+        // An area without its facility takes nothing and shows nothing.
+        if (!area.contributeTarget) {
+            engine::log::Warning("{}: no {} {} to upgrade", object.Name(), GameObjects::NameOf(place->target),
+                                 place->index);
+        }
+        area.contributionUI =
+            BuildContributionBalloon(scene, object.transform(), place->target == ContributionTarget::FactoryShop);
+        GameObject& money = scene.CreateGameObject("Effect Money", &object.transform());
+        area.effectMoney = money.AddComponent<engine::ParticleSystem>(MoneyEffect());
+    }
+}
+
+}  // namespace scene::build
