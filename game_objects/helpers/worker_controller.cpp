@@ -30,16 +30,22 @@ void HideRenderers(const engine::Ref<engine::GameObject>& root) {
     for (engine::MeshRenderer* renderer : renderers) renderer->SetEnabled(false);
 }
 
-engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
+engine::Vector3 Flat(engine::Vector3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 }  // namespace
 
 const char* WorkerController::ActivityName(Activity activity) {
     switch (activity) {
-        case Activity::Hidden: return "hidden";
-        case Activity::Idle: return "idle";
-        case Activity::Fetching: return "fetching";
-        case Activity::Delivering: return "delivering";
+        case Activity::Hidden:
+            return "hidden";
+        case Activity::Idle:
+            return "idle";
+        case Activity::Fetching:
+            return "fetching";
+        case Activity::Delivering:
+            return "delivering";
     }
     throw std::out_of_range("activity");
 }
@@ -257,9 +263,9 @@ WorkerController::Preferred WorkerController::FindPreferred() const {
     const auto spotOf = [this](const PizzasFactory& factory) {
         const int index = factory.FactoryIndex;
         const bool known = index >= 0 && index < static_cast<int>(pizzasFactoryDestinations.size());
-        return Preferred{known ? SpotOf(pizzasFactoryDestinations[static_cast<size_t>(index)])
-                               : factory.transform().Position(),
-                         index, false};
+        return Preferred{
+            known ? SpotOf(pizzasFactoryDestinations[static_cast<size_t>(index)]) : factory.transform().Position(),
+            index, false};
     };
     for (const auto& [distance, factory] : _candidates) {
         const bool empty = DoughsHeld(*factory) == 0 && factory->State()->stock.processing == 0;

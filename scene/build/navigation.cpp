@@ -30,8 +30,7 @@ void MarkSolids(engine::Scene& scene, GameObject* root, Transform& obstacles) {
     for (engine::BoxCollider* box : boxes) {
         if (box->isTrigger) continue;
         const Transform& solid = box->transform();
-        GameObject& marker =
-            scene.CreateGameObject(fmt::format("Obstacle {}", box->gameObject().Name()), &obstacles);
+        GameObject& marker = scene.CreateGameObject(fmt::format("Obstacle {}", box->gameObject().Name()), &obstacles);
         marker.transform().SetPosition(solid.Position());
         marker.transform().SetRotation(solid.Rotation());
         marker.transform().SetLocalScale(solid.LossyScale());

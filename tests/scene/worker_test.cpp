@@ -169,4 +169,80 @@ TEST_F(WorkerScene, CarriedFlourSurvivesARestart) {
     EXPECT_EQ(carried + laidOut, 6);
 }
 
+// No input for three minutes of game time in stage 4 (three factories): the mill grinds its pile
+// and the worker alone brings the flour to the factories, until every factory's goal is covered.
+// A save and restart in the middle keeps every count and every model, the worker's load included.
+class WorkerAlone : public WorkerScene {
+protected:
+    struct Snapshot {
+        int mill = 0;     // wheat and flour in the mill, counted
+        int carried = 0;  // on the worker's back
+        std::vector<int> factories;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Take() {
+        Snapshot s;
+        const Store::Stock& m = StockOf(Mill());
+        s.mill = m.sources + m.processing + m.distributions;
+        s.carried = Worker().CarryingCount();
+        for (int i = 0; i < 3; ++i) s.factories.push_back(FlourIn(i));
+        return s;
+    }
+    int Total(const Snapshot& s) {
+        int total = s.mill + s.carried + ControllerOf(Mill()).ReceivingCount();
+        for (int i = 0; i < 3; ++i)
+            total += s.factories[static_cast<size_t>(i)] + ControllerOf(Factory(i)).ReceivingCount();
+        return total;
+    }
+    // Models stand for counts everywhere: the mill's pile and places, the doughs on each factory's
+    // pile, the worker's back.
+    void ExpectModelsMatchCounts() {
+        const Store::Stock& m = StockOf(Mill());
+        EXPECT_EQ(static_cast<int>(Mill().SourceModelCount()) + m.processing, m.sources + m.processing);
+        EXPECT_EQ(ItemsToPickUp(Mill(), MillPlaces()).size(), static_cast<size_t>(m.distributions));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Factory(i).DoughModelCount(), static_cast<size_t>(StockOf(Factory(i)).doughs)) << "factory " << i;
+        }
+        EXPECT_EQ(CarriedModels(), static_cast<size_t>(Worker().CarryingCount()));
+    }
+};
+
+TEST_F(WorkerAlone, BringsTheMillsFlourToEveryFactoryAcrossARestart) {
+    nlohmann::json save = SaveAt(3);
+    save["mill"]["stock"] = {{"sources", 12}, {"distributions", 8}};
+    save["workers"] = nlohmann::json::array({{{"isActive", true}}});
+    StartSave(save);
+    const int total = Total(Take());
+    ASSERT_EQ(total, 20);
+
+    AdvanceSeconds(90.0);
+    const Snapshot middle = Take();
+    EXPECT_EQ(Total(middle), total);
+    EXPECT_GT(middle.factories[0] + middle.factories[1] + middle.factories[2], 0);
+    // Restart at a quiet moment: nothing in flight, so the counts are the whole story.
+    for (int frame = 0;
+         frame < 600 && (ControllerOf(Mill()).ReceivingCount() > 0 || ControllerOf(Factory(0)).ReceivingCount() > 0 ||
+                         ControllerOf(Factory(1)).ReceivingCount() > 0 ||
+                         ControllerOf(Factory(2)).ReceivingCount() > 0 || StockOf(Mill()).processing > 0);
+         ++frame) {
+        AdvanceFrames(1);
+    }
+    const Snapshot before = Take();
+    GetGame().SavePermanentStore();
+    GetScene().RequestReload();
+    AdvanceFrames(2);
+    EXPECT_EQ(Take(), before);
+    ExpectModelsMatchCounts();
+
+    AdvanceSeconds(90.0);
+    const Snapshot end = Take();
+    EXPECT_EQ(Total(end), total);
+    // Stage 4's goals: 4, 8 and 4 pizzas; a factory holds at most 6 doughs.
+    EXPECT_GE(end.factories[0], 4);
+    EXPECT_GE(end.factories[1], 6);
+    EXPECT_GE(end.factories[2], 4);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(StockOf(Factory(i)).sources, 0) << "factory " << i;
+    ExpectModelsMatchCounts();
+}
+
 }  // namespace
