@@ -121,9 +121,21 @@ size_t Scene::RootSiblingIndex(const GameObject& object) const {
 
 void Scene::UpdateHierarchyActivity(GameObject& object) {
     // First settle every flag of the subtree, then call the hooks, so a hook sees a consistent tree
-    // and may itself change activity without disturbing this walk.
-    std::vector<GameObject*> changed;
-    std::vector<GameObject*> stack{&object};
+    // and may itself change activity without disturbing this walk. A hook's own change runs one
+    // level deeper on scratch lists of its own; the lists are kept, so switching parts of the scene
+    // on and off every frame allocates nothing.
+    if (_activityDepth >= _activityScratch.size()) _activityScratch.push_back(std::make_unique<ActivityScratch>());
+    ActivityScratch& scratch = *_activityScratch[_activityDepth];
+    struct Depth {
+        size_t& depth;
+        ~Depth() { --depth; }
+    } depth{++_activityDepth};
+    std::vector<GameObject*>& changed = scratch.changed;
+    std::vector<GameObject*>& stack = scratch.stack;
+    std::vector<ObjectId>& components = scratch.components;
+    changed.clear();
+    stack.assign(1, &object);
+    components.clear();
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -137,7 +149,6 @@ void Scene::UpdateHierarchyActivity(GameObject& object) {
             stack.push_back(&(*it)->gameObject());
         }
     }
-    std::vector<ObjectId> components;
     for (GameObject* go : changed) {
         for (const auto& c : go->_components) components.push_back(c->Id());
     }
@@ -226,8 +237,11 @@ void Scene::FlushDestroys() {
     // Which objects go is settled here, from the tree as it is now: an object moved under a doomed
     // parent since Destroy goes with it, and a doomed object moved elsewhere still goes (and leaves
     // its new parent). Hooks may destroy more, so repeat until a pass finds nothing new.
-    std::vector<GameObject*> doomed;
-    std::vector<GameObject*> stack;
+    // Scratch lists kept between frames: a frame that destroys something allocates nothing here.
+    std::vector<GameObject*>& doomed = _flushDoomed;
+    std::vector<GameObject*>& stack = _flushStack;
+    doomed.clear();
+    stack.clear();
     bool found = true;
     while (found) {
         found = false;
@@ -286,6 +300,7 @@ void Scene::FlushDestroys() {
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
                                   [](const std::unique_ptr<GameObject>& g) { return g->_destroyPending; }),
                    _objects.end());
+    doomed.clear();  // gone now: no pointer into them is kept
     _destroyComponents.clear();
     _hasDestroys = false;
 }

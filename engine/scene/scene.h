@@ -180,6 +180,15 @@ private:
     std::vector<Component*> _components;  // creation order
     // The components that may have each per-frame hook, in creation order; a component whose hook
     // turns out to be the default leaves its list after its first call.
+    struct ActivityScratch {
+        std::vector<GameObject*> changed;
+        std::vector<GameObject*> stack;
+        std::vector<ObjectId> components;
+    };
+    std::vector<std::unique_ptr<ActivityScratch>> _activityScratch;  // by depth of nested activity changes
+    size_t _activityDepth = 0;
+    std::vector<GameObject*> _flushDoomed;
+    std::vector<GameObject*> _flushStack;
     std::vector<Component*> _updaters;
     std::vector<Component*> _fixedUpdaters;
     std::vector<Component*> _lateUpdaters;

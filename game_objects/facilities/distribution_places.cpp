@@ -10,7 +10,8 @@ namespace GameObjects {
 bool DistributionPlaces::MoveTo(int index, FactoryDistribution& item, engine::Vector3 localPosition, bool animate,
                                 int capacity) {
     if (index < 0 || index >= capacity) return false;
-    if (const auto it = _items.find(index); it != _items.end() && it->second) return false;
+    if (static_cast<size_t>(index) < _items.size() && _items[index]) return false;
+    if (static_cast<size_t>(index) >= _items.size()) _items.resize(static_cast<size_t>(capacity));
     _items[index] = engine::Ref<FactoryDistribution>(item);
     engine::Transform& transform = item.transform();
     if (!animate) {
@@ -25,16 +26,15 @@ bool DistributionPlaces::MoveTo(int index, FactoryDistribution& item, engine::Ve
 
 std::optional<int> DistributionPlaces::FindMinimumFreeIndex(int capacity) const {
     for (int index = 0; index < capacity; ++index) {
-        const auto it = _items.find(index);
         // A place whose item was destroyed without being released is free again.
-        if (it == _items.end() || !it->second) return index;
+        if (static_cast<size_t>(index) >= _items.size() || !_items[index]) return index;
     }
     return std::nullopt;
 }
 
 FactoryDistribution* DistributionPlaces::FindLast() const {
     for (auto it = _items.rbegin(); it != _items.rend(); ++it) {
-        if (FactoryDistribution* item = it->second.Get()) return item;
+        if (FactoryDistribution* item = it->Get()) return item;
     }
     return nullptr;
 }
@@ -42,14 +42,20 @@ FactoryDistribution* DistributionPlaces::FindLast() const {
 bool DistributionPlaces::Release(FactoryDistribution& item, const BaseFactory& owner, Store::Stock& stock) {
     if (item.BelongsToFactory.Get() != &owner) return false;
     item.BelongsToFactory = nullptr;
-    for (auto it = _items.begin(); it != _items.end(); ++it) {
-        if (it->second.Get() == &item) {
-            _items.erase(it);
+    for (auto& place : _items) {
+        if (place.Get() == &item) {
+            place = nullptr;
             break;
         }
     }
     --stock.distributions;
     return true;
+}
+
+size_t DistributionPlaces::TakenCount() const {
+    size_t taken = 0;
+    for (const auto& place : _items) taken += place ? 1 : 0;
+    return taken;
 }
 
 }  // namespace GameObjects

@@ -1,7 +1,7 @@
 #pragma once
 // The numbered places of a facility's distribution area (0, 1, 2 … below its capacity) and the
 // finished items lying on them. The facility maps a place to a local position in its container.
-#include <map>
+#include <vector>
 #include <optional>
 
 #include "engine/math/vector.h"
@@ -27,10 +27,13 @@ public:
     // Frees the place of `item` when it belongs to `owner`: the item belongs to nothing afterwards and
     // `stock.distributions` drops by one. An item of another facility (or of none) is left alone.
     bool Release(FactoryDistribution& item, const BaseFactory& owner, Store::Stock& stock);
-    size_t TakenCount() const { return _items.size(); }
+    // Places holding an item that still exists.
+    size_t TakenCount() const;
 
 private:
-    std::map<int, engine::Ref<FactoryDistribution>> _items;  // ordered, so the last place is at the back
+    // By place index; grown to the largest capacity asked for and never shrunk, so laying items out
+    // and taking them away allocates nothing once the area has been full once.
+    std::vector<engine::Ref<FactoryDistribution>> _items;
 };
 
 }  // namespace GameObjects

@@ -9,6 +9,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "game_objects/hud/game_start_panel.h"
+#include "support/busy_factory.h"
 #include "support/factory_scene_harness.h"
 
 namespace {
@@ -103,6 +104,36 @@ TEST(SteadyState, BuiltFacilitiesShowingTheirCountsAllocateNothingPerFrame) {
     factory.AdvanceFrames(40);
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
+}
+
+// The busiest stage: every factory working, full piles, a full backpack on a walking baker,
+// customers queueing. Items are made all the time there, and making one allocates; every other
+// frame allocates nothing.
+TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
+    testing_support::FactorySceneHarness factory;
+    testing_support::BusyFactory busy(factory);
+    ASSERT_GE(busy.Facilities(), 5);
+    ASSERT_GT(busy.InProcessing(), 0);
+    ASSERT_GT(busy.Customers(), 0);
+    ASSERT_EQ(busy.Carried(), 24);
+    int counted = 0;
+    long allocated = 0;
+    for (int i = 0; i < 120; ++i) {
+        // The store saves on every whole second of game time, and a save allocates.
+        const double t = factory.GetScene().GetTime().time;
+        const bool saves = std::floor(t + testing_support::FactorySceneHarness::FRAME + 1e-6) != std::floor(t);
+        busy.TopUp();
+        const uint64_t created = factory.GetScene().ObjectsCreated();
+        allocations = 0;
+        counting = true;
+        factory.AdvanceFrames(1);
+        counting = false;
+        if (saves || factory.GetScene().ObjectsCreated() != created) continue;
+        ++counted;
+        allocated += allocations.load();
+    }
+    EXPECT_GT(counted, 60) << "most frames make nothing";
+    EXPECT_EQ(allocated, 0) << "over " << counted << " frames";
 }
 
 }  // namespace

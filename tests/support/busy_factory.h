@@ -1,0 +1,124 @@
+#pragma once
+// The busiest factory the game has, for the frame benchmarks and the steady-state test, so both
+// measure the same scene: the last stage with the mill and every pizza factory built at the top
+// grade and never short of inputs, a full backpack of the top grade on a baker walking circles, and
+// customers always queueing at the counter. What the minecart, the worker and a stream of sales
+// would do is done between frames: inputs go in through the facilities' controllers, finished items
+// are taken off their places, and the queue is told of one more sale whenever it has room.
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "core/item_type.h"
+#include "engine/prefs/player_prefs.h"
+#include "game_objects/contract/base_factory.h"
+#include "game_objects/facilities/factory_controller.h"
+#include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/items/factory_distribution.h"
+#include "game_objects/player/player.h"
+#include "game_objects/shop/pizzas_shop_customers.h"
+#include "support/factory_scene_harness.h"
+
+namespace testing_support {
+
+class BusyFactory {
+public:
+    static constexpr int STAGE_INDEX = 6;  // the last stage: four pizza kinds, three toppings
+    static constexpr int TOP_GRADE = 3;
+    static constexpr int PLAYER_TOP_GRADE = 2;
+
+    // The stage's save with everything built at the top grade and the piles full.
+    static nlohmann::json Save() {
+        const auto facility = [](nlohmann::json stock) {
+            return nlohmann::json{{"maxGrade", TOP_GRADE},
+                                  {"grade", TOP_GRADE},
+                                  {"contributions", nlohmann::json::array()},
+                                  {"isActive", true},
+                                  {"stock", std::move(stock)}};
+        };
+        const nlohmann::json factoryStock{{"sources", 0},   {"doughs", 12},   {"topping1", 12},   {"topping2", 12},
+                                          {"topping3", 12}, {"processing", 0}, {"distributions", 6}};
+        nlohmann::json factories = nlohmann::json::array();
+        for (int i = 0; i < 4; ++i) factories.push_back(facility(factoryStock));
+        return {{"stageIndex", STAGE_INDEX},
+                {"stageIsInitialized", true},
+                {"player", {{"grade", PLAYER_TOP_GRADE}}},
+                {"mill", facility({{"sources", 24}, {"processing", 0}, {"distributions", 12}})},
+                {"pizzasFactories", factories}};
+    }
+
+    // Loads the busy save into `factory` (fresh), passes the opening, fills the backpack and lets
+    // everything run for a few seconds, so that piles, places, the queue and the camera have settled
+    // into their rhythm.
+    explicit BusyFactory(FactorySceneHarness& factory) : _factory(factory) {
+        engine::PlayerPrefs::SetString("PermanentStore", Save().dump());
+        _factory.Load();
+        _factory.PassOpening();
+        Game& game = _factory.GetGame();
+        _busy.push_back({game.MillFactory(), {ItemType::Wheat}});
+        for (const auto& pizzas : game.PizzasFactories()) {
+            if (!pizzas || !pizzas->UsedInStage) continue;
+            std::vector<ItemType> kinds{ItemType::Flour};
+            for (ItemType topping : pizzas->ToppingTypeList) {
+                if (topping != ItemType::Topping0) kinds.push_back(topping);
+            }
+            _busy.push_back({pizzas.Get(), std::move(kinds)});
+        }
+        _player = _factory.GetPlayer().GetComponent<GameObjects::Player>();
+        for (engine::GameObject* root : _factory.GetScene().Roots()) {
+            if (!_queue) _queue = root->GetComponentInChildren<GameObjects::PizzasShopCustomers>();
+        }
+        // A full backpack of every kind the stage knows.
+        const std::vector<ItemType> kinds{ItemType::Wheat, ItemType::Flour, ItemType::Pizza0, ItemType::Pizza1};
+        for (size_t i = 0; _player && _player->CanAddItem(kinds[i % kinds.size()], 1); ++i) {
+            (void)_player->AddItem(kinds[i % kinds.size()], 1);
+        }
+        _factory.Press(CENTRE);
+        for (int i = 0; i < 300; ++i) Frame();
+    }
+
+    // Keeps everything busy, then one frame with the baker walking its circle.
+    void Frame() {
+        TopUp();
+        const float angle = static_cast<float>(_n++) * 0.02f;
+        _factory.MoveTo(CENTRE + engine::Vector2{std::cos(angle) * 0.15f, std::sin(angle) * 0.08f});
+    }
+    // Only the top-ups, for a caller that advances the frame itself.
+    void TopUp() {
+        for (auto& [facility, kinds] : _busy) KeepBusy(*facility, kinds);
+        if (_queue && _queue->loopCount < static_cast<int>(_queue->customers.size())) ++_queue->loopCount;
+    }
+
+    int Facilities() const { return static_cast<int>(_busy.size()); }
+    int InProcessing() const {
+        int n = 0;
+        for (const auto& entry : _busy) n += entry.first->State()->stock.processing;
+        return n;
+    }
+    int Customers() const { return _queue ? _queue->PresentCount() : 0; }
+    int Carried() const { return _player ? _player->CarriedTotal() : 0; }
+
+private:
+    static constexpr engine::Vector2 CENTRE{0.5f, 0.3125f};
+
+    // One item of each kind the facility has room for, and one finished item taken away.
+    static void KeepBusy(GameObjects::BaseFactory& facility, const std::vector<ItemType>& kinds) {
+        auto* controller = facility.gameObject().GetComponent<GameObjects::FactoryController>();
+        for (ItemType kind : kinds) {
+            if (controller && controller->CanAddSource(kind)) controller->AddSource(nullptr, false, kind);
+        }
+        if (GameObjects::FactoryDistribution* item = facility.FindLastDistributionIfExists()) {
+            facility.ReleaseDistribution(*item);
+            item->scene().Destroy(item->gameObject());
+        }
+    }
+
+    FactorySceneHarness& _factory;
+    std::vector<std::pair<GameObjects::BaseFactory*, std::vector<ItemType>>> _busy;
+    GameObjects::Player* _player = nullptr;
+    GameObjects::PizzasShopCustomers* _queue = nullptr;
+    int64_t _n = 0;
+};
+
+}  // namespace testing_support
