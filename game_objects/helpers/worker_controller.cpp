@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "core/master_data.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -75,6 +76,7 @@ engine::Vector3 WorkerController::GetActivationPoint() const {
 void WorkerController::Start() {
     _gameScript = Game::Find(scene());
     _store = &Store::PermanentStore::Instance();
+    if (const Game* game = _gameScript.Get()) _candidates.reserve(game->PizzasFactories().size());
     HideRenderers(navMeshGeometriesRoot);
     HideRenderers(navMeshObstaclesRoot);
     HideRenderers(destinationWhenIdle);
@@ -258,8 +260,13 @@ WorkerController::Preferred WorkerController::FindPreferred() const {
     }
     if (_carryingCount == 0) return need ? mill : idle;
 
-    std::stable_sort(_candidates.begin(), _candidates.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Nearest first, equal distances in list order. An insertion sort of the few factories: a
+    // stable sort would take a buffer from the heap at every decision.
+    for (size_t i = 1; i < _candidates.size(); ++i) {
+        for (size_t j = i; j > 0 && _candidates[j].first < _candidates[j - 1].first; --j) {
+            std::swap(_candidates[j], _candidates[j - 1]);
+        }
+    }
     const auto spotOf = [this](const PizzasFactory& factory) {
         const int index = factory.FactoryIndex;
         const bool known = index >= 0 && index < static_cast<int>(pizzasFactoryDestinations.size());
