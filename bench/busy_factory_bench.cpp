@@ -2,8 +2,11 @@
 // empty field: every factory working, full piles, a full backpack, customers queueing.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "engine/platform/host.h"
 #include "engine/render/render_system.h"
+
 #include "support/busy_factory.h"
 #include "support/factory_scene_harness.h"
 
@@ -26,5 +29,22 @@ void BM_BusyFactoryHeadlessFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(factory.GetScene().ObjectCount());
 }
 BENCHMARK(BM_BusyFactoryHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// Drawn offscreen at 540 x 960: the busy stage (arg 1) against its empty field (arg 0: the same
+// stage built and idle, nothing stocked, carried or queueing), the baker walking the same circle.
+void BM_BusyFactoryOffscreenFrame(benchmark::State& state) {
+    testing_support::FactorySceneHarness factory{testing_support::FactorySceneHarness::Offscreen{}};
+    if (!factory.Drawing()) {
+        state.SkipWithError("no EGL offscreen context");
+        return;
+    }
+    testing_support::BusyFactory busy(factory, state.range(0) != 0);
+    auto* render = factory.GetScene().GetSystem<engine::RenderSystem>();
+    for (auto _ : state) busy.Frame();
+    state.counters["customers"] = busy.Customers();
+    state.counters["meshes"] = static_cast<double>(render->LastFrame().meshes);
+    state.counters["shadows"] = static_cast<double>(render->LastFrame().shadows);
+}
+BENCHMARK(BM_BusyFactoryOffscreenFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -28,8 +28,9 @@ public:
     static constexpr int TOP_GRADE = 3;
     static constexpr int PLAYER_TOP_GRADE = 2;
 
-    // The stage's save with everything built at the top grade and the piles full.
-    static nlohmann::json Save() {
+    // The stage's save with everything built at the top grade, the piles full or (`full` false)
+    // empty.
+    static nlohmann::json Save(bool full = true) {
         const auto facility = [](nlohmann::json stock) {
             return nlohmann::json{{"maxGrade", TOP_GRADE},
                                   {"grade", TOP_GRADE},
@@ -37,22 +38,25 @@ public:
                                   {"isActive", true},
                                   {"stock", std::move(stock)}};
         };
-        const nlohmann::json factoryStock{{"sources", 0},   {"doughs", 12},   {"topping1", 12},   {"topping2", 12},
-                                          {"topping3", 12}, {"processing", 0}, {"distributions", 6}};
+        const int n = full ? 1 : 0;
+        const nlohmann::json factoryStock{{"sources", 0},        {"doughs", 12 * n},  {"topping1", 12 * n},
+                                          {"topping2", 12 * n},  {"topping3", 12 * n}, {"processing", 0},
+                                          {"distributions", 6 * n}};
         nlohmann::json factories = nlohmann::json::array();
         for (int i = 0; i < 4; ++i) factories.push_back(facility(factoryStock));
         return {{"stageIndex", STAGE_INDEX},
                 {"stageIsInitialized", true},
                 {"player", {{"grade", PLAYER_TOP_GRADE}}},
-                {"mill", facility({{"sources", 24}, {"processing", 0}, {"distributions", 12}})},
+                {"mill", facility({{"sources", 24 * n}, {"processing", 0}, {"distributions", 12 * n}})},
                 {"pizzasFactories", factories}};
     }
 
     // Loads the busy save into `factory` (fresh), passes the opening, fills the backpack and lets
     // everything run for a few seconds, so that piles, places, the queue and the camera have settled
     // into their rhythm.
-    explicit BusyFactory(FactorySceneHarness& factory) : _factory(factory) {
-        engine::PlayerPrefs::SetString("PermanentStore", Save().dump());
+    // `busy` false: the same stage built and idle, nothing stocked, carried or sold, for comparison.
+    explicit BusyFactory(FactorySceneHarness& factory, bool busy = true) : _factory(factory), _keepBusy(busy) {
+        engine::PlayerPrefs::SetString("PermanentStore", Save(busy).dump());
         _factory.Load();
         _factory.PassOpening();
         Game& game = _factory.GetGame();
@@ -71,7 +75,7 @@ public:
         }
         // A full backpack of every kind the stage knows.
         const std::vector<ItemType> kinds{ItemType::Wheat, ItemType::Flour, ItemType::Pizza0, ItemType::Pizza1};
-        for (size_t i = 0; _player && _player->CanAddItem(kinds[i % kinds.size()], 1); ++i) {
+        for (size_t i = 0; busy && _player && _player->CanAddItem(kinds[i % kinds.size()], 1); ++i) {
             (void)_player->AddItem(kinds[i % kinds.size()], 1);
         }
         _factory.Press(CENTRE);
@@ -86,6 +90,7 @@ public:
     }
     // Only the top-ups, for a caller that advances the frame itself.
     void TopUp() {
+        if (!_keepBusy) return;
         for (auto& [facility, kinds] : _busy) KeepBusy(*facility, kinds);
         if (_queue && _queue->loopCount < static_cast<int>(_queue->customers.size())) ++_queue->loopCount;
     }
@@ -115,6 +120,7 @@ private:
     }
 
     FactorySceneHarness& _factory;
+    bool _keepBusy = true;
     std::vector<std::pair<GameObjects::BaseFactory*, std::vector<ItemType>>> _busy;
     GameObjects::Player* _player = nullptr;
     GameObjects::PizzasShopCustomers* _queue = nullptr;

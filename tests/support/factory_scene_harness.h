@@ -13,6 +13,7 @@
 
 #include "core/scene_names.h"
 #include "engine/input/input.h"
+#include "engine/platform/host.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
 #include "engine/resources/resources.h"
@@ -45,8 +46,23 @@ public:
         scene::AddHeadlessSystems(*_scene);
         _input = _scene->GetSystem<engine::Input>();
     }
+    struct Offscreen {};
+    // The same scene drawn every frame into an offscreen GL context at the window's size, as an
+    // offscreen run draws it. Check Drawing(): a machine without EGL gets no context.
+    explicit FactorySceneHarness(Offscreen) : _frameTime(FRAME) {
+        engine::Resources::SetRoot(ShippedResources());
+        engine::PlayerPrefs::Open(_data.Str());
+        scene::AddGameSystems(*_scene);
+        engine::HostOptions options;
+        options.mode = engine::HostMode::Offscreen;
+        _host = std::make_unique<engine::Host>(options);
+        _drawing = _host->Init(*_scene);
+        _input = _scene->GetSystem<engine::Input>();
+    }
+    bool Drawing() const { return _drawing; }
     ~FactorySceneHarness() {
         _scene.reset();
+        _host.reset();
         engine::PlayerPrefs::Close();
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
     }
@@ -249,6 +265,8 @@ private:
     float _frameTime = FRAME;
     int _frameCount = 0;
     std::unique_ptr<engine::Scene> _scene = std::make_unique<engine::Scene>();
+    std::unique_ptr<engine::Host> _host;  // offscreen only; destroyed after the scene
+    bool _drawing = false;
     engine::Input* _input = nullptr;
 };
 
