@@ -139,8 +139,13 @@ void WorkerController::Update() {
     const bool moving = velocity.SqrMagnitude() > MOVING_SQR_SPEED;
     if (moving) Face(velocity, dt);
 
-    const bool arrived = !agent->pathPending() && agent->remainingDistance() < ARRIVED_DISTANCE;
-    if (arrived) {
+    // Without a path (at the first frame, or when the mesh could not carry one) the worker stands
+    // where it is and only decides again: a remaining distance of 0 then says nothing of arrival,
+    // and taking flour from the mill or handing it over from afar would be wrong.
+    const bool arrived = agent->hasPath() && !agent->pathPending() && agent->remainingDistance() < ARRIVED_DISTANCE;
+    if (!agent->hasPath()) {
+        DecideIfAllowed();
+    } else if (arrived) {
         if (_destinationIsMill) {
             if (_timeToWaitPickingUpFlour <= 0.0f) {
                 if (TryPickUpFlour()) _timeToWaitDeterminingDestination = DETERMINING_DESTINATION_INTERVAL;
@@ -198,12 +203,17 @@ void WorkerController::Decide() {
         preferred.factoryIndex < 0) {
         return;
     }
+    if (!agent->SetDestination(preferred.position)) {
+        if (!_toldUnreachable) {
+            engine::log::Warning("The worker cannot walk to ({}, {}, {}); it stays where it is", preferred.position.x,
+                                 preferred.position.y, preferred.position.z);
+        }
+        _toldUnreachable = true;
+        return;
+    }
+    _toldUnreachable = false;
     _destinationIsMill = preferred.isMill;
     _destinationFactoryIndex = preferred.factoryIndex;
-    if (!agent->SetDestination(preferred.position)) {
-        engine::log::Warning("The worker cannot walk to ({}, {}, {})", preferred.position.x, preferred.position.y,
-                             preferred.position.z);
-    }
 }
 
 engine::Vector3 WorkerController::SpotOf(const engine::Ref<engine::GameObject>& spot) const {

@@ -112,6 +112,7 @@ private:
     bool _destinationIsMill = false;
     float _timeToWaitDeterminingDestination = 0.0f;
     float _timeToWaitPickingUpFlour = 0.0f;
+    bool _toldUnreachable = false;  // the warning that a destination is off the mesh has been given
     // The factories in list order, sorted by distance for one decision; sized once.
     mutable std::vector<std::pair<float, PizzasFactory*>> _candidates;
 };
