@@ -23,7 +23,7 @@ void BM_FactorySceneNavMeshBuild(benchmark::State& state) {
     testing_support::FactorySceneHarness factory;
     factory.Load();
     auto* nav = factory.GetScene().GetSystem<engine::NavMeshSystem>();
-    if (!nav || nav->State() != engine::NavMeshSystem::MeshState::Ready) {
+    if (!nav || !nav->EnsureBuilt()) {
         state.SkipWithError("the scene's mesh did not build");
         return;
     }
