@@ -48,7 +48,7 @@ void BuildDebugMenu(engine::Scene& scene, bool developmentBuild) {
     canvasObject.AddComponent<engine::Canvas>().sortOrder = DEBUG_SORT_ORDER;
     engine::Transform& canvas = canvasObject.transform();
 
-    engine::GameObject& timerObject = Element(scene, "Debug Timer", canvas, {0.0f, 1.0f}, {420, 100}, {28, -220});
+    engine::GameObject& timerObject = Element(scene, "Debug Timer", canvas, {1.0f, 1.0f}, {420, 100}, {-28, -28});
     auto& backdrop = timerObject.AddComponent<engine::Image>();
     backdrop.color = TIMER_BACKDROP;
     backdrop.cornerRadius = 16.0f;

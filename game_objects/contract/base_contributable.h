@@ -15,6 +15,14 @@ namespace GameObjects {
 
 using GradeUpTargetList = std::vector<std::pair<GradeUpTarget, int>>;  // by grade: what reaching it does
 
+// The targets of a facility whose every grade raises only itself: (SelfGrade, g) for each grade g
+// that `required` lists.
+inline GradeUpTargetList SelfGradeTargets(const std::vector<std::vector<MasterData::ItemCount>>& required) {
+    GradeUpTargetList targets;
+    for (int g = 0; g < static_cast<int>(required.size()); ++g) targets.emplace_back(GradeUpTarget::SelfGrade, g);
+    return targets;
+}
+
 class BaseContributable : public engine::Component {
 public:
     // By grade g: what must be contributed to reach g (entry 0 is never asked for).

@@ -40,10 +40,7 @@ const std::vector<std::vector<MasterData::ItemCount>>& Mill::RequiredContributio
 }
 
 GradeUpTargetList Mill::GradeUpTargets() const {
-    GradeUpTargetList targets;
-    const int grades = static_cast<int>(RequiredContributions().size());
-    for (int g = 0; g < grades; ++g) targets.emplace_back(GradeUpTarget::SelfGrade, g);
-    return targets;
+    return SelfGradeTargets(RequiredContributions());
 }
 
 void Mill::OnGradeUp(int) {

@@ -46,10 +46,7 @@ const std::vector<std::vector<MasterData::ItemCount>>& PizzasFactory::RequiredCo
 }
 
 GradeUpTargetList PizzasFactory::GradeUpTargets() const {
-    GradeUpTargetList targets;
-    const int grades = static_cast<int>(RequiredContributions().size());
-    for (int g = 0; g < grades; ++g) targets.emplace_back(GradeUpTarget::SelfGrade, g);
-    return targets;
+    return SelfGradeTargets(RequiredContributions());
 }
 
 void PizzasFactory::OnGradeUp(int) {

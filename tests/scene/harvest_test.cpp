@@ -18,18 +18,6 @@ using engine::Vector3;
 
 class Harvest : public testing_support::FactorySceneFixture {
 protected:
-    template <class T>
-    std::vector<T*> Active() {
-        std::vector<T*> found;
-        for (engine::GameObject* root : GetScene().Roots()) {
-            std::vector<T*> more;
-            root->GetComponentsInChildren<T>(more);
-            for (T* c : more) {
-                if (c->gameObject().ActiveInHierarchy()) found.push_back(c);
-            }
-        }
-        return found;
-    }
     static float TiltDegrees(const engine::Transform& plant) {
         return std::acos(std::clamp(plant.Up().y, -1.0f, 1.0f)) * 57.29578f;
     }

@@ -17,18 +17,6 @@ using GameObjects::Player;
 class Pickup : public testing_support::FactorySceneFixture {
 protected:
     template <class T>
-    std::vector<T*> Active() {
-        std::vector<T*> found;
-        for (engine::GameObject* root : GetScene().Roots()) {
-            std::vector<T*> more;
-            root->GetComponentsInChildren<T>(more);
-            for (T* c : more) {
-                if (c->gameObject().ActiveInHierarchy()) found.push_back(c);
-            }
-        }
-        return found;
-    }
-    template <class T>
     int Mowed() {
         int n = 0;
         for (T* plant : Active<T>()) n += plant->IsRipe() ? 0 : 1;

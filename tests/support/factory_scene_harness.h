@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "core/scene_names.h"
 #include "engine/input/input.h"
@@ -245,6 +246,19 @@ public:
     }
 
     engine::Scene& GetScene() { return *_scene; }
+    // Every component of the kind on an object that is active in the scene, in tree order.
+    template <class T>
+    std::vector<T*> Active() {
+        std::vector<T*> found;
+        for (engine::GameObject* root : _scene->Roots()) {
+            std::vector<T*> more;
+            root->GetComponentsInChildren<T>(more);
+            for (T* c : more) {
+                if (c->gameObject().ActiveInHierarchy()) found.push_back(c);
+            }
+        }
+        return found;
+    }
     engine::Input& GetInput() { return *_input; }
     // @warning the accessors below need a loaded scene.
     Game& GetGame() { return *Game::Find(*_scene); }
