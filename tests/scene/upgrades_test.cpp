@@ -35,13 +35,7 @@ protected:
     void StartWithSave(const Json& save) {
         engine::PlayerPrefs::SetString("PermanentStore", save.dump());
         Load();
-        AdvanceSeconds(2.0);
-        if (save.value("stageIndex", 0) > 0) {
-            Tap({0.5f, 0.22f});
-            AdvanceSeconds(2.0);
-        }
-        Tap({0.5f, 0.5f});
-        AdvanceSeconds(1.0);
+        PassOpening();  // plays the kitchen of a stage after the first
     }
     Store::PermanentStore& TheStore() { return Store::PermanentStore::Instance(); }
     Player& player() { return *GetPlayer().GetComponent<Player>(); }
