@@ -184,7 +184,11 @@ TEST_F(HelpersAtWork, APlayerInFrontStopsTheTractorAndItDrivesOnWhenThePlayerSte
     StartSave(SaveWith(3, true, false));
     Tractor* tractor = TheTractor();
     ASSERT_NE(tractor, nullptr);
-    AdvanceSeconds(3.0);  // turned toward its first point and driving
+    // Into the garden, with ripe stalks ahead of it: their triggers lie on the front check's way.
+    for (int i = 0; i < 20 * 60 && !(tractor->HarvestedCount() >= 2 && !tractor->IsPuttingDistribution()); ++i) {
+        AdvanceFrames(1);
+    }
+    ASSERT_GE(tractor->HarvestedCount(), 2);
     const Vector3 ahead = tractor->transform().Position() + tractor->transform().Forward() * 1.2f;
     GetPlayer().transform().SetPosition({ahead.x, 0.0f, ahead.z});
     AdvanceSeconds(0.1);
