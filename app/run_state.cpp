@@ -12,8 +12,12 @@
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/game/game.h"
 #include "game_objects/game/interaction_area.h"
+#include "game_objects/harvest/garden.h"
 #include "game_objects/harvest/topping_maker.h"
 #include "game_objects/harvest/wheat.h"
+#include "game_objects/helpers/minecart.h"
+#include "game_objects/helpers/minecart_controller.h"
+#include "game_objects/helpers/tractor.h"
 #include "game_objects/helpers/worker_controller.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
@@ -25,6 +29,7 @@
 #include "game_objects/shop/pizzas_shop_customers.h"
 #include "game_objects/upgrades/contribution_area.h"
 #include "publishing/vandrel_publishing.h"
+#include "store/permanent_store.h"
 
 namespace app {
 
@@ -40,9 +45,8 @@ nlohmann::ordered_json ToJson(engine::Vector3 v) {
 int ItemsLaidOut(const engine::Scene& scene, const GameObjects::InteractionArea& area) {
     const Game* game = Game::Find(scene);
     if (!game) return 0;
-    const GameObjects::BaseFactory* facility = area.role == GameObjects::AreaRole::MillPickup
-                                                   ? game->MillFactory()
-                                                   : game->PizzasFactoryAt(area.index);
+    const GameObjects::BaseFactory* facility =
+        area.role == GameObjects::AreaRole::MillPickup ? game->MillFactory() : game->PizzasFactoryAt(area.index);
     const Store::BaseFactoryState* state = facility ? facility->State() : nullptr;
     return state ? state->stock.distributions : 0;
 }
@@ -117,10 +121,29 @@ int WorldCustomers(engine::Scene& scene) {
     return present;
 }
 
-// One entry per helper bought: its kind, where it is, what it carries and what it does, in a word.
+// One entry per bought helper, with where it is, what it carries and what it does now; nothing for
+// a helper not bought. The tractor's load is its trailer; the minecart's, its cart.
 nlohmann::ordered_json WorldHelpers(engine::Scene& scene) {
     nlohmann::ordered_json helpers = nlohmann::ordered_json::array();
-    if (const auto* worker = scene.FindObjectOfType<GameObjects::WorkerController>(); worker && worker->IsShown()) {
+    const auto add = [&helpers](const char* kind, const engine::Transform& at, int load, const char* state) {
+        helpers.push_back({{"kind", kind}, {"position", ToJson(at.Position())}, {"load", load}, {"state", state}});
+    };
+    const Game* game = Game::Find(scene);
+    if (!game) return helpers;
+    const engine::GameObject* active = game->ActiveGarden();
+    const auto* garden = active ? active->GetComponent<GameObjects::Garden>() : nullptr;
+    if (const GameObjects::Tractor* tractor = garden ? garden->GetTractor() : nullptr) {
+        add("tractor", tractor->transform(), tractor->HarvestedCount(), tractor->Activity());
+    }
+    const engine::GameObject* controller = game->MinecartController();
+    const auto* carts = controller ? controller->GetComponent<GameObjects::MinecartController>() : nullptr;
+    const GameObjects::Minecart* cart = carts ? carts->GetMinecart() : nullptr;
+    if (cart && Store::PermanentStore::Instance().minecart.isActive) {
+        add("minecart", cart->transform(), cart->CarryingCount(), cart->Activity());
+    }
+    const engine::GameObject* workers = game->WorkerController();
+    const auto* worker = workers ? workers->GetComponent<GameObjects::WorkerController>() : nullptr;
+    if (worker && worker->IsShown()) {
         helpers.push_back({{"kind", "worker"},
                            {"position", ToJson(worker->GetActivationPoint())},
                            {"load", worker->CarryingCount()},
@@ -180,9 +203,9 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["camera"] = {{"position", ToJson(view.position)},
                           {"forward", ToJson(view.rotation * engine::Vector3::Forward())}};
     }
-    if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)},
-                                            {"customers", WorldCustomers(scene)},
-                                            {"helpers", WorldHelpers(scene)}};
+    if (Game::Find(scene))
+        dump["world"] = {
+            {"areas", WorldAreas(scene)}, {"customers", WorldCustomers(scene)}, {"helpers", WorldHelpers(scene)}};
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);

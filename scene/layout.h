@@ -151,11 +151,23 @@ constexpr std::array<std::array<Vector3, TOPPING_GARDENS_PER_SLOT>, TOPPING_SLOT
     {{{4.7f, 0.0f, -13.4f}, {8.1f, 0.0f, -13.4f}}}}};
 constexpr float TOPPING_GARDEN_SIZE = 2.8f;
 
-// The minecart runs on a loop from the wheat fields up to the mill.
+// The minecart runs along its track, long in z and narrow in x: it loads at the south end, beside
+// the tractor's package grid, and unloads at the north end, beside the mill.
 constexpr Vector3 MINECART_TRACK_MIN{-9.8f, 0.0f, -14.5f};
 constexpr Vector3 MINECART_TRACK_MAX{-9.0f, 0.0f, 1.5f};
+constexpr Vector3 MINECART_START{(MINECART_TRACK_MIN.x + MINECART_TRACK_MAX.x) * 0.5f, 0.0f, MINECART_TRACK_MIN.z + 0.6f};
+constexpr Vector3 MINECART_COLLIDER_SIZE{0.9f, 0.9f, 1.2f};
+constexpr Vector3 MINECART_LOAD{0.0f, 0.8f, 0.0f};  // the load's floor, in the cart
+constexpr float MINECART_SPEED = 4.0f;
+// A bought tractor comes out south of the gardens and lays its packages out on a grid at the
+// track's south end (3 across in z, 10 along in x, from the origin).
 constexpr Vector3 TRACTOR_HOME{-4.5f, 0.0f, -15.2f};
 constexpr Vector3 TRACTOR_GRID_ORIGIN{-8.6f, 0.0f, -15.4f};
+constexpr float TRACTOR_SPEED = 2.5f;
+// The tractor's capsule lies along its length; its radius gives a 3 m wide garden three lanes.
+constexpr float TRACTOR_CAPSULE_RADIUS = 0.6f;
+constexpr float TRACTOR_CAPSULE_LENGTH = 2.4f;
+constexpr Vector3 TRACTOR_CAPSULE_CENTER{0.0f, 0.6f, 0.2f};
 
 // The worker waits at home facing down the field, fetches flour in front of the mill's flour places
 // and hands it over beside each factory's receive area, clear of where the baker stands.

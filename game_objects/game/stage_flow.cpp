@@ -54,6 +54,14 @@ void Game::InitializeGarden() {
         for (const auto& garden : group) SetActive(garden, false);
         for (int i = 0; i < counts[g] && i < static_cast<int>(group.size()); ++i) SetActive(group[i], true);
     }
+    // The tractor, the minecart and the plants' lean all work the first wheat garden the stage shows.
+    _activeGarden = nullptr;
+    for (const auto& garden : WheatGardens) {
+        if (garden && garden->ActiveSelf()) {
+            _activeGarden = garden;
+            break;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,10 +1,18 @@
 #include "game_objects/harvest/garden.h"
 
+#include <stdexcept>
+
 #include "core/scene_names.h"
+#include "engine/platform/log.h"
+#include "engine/scene/scene.h"
+#include "game_objects/game/game.h"
+#include "game_objects/helpers/tractor.h"
+#include "store/permanent_store.h"
 
 namespace GameObjects {
 
 void Garden::Start() {
+    _gameScript = Game::Find(scene());
     _containsWheat.clear();
     std::vector<engine::Transform*> stack{&transform()};
     while (!stack.empty()) {
@@ -18,6 +26,30 @@ void Garden::Start() {
             }
         }
     }
+    if (!Store::PermanentStore::Instance().tractor.isActive) return;
+    // Only the active garden brings a saved tractor back: every later stage shows several wheat
+    // gardens, and one tractor must not become one per garden.
+    Invoke("ActivateTractor", TRACTOR_RESTORE_DELAY, [self = engine::Ref<Garden>(this)] {
+        if (!self || self->_tractor) return;
+        const Game* game = self->_gameScript.Get();
+        if (!game || game->ActiveGarden() != &self->gameObject()) return;
+        self->ActivateTractor();
+    });
+}
+
+void Garden::ActivateTractor() {
+    if (_tractor) throw std::logic_error("畑にトラクターを複数追加しようとしました。");
+    const Game* game = _gameScript ? _gameScript.Get() : Game::Find(scene());
+    if (!game || !game->TractorPrefab()) {
+        engine::log::Error("garden: the scene gives the controller no tractor template");
+        return;
+    }
+    engine::GameObject& object = scene().Instantiate(game->TractorPrefab(), &transform());
+    object.transform().SetPosition(GetTractorActivationPoint());
+    object.transform().SetLocalRotation(engine::Quaternion::AngleAxis(TRACTOR_FACING, engine::Vector3::Up()));
+    _tractor = object.GetComponent<Tractor>();
+    if (_tractor) _tractor->SetBelongsToGarden(*this);
+    Store::PermanentStore::Instance().tractor.isActive = true;
 }
 
 }  // namespace GameObjects

@@ -9,6 +9,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
+#include "game_objects/game/game.h"
+#include "game_objects/harvest/garden.h"
+#include "game_objects/helpers/tractor.h"
 
 namespace GameObjects {
 
@@ -18,6 +21,7 @@ constexpr float GROW_SECONDS = 0.5f;
 constexpr float SHRINK_SECONDS = 0.25f;
 // Past the distance where the bend is zero, so a plant left behind is set back to rest.
 constexpr float PLAYER_REACH_SQR = 1.3f * 1.3f;
+constexpr float TRACTOR_REACH_SQR = 2.1f * 2.1f;
 
 // Shows `model` and grows it from a sliver to its own size.
 void Grow(engine::GameObject& model, engine::Ease ease) {
@@ -31,6 +35,7 @@ void Grow(engine::GameObject& model, engine::Ease ease) {
 void PlantGrowth::Start(engine::Component& plant) {
     _collider = plant.gameObject().GetComponent<engine::Collider>();
     _player = plant.scene().FindWithTag(Tags::PLAYER);
+    _gameObject = plant.scene().FindWithTag(Tags::GAME_CONTROLLER);
     // The plant's rest rotation is the one the scene gave it: the lean is applied on top of it.
     _initialRotation = _preferredRotation = plant.transform().LocalRotation();
 }
@@ -70,17 +75,26 @@ void PlantGrowth::Mow(engine::Component& plant, engine::GameObject* matureModel,
 
 void PlantGrowth::Lean(engine::Component& plant, float deltaTime) {
     engine::Transform& transform = plant.transform();
+    const engine::Vector3 position = transform.Position();
+    const auto bend = [this](engine::Vector3 away, float sqr, float distance) {
+        const float ratio = std::clamp(1.0f - std::sqrt(sqr) / distance, 0.0f, MAX_ROTATION_RATIO);
+        const engine::Vector3 axis = sqr > 1e-8f ? engine::Vector3::Cross(engine::Vector3::Up(), away.Normalized())
+                                                 : engine::Vector3::Right();
+        _preferredRotation = engine::Quaternion::AngleAxis(ratio * 90.0f, axis) * _initialRotation;
+    };
     if (_player) {
-        engine::Vector3 away = transform.Position() - _player->transform().Position();
+        engine::Vector3 away = position - _player->transform().Position();
         away.y = 0.0f;
         const float sqr = away.SqrMagnitude();
-        if (sqr < PLAYER_REACH_SQR) {
-            const float ratio =
-                std::clamp(1.0f - std::sqrt(sqr) / PLAYER_WAVING_WHEAT_DISTANCE, 0.0f, MAX_ROTATION_RATIO);
-            const engine::Vector3 axis = sqr > 1e-8f ? engine::Vector3::Cross(engine::Vector3::Up(), away.Normalized())
-                                                     : engine::Vector3::Right();
-            _preferredRotation = engine::Quaternion::AngleAxis(ratio * 90.0f, axis) * _initialRotation;
-        }
+        if (sqr < PLAYER_REACH_SQR) bend(away, sqr, PLAYER_WAVING_WHEAT_DISTANCE);
+    }
+    if (!_tractor) _tractor = ActiveTractor();
+    if (_tractor) {
+        engine::Vector3 away = position - _tractor->transform().Position();
+        away.y = 0.0f;
+        const float sqr = away.SqrMagnitude();
+        // Drawn after the player's, so the tractor's bend wins when both are near.
+        if (sqr < TRACTOR_REACH_SQR) bend(away, sqr, TRACTOR_WAVING_WHEAT_DISTANCE);
     }
     // Most plants stand at rest most of the time: leave their transforms (and what is cached below
     // them) untouched.
@@ -88,6 +102,16 @@ void PlantGrowth::Lean(engine::Component& plant, float deltaTime) {
     if (std::abs(engine::Quaternion::Dot(current, _preferredRotation)) > 1.0f - 1e-7f) return;
     const float keep = std::pow(KEEP_BASE, deltaTime / KEEP_UNIT);
     transform.SetLocalRotation(engine::Quaternion::Slerp(_preferredRotation, current, keep));
+}
+
+Tractor* PlantGrowth::ActiveTractor() {
+    if (!_activeGardenLooked) {
+        _activeGardenLooked = true;
+        const Game* game = _gameObject ? _gameObject->GetComponent<Game>() : nullptr;
+        const engine::GameObject* active = game ? game->ActiveGarden() : nullptr;
+        _activeGarden = active ? active->GetComponent<Garden>() : nullptr;
+    }
+    return _activeGarden ? _activeGarden->GetTractor() : nullptr;
 }
 
 }  // namespace GameObjects

@@ -11,11 +11,21 @@
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/game/game.h"
+#include "game_objects/harvest/garden.h"
+#include "game_objects/helpers/minecart_controller.h"
 #include "game_objects/helpers/worker_controller.h"
 #include "game_objects/player/player.h"
 #include "store/permanent_store.h"
 
 namespace GameObjects {
+
+namespace {
+// The garden the stage's tractor works: the controller's active one.
+Garden* ActiveGardenOf(const Game* game) {
+    engine::GameObject* active = game ? game->ActiveGarden() : nullptr;
+    return active ? active->GetComponent<Garden>() : nullptr;
+}
+}  // namespace
 
 namespace {
 
@@ -340,10 +350,25 @@ void FactoryShop::UpgradePlayer(int grade, bool withEffects) {
 }
 
 void FactoryShop::ActivateTractor() {
+    // The active garden may already hold the tractor (restored from the save): the step is then
+    // only recorded, never a second tractor.
+    Garden* garden = ActiveGardenOf(_gameScript.Get());
+    if (garden && !garden->GetTractor()) {
+        garden->ActivateTractor();
+    } else if (!garden) {
+        engine::log::Error("factory shop: no active wheat garden for the tractor");
+    }
     TheStore().tractor.isActive = true;
 }
 
 void FactoryShop::ActivateMinecart() {
+    const Game* game = _gameScript.Get();
+    engine::GameObject* controller = game ? game->MinecartController() : nullptr;
+    if (auto* minecart = controller ? controller->GetComponent<MinecartController>() : nullptr) {
+        minecart->Activate();
+    } else {
+        engine::log::Error("factory shop: the scene has no minecart controller");
+    }
     TheStore().minecart.isActive = true;
 }
 
@@ -364,18 +389,17 @@ WorkerController* FactoryShop::TheWorker() const {
 }
 
 engine::Vector3 FactoryShop::TractorActivationPoint() const {
-    const Game* game = _gameScript.Get();
-    if (game && game->ActiveGarden()) return game->ActiveGarden()->transform().Position();
+    if (const Garden* garden = ActiveGardenOf(_gameScript.Get())) return garden->GetTractorActivationPoint();
     return transform().Position();
 }
 
 engine::Vector3 FactoryShop::MinecartActivationPoint() const {
-    // The cart waits on its track under the controller.
+    // The camera and the effect go to the cart where it waits on its track.
     const Game* game = _gameScript.Get();
     const engine::GameObject* controller = game ? game->MinecartController() : nullptr;
-    if (!controller) return transform().Position();
-    const engine::Transform& at = controller->transform();
-    return at.ChildCount() > 0 ? at.GetChild(0).Position() : at.Position();
+    const auto* minecart = controller ? controller->GetComponent<MinecartController>() : nullptr;
+    if (!minecart || !minecart->minecart) return controller ? controller->transform().Position() : transform().Position();
+    return minecart->minecart->transform().Position();
 }
 
 engine::Vector3 FactoryShop::WorkerActivationPoint() const {

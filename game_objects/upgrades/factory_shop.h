@@ -50,8 +50,8 @@ public:
     Store::BaseContributableState* ContributableState() const override;
     const std::vector<FactoryShopStep>& Steps() const { return _gradeUpTargets; }
 
-    // What the helper steps do, one function each so the helpers' own code can take them over:
-    // the record says bought, and the helper reads it at its next start. The worker sets out at once.
+    // What the helper steps do, one function each: the record says bought and the helper starts
+    // work now (the tractor in the active garden, the minecart on its track, the worker from home).
     void ActivateTractor();
     void ActivateMinecart();
     void AddWorker();

@@ -24,7 +24,7 @@ void BuildHarvest(engine::Scene& scene, Game& game, engine::Transform& world) {
         GameObject& garden =
             Place(scene, fmt::format("Wheat Garden {}", i + 1), wheat.transform(), lay::WHEAT_GARDENS[i]);
         models::WheatGarden(scene, garden.transform(), lay::WHEAT_GARDEN_SIZE, lay::WHEAT_STALKS_PER_SIDE);
-        garden.AddComponent<GameObjects::Garden>();
+        garden.AddComponent<GameObjects::Garden>().tractorActivationPoint = lay::TRACTOR_HOME;
         MarkArea(garden, GameObjects::AreaRole::WheatGarden, {lay::WHEAT_GARDEN_SIZE, 0, lay::WHEAT_GARDEN_SIZE}, i);
         game.WheatGardens.emplace_back(garden);
     }

@@ -222,6 +222,14 @@ GameObject& Tractor(Scene& scene, Transform& parent) {
     m.Part(PrimitiveMesh::Cylinder, {0.62f, 0.55f, -0.4f}, {1.0f, 0.3f, 1.0f}, pal::TYRE, {0, 0, 90});
     m.Part(PrimitiveMesh::Cylinder, {-0.55f, 0.35f, 0.75f}, {0.6f, 0.25f, 0.6f}, pal::TYRE, {0, 0, 90});
     m.Part(PrimitiveMesh::Cylinder, {0.55f, 0.35f, 0.75f}, {0.6f, 0.25f, 0.6f}, pal::TYRE, {0, 0, 90});
+    // The trailer behind, its bed just under the lowest layer of packages (2 across, 3 deep).
+    m.Part(PrimitiveMesh::Box, {0, 0.45f, -0.75f}, {0.12f, 0.08f, 0.5f}, pal::METAL_DARK);
+    m.Part(PrimitiveMesh::Box, {0, 0.62f, -1.55f}, {0.95f, 0.12f, 1.15f}, pal::WOOD);
+    m.Part(PrimitiveMesh::Box, {-0.45f, 0.8f, -1.55f}, {0.05f, 0.3f, 1.15f}, pal::WOOD_DARK);
+    m.Part(PrimitiveMesh::Box, {0.45f, 0.8f, -1.55f}, {0.05f, 0.3f, 1.15f}, pal::WOOD_DARK);
+    m.Part(PrimitiveMesh::Box, {0, 0.8f, -2.1f}, {0.95f, 0.3f, 0.05f}, pal::WOOD_DARK);
+    m.Part(PrimitiveMesh::Cylinder, {-0.5f, 0.3f, -1.55f}, {0.5f, 0.15f, 0.5f}, pal::TYRE, {0, 0, 90});
+    m.Part(PrimitiveMesh::Cylinder, {0.5f, 0.3f, -1.55f}, {0.5f, 0.15f, 0.5f}, pal::TYRE, {0, 0, 90});
     return root;
 }
 

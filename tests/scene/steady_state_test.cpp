@@ -198,4 +198,25 @@ TEST(SteadyState, TheWorkerWalkingBetweenMillAndFactoriesAllocatesNothingPerFram
     EXPECT_EQ(allocated, 0) << "over " << counted << " frames";
 }
 
+// The tractor on its way to the garden (turning, driving, looking ahead for the player) and the
+// minecart waiting at its garden stop for packages.
+TEST(SteadyState, TheTractorDrivingAndTheMinecartWaitingAllocateNothingPerFrame) {
+    testing_support::FactorySceneHarness factory;
+    const auto bought = nlohmann::json{{"isActive", true}};
+    engine::PlayerPrefs::SetString("PermanentStore", nlohmann::json{{"stageIndex", 1},
+                                                                    {"stageIsInitialized", true},
+                                                                    {"mill", bought},
+                                                                    {"tractor", bought},
+                                                                    {"minecart", bought}}
+                                                         .dump());
+    factory.Load();
+    // Past the tractor's placing and its first save; it mows nothing before it reaches its garden.
+    while (factory.GetScene().GetTime().time < 1.05) factory.AdvanceFrames(1);
+    allocations = 0;
+    counting = true;
+    factory.AdvanceFrames(40);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     void StartWithSave(const Json& save) {
         engine::PlayerPrefs::SetString("PermanentStore", save.dump());
         Load();
-        PassOpening();
+        PassOpening();  // plays the kitchen of a stage after the first
     }
     Store::PermanentStore& TheStore() { return Store::PermanentStore::Instance(); }
     Player& player() { return *GetPlayer().GetComponent<Player>(); }

@@ -245,4 +245,49 @@ TEST_F(WorkerAlone, BringsTheMillsFlourToEveryFactoryAcrossARestart) {
     ExpectModelsMatchCounts();
 }
 
+// All three helpers bought in stage 4 and no input for three minutes of game time: the tractor
+// mows, the minecart brings the packages to the mill, and the worker brings the mill's flour to the
+// factories. A save and restart in the middle keeps every count and every model.
+TEST_F(WorkerAlone, WithAllThreeHelpersWheatReachesTheMillAndFlourTheFactories) {
+    nlohmann::json save = SaveAt(3);
+    const nlohmann::json bought{{"isActive", true}};
+    save["tractor"] = bought;
+    save["minecart"] = bought;
+    save["workers"] = nlohmann::json::array({bought});
+    StartSave(save);
+    const Snapshot start = Take();
+    const int atStart = Total(start);
+    const auto inFactories = [](const Snapshot& s) { return s.factories[0] + s.factories[1] + s.factories[2]; };
+
+    AdvanceSeconds(90.0);
+    Store::PermanentStore& store = Store::PermanentStore::Instance();
+    for (int frame = 0;
+         frame < 600 && (ControllerOf(Mill()).ReceivingCount() > 0 || ControllerOf(Factory(0)).ReceivingCount() > 0 ||
+                         ControllerOf(Factory(1)).ReceivingCount() > 0 ||
+                         ControllerOf(Factory(2)).ReceivingCount() > 0 || StockOf(Mill()).processing > 0);
+         ++frame) {
+        AdvanceFrames(1);
+    }
+    const Snapshot before = Take();
+    const Store::Stock tractor = store.tractor.stock;
+    const Store::Stock minecart = store.minecart.stock;
+    EXPECT_GT(Total(before), atStart) << "wheat reached the mill";
+    EXPECT_GT(inFactories(before), inFactories(start)) << "flour reached the factories";
+    GetGame().SavePermanentStore();
+    GetScene().RequestReload();
+    AdvanceFrames(2);
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(store.tractor.stock, tractor);
+    EXPECT_EQ(store.minecart.stock, minecart);
+    ExpectModelsMatchCounts();
+
+    AdvanceSeconds(90.0);
+    const Snapshot end = Take();
+    // Nothing bakes without toppings: the factories fill with dough and keep it.
+    EXPECT_GE(Total(end), Total(before));
+    EXPECT_GE(inFactories(end), inFactories(before));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(StockOf(Factory(i)).sources, 0) << "factory " << i;
+    ExpectModelsMatchCounts();
+}
+
 }  // namespace
