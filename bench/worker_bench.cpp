@@ -83,4 +83,36 @@ void BM_WorkerAtWorkHeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkerAtWorkHeadlessFrame)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 
+// The last stage with all three helpers bought and nothing else done: the tractor mows, the cart
+// brings packages to the mill, the worker brings the flour to the factories; one minute of game
+// time after the first ten seconds.
+void BM_AllHelpersAtWorkHeadlessFrame(benchmark::State& state) {
+    testing_support::FactorySceneHarness factory;
+    const auto built = nlohmann::json{{"isActive", true}};
+    engine::PlayerPrefs::SetString(
+        "PermanentStore", nlohmann::json{{"stageIndex", 6},
+                                         {"stageIsInitialized", true},
+                                         {"mill", built},
+                                         {"tractor", built},
+                                         {"minecart", built},
+                                         {"workers", nlohmann::json::array({built})},
+                                         {"pizzasFactories", nlohmann::json::array({built, built, built, built})}}
+                              .dump());
+    factory.Load();
+    factory.AdvanceSeconds(10.0);
+    GameObjects::WorkerController* worker = WorkerOf(factory);
+    if (!worker || !worker->IsShown()) {
+        state.SkipWithError("no worker");
+        return;
+    }
+    int64_t walking = 0;
+    for (auto _ : state) {
+        factory.AdvanceFrames(1);
+        walking += worker->workerAgent->velocity().SqrMagnitude() > 0.01f ? 1 : 0;
+    }
+    state.counters["workerWalking"] =
+        benchmark::Counter(static_cast<double>(walking), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AllHelpersAtWorkHeadlessFrame)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
