@@ -18,6 +18,7 @@
 #include "game_objects/helpers/minecart.h"
 #include "game_objects/helpers/minecart_controller.h"
 #include "game_objects/helpers/tractor.h"
+#include "game_objects/helpers/worker_controller.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
@@ -44,9 +45,8 @@ nlohmann::ordered_json ToJson(engine::Vector3 v) {
 int ItemsLaidOut(const engine::Scene& scene, const GameObjects::InteractionArea& area) {
     const Game* game = Game::Find(scene);
     if (!game) return 0;
-    const GameObjects::BaseFactory* facility = area.role == GameObjects::AreaRole::MillPickup
-                                                   ? game->MillFactory()
-                                                   : game->PizzasFactoryAt(area.index);
+    const GameObjects::BaseFactory* facility =
+        area.role == GameObjects::AreaRole::MillPickup ? game->MillFactory() : game->PizzasFactoryAt(area.index);
     const Store::BaseFactoryState* state = facility ? facility->State() : nullptr;
     return state ? state->stock.distributions : 0;
 }
@@ -141,6 +141,14 @@ nlohmann::ordered_json WorldHelpers(engine::Scene& scene) {
     if (cart && Store::PermanentStore::Instance().minecart.isActive) {
         add("minecart", cart->transform(), cart->CarryingCount(), cart->Activity());
     }
+    const engine::GameObject* workers = game->WorkerController();
+    const auto* worker = workers ? workers->GetComponent<GameObjects::WorkerController>() : nullptr;
+    if (worker && worker->IsShown()) {
+        helpers.push_back({{"kind", "worker"},
+                           {"position", ToJson(worker->GetActivationPoint())},
+                           {"load", worker->CarryingCount()},
+                           {"state", GameObjects::WorkerController::ActivityName(worker->CurrentActivity())}});
+    }
     return helpers;
 }
 
@@ -195,8 +203,9 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["camera"] = {{"position", ToJson(view.position)},
                           {"forward", ToJson(view.rotation * engine::Vector3::Forward())}};
     }
-    if (Game::Find(scene)) dump["world"] = {{"areas", WorldAreas(scene)}, {"customers", WorldCustomers(scene)},
-                                             {"helpers", WorldHelpers(scene)}};
+    if (Game::Find(scene))
+        dump["world"] = {
+            {"areas", WorldAreas(scene)}, {"customers", WorldCustomers(scene)}, {"helpers", WorldHelpers(scene)}};
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);

@@ -11,11 +11,13 @@
 #include "scene/build/helpers.h"
 #include "scene/build/hud.h"
 #include "scene/build/kitchen.h"
+#include "scene/build/navigation.h"
 #include "scene/build/panels.h"
 #include "scene/build/player.h"
 #include "scene/build/shop.h"
 #include "scene/build/ui_elements.h"
 #include "scene/build/upgrades.h"
+#include "scene/build/worker.h"
 #include "scene/prefabs/effects.h"
 #include "scene/prefabs/items.h"
 #include "scene/stage_title_texts.h"
@@ -58,6 +60,8 @@ void BuildFactoryScene(engine::Scene& scene) {
     build::BuildUpgrades(scene, game);
     build::BuildShop(scene, game, world);
     build::BuildHelpers(scene, game, world);
+    const build::NavigationRoots navigation = build::BuildNavigation(scene, game, world);
+    build::BuildWorker(scene, game, world, navigation);
 
     build::BuildPlayer(scene, game);
     build::BuildPlayerCameras(scene, game);

@@ -169,8 +169,11 @@ constexpr float TRACTOR_CAPSULE_RADIUS = 0.6f;
 constexpr float TRACTOR_CAPSULE_LENGTH = 2.4f;
 constexpr Vector3 TRACTOR_CAPSULE_CENTER{0.0f, 0.6f, 0.2f};
 
+// The worker waits at home facing down the field, fetches flour in front of the mill's flour places
+// and hands it over beside each factory's receive area, clear of where the baker stands.
 constexpr Vector3 WORKER_MILL_SPOT{-3.9f, 0.0f, 0.2f};
 constexpr Vector3 WORKER_HOME{0.0f, 0.0f, 5.6f};
+constexpr Vector3 WORKER_FACTORY_SPOT_OFFSET{-1.9f, 0.0f, -2.6f};
 
 // The make-pizza kitchen, behind the field's cameras (they all look toward +z), so that nothing of
 // it shows in the field's view. The mini-game's numbers are absolute: its floor is at world height

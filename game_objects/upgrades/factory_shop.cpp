@@ -13,6 +13,7 @@
 #include "game_objects/game/game.h"
 #include "game_objects/harvest/garden.h"
 #include "game_objects/helpers/minecart_controller.h"
+#include "game_objects/helpers/worker_controller.h"
 #include "game_objects/player/player.h"
 #include "store/permanent_store.h"
 
@@ -372,9 +373,19 @@ void FactoryShop::ActivateMinecart() {
 }
 
 void FactoryShop::AddWorker() {
-    auto& workers = TheStore().workers;
-    if (workers.empty()) workers.emplace_back();
-    workers.front().isActive = true;
+    WorkerController* worker = TheWorker();
+    if (!worker) {
+        engine::log::Error("factory shop: the scene has no worker to add");
+        return;
+    }
+    // A worker already shown (a step carried out twice) stays the one worker there is.
+    if (!worker->IsShown()) worker->AddWorker();
+}
+
+WorkerController* FactoryShop::TheWorker() const {
+    const Game* game = _gameScript.Get();
+    engine::GameObject* controller = game ? game->WorkerController() : nullptr;
+    return controller ? controller->GetComponent<WorkerController>() : nullptr;
 }
 
 engine::Vector3 FactoryShop::TractorActivationPoint() const {
@@ -392,12 +403,8 @@ engine::Vector3 FactoryShop::MinecartActivationPoint() const {
 }
 
 engine::Vector3 FactoryShop::WorkerActivationPoint() const {
-    // The worker starts from its home, the controller's first place.
-    const Game* game = _gameScript.Get();
-    const engine::GameObject* controller = game ? game->WorkerController() : nullptr;
-    if (!controller) return transform().Position();
-    const engine::Transform& at = controller->transform();
-    return at.ChildCount() > 0 ? at.GetChild(0).Position() : at.Position();
+    const WorkerController* worker = TheWorker();
+    return worker ? worker->GetActivationPoint() : transform().Position();
 }
 
 }  // namespace GameObjects

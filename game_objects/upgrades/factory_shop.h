@@ -18,6 +18,7 @@ struct FactoryShopState;
 namespace GameObjects {
 
 class Player;
+class WorkerController;
 
 // One step of the shop: what buying it does, its number (the new maximum grade for the
 // maximum-grade steps, the factory index for a factory, unused otherwise) and its cost.
@@ -50,7 +51,7 @@ public:
     const std::vector<FactoryShopStep>& Steps() const { return _gradeUpTargets; }
 
     // What the helper steps do, one function each: the record says bought and the helper starts
-    // work now (the tractor in the active garden, the minecart on its track).
+    // work now (the tractor in the active garden, the minecart on its track, the worker from home).
     void ActivateTractor();
     void ActivateMinecart();
     void AddWorker();
@@ -58,6 +59,8 @@ public:
     engine::Vector3 TractorActivationPoint() const;
     engine::Vector3 MinecartActivationPoint() const;
     engine::Vector3 WorkerActivationPoint() const;
+    // The scene's worker controller, or null.
+    WorkerController* TheWorker() const;
 
 protected:
     void Start() override;

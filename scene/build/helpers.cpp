@@ -101,11 +101,6 @@ void BuildHelpers(Scene& scene, Game& game, Transform& world) {
     minecart.AddComponent<GameObjects::MinecartController>().minecart = cart;
     game.minecartController = minecart;
 
-    GameObject& workers = Place(scene, "Worker Controller", world, {});
-    Place(scene, "Worker Home", workers.transform(), lay::WORKER_HOME);
-    Place(scene, "Worker Mill Spot", workers.transform(), lay::WORKER_MILL_SPOT);
-    game.workerController = workers;
-
     const engine::Ref<GameObject> grid(&Place(scene, "Tractor Package Grid", world, lay::TRACTOR_GRID_ORIGIN));
     game.tractorPrefab = {"Tractor", [grid](Scene& s, Transform* parent) -> GameObject& {
                               GameObject& tractor = s.CreateGameObject("Tractor", parent);

@@ -186,6 +186,15 @@ void AnimateHuman(GameObject& model, const std::string& prefix) {
     model.AddComponent<GameObjects::HumanAnimation>().controller = animator;
 }
 
+GameObject& Worker(Scene& scene, Transform& parent) {
+    GameObject& root = Root(scene, parent, "WorkerModel");
+    ModelBuilder m(scene, root.transform());
+    // Overalls and a cap set the worker apart from the baker's apron and chef's hat.
+    Person(m, Color::Hex(0x3F7CC4), Color::Hex(0xF2B233), false, false);
+    AnimateHuman(root, "");
+    return root;
+}
+
 GameObject& Minecart(Scene& scene, Transform& parent) {
     GameObject& root = Root(scene, parent, "MinecartModel");
     ModelBuilder m(scene, root.transform());

@@ -21,6 +21,9 @@ engine::GameObject& Shopkeeper(engine::Scene& scene, engine::Transform& parent);
 // "LegR", "Body/ArmL", "Body/ArmR".
 void AnimateHuman(engine::GameObject& model, const std::string& prefix);
 
+// The worker who carries flour, animated as the baker on foot (HumanAnimation on the root).
+engine::GameObject& Worker(engine::Scene& scene, engine::Transform& parent);
+
 engine::GameObject& Minecart(engine::Scene& scene, engine::Transform& parent);
 engine::GameObject& Tractor(engine::Scene& scene, engine::Transform& parent);
 

@@ -2,6 +2,7 @@
 // factory scene, so that a program can play by pointer input alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -140,6 +141,40 @@ TEST_F(WorldState, AContributionAreaSaysWhatTheNextGradeStillAsksFor) {
     const int wheat = static_cast<int>(ItemType::Wheat);
     EXPECT_EQ(remaining["factoryShop"], (nlohmann::ordered_json{{wheat, 5}}));
     EXPECT_EQ(remaining["mill"], nlohmann::ordered_json::array());
+}
+
+// The helpers' entries: nothing for a worker not bought; once bought, where it is, the flour it
+// carries and what it does, in a word.
+TEST_F(WorldState, HelpersListTheWorkerOnlyOnceBought) {
+    const auto save = [](bool bought) {
+        return nlohmann::json{{"stageIndex", 1},
+                              {"stageIsInitialized", true},
+                              {"mill", {{"isActive", true}, {"stock", {{"distributions", 4}}}}},
+                              {"pizzasFactories", nlohmann::json::array({{{"isActive", true}}, {{"isActive", true}}})},
+                              {"workers", nlohmann::json::array({{{"isActive", bought}}})}};
+    };
+    engine::PlayerPrefs::SetString("PermanentStore", save(false).dump());
+    Load();
+    EXPECT_EQ(app::DumpRunState(GetScene())["world"]["helpers"], nlohmann::ordered_json::array());
+
+    engine::PlayerPrefs::SetString("PermanentStore", save(true).dump());
+    GetScene().RequestReload();
+    AdvanceFrames(2);
+    std::map<std::string, int> states;
+    int mostCarried = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        AdvanceFrames(1);
+        const auto helpers = app::DumpRunState(GetScene())["world"]["helpers"];
+        ASSERT_EQ(helpers.size(), 1u);
+        const auto& worker = helpers[0];
+        ASSERT_EQ(worker["kind"], "worker");
+        ASSERT_EQ(worker["position"].size(), 3u);
+        ++states[worker["state"].get<std::string>()];
+        mostCarried = std::max(mostCarried, worker["load"].get<int>());
+    }
+    EXPECT_GT(states["fetching"], 0);
+    EXPECT_GT(states["delivering"], 0);
+    EXPECT_EQ(mostCarried, 3);
 }
 
 }  // namespace

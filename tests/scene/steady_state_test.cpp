@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/prefs/player_prefs.h"
+#include "game_objects/helpers/worker_controller.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "support/busy_factory.h"
 #include "support/factory_scene_harness.h"
@@ -25,20 +27,36 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 // The nothrow forms too: everything this binary allocates and frees must pair on malloc and free,
 // or a sanitizer build sees one allocator's block freed by another.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -133,6 +151,50 @@ TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
         allocated += allocations.load();
     }
     EXPECT_GT(counted, 60) << "most frames make nothing";
+    EXPECT_EQ(allocated, 0) << "over " << counted << " frames";
+}
+
+// The worker at work: walking the navigation mesh to the mill and to the factories, deciding
+// where to go five times a second. A dough changing hands (taken at the mill, handed to a factory)
+// moves a model between parents and lands it with a callback, as the baker's hand-overs do; those
+// frames and the landing after them are not counted, nor the first frame that builds the mesh.
+TEST(SteadyState, TheWorkerWalkingBetweenMillAndFactoriesAllocatesNothingPerFrame) {
+    testing_support::FactorySceneHarness factory;
+    const auto built = [](nlohmann::json stock) { return nlohmann::json{{"isActive", true}, {"stock", stock}}; };
+    engine::PlayerPrefs::SetString(
+        "PermanentStore",
+        nlohmann::json{{"stageIndex", 1},
+                       {"stageIsInitialized", true},
+                       {"mill", built({{"distributions", 8}})},
+                       {"pizzasFactories", nlohmann::json::array({built({}), built({}), built({}), built({})})},
+                       {"workers", nlohmann::json::array({{{"isActive", true}}})}}
+            .dump());
+    // The worker sets out as the scene starts, opening or not.
+    factory.Load();
+    factory.AdvanceFrames(2);
+    auto* worker = factory.GetGame().WorkerController()->GetComponent<GameObjects::WorkerController>();
+    ASSERT_TRUE(worker && worker->IsShown());
+    constexpr int LANDING_FRAMES = 12;  // 0.2 s: the dough's flight and the count at its landing
+    int counted = 0;
+    long allocated = 0;
+    int walkingFrames = 0;
+    int lastChange = -LANDING_FRAMES - 1;
+    for (int i = 0; i < 60 * 10; ++i) {
+        const double t = factory.GetScene().GetTime().time;
+        const bool saves = std::floor(t + testing_support::FactorySceneHarness::FRAME + 1e-6) != std::floor(t);
+        const uint64_t created = factory.GetScene().ObjectsCreated();
+        const int carried = worker->CarryingCount();
+        allocations = 0;
+        counting = true;
+        factory.AdvanceFrames(1);
+        counting = false;
+        if (worker->CarryingCount() != carried) lastChange = i;
+        if (saves || factory.GetScene().ObjectsCreated() != created || i - lastChange <= LANDING_FRAMES) continue;
+        if (worker->workerAgent->velocity().SqrMagnitude() > 0.01f) ++walkingFrames;
+        ++counted;
+        allocated += allocations.load();
+    }
+    EXPECT_GT(walkingFrames, 120) << "the worker walked";
     EXPECT_EQ(allocated, 0) << "over " << counted << " frames";
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/camera_rig.h"
 #include "game_objects/contract/base_contributable.h"
 #include "game_objects/game/interaction_area.h"
+#include "game_objects/helpers/worker_controller.h"
 #include "game_objects/hud/contribution_balloon.h"
 #include "game_objects/player/player.h"
 #include "game_objects/upgrades/contribution_area.h"
@@ -203,6 +204,11 @@ protected:
                 return !TheStore().workers.empty() && TheStore().workers.front().isActive;
         }
     }
+    // Whether the helper's object shows in the field; the record alone for helpers shown elsewhere.
+    bool HelperShown(GradeUpTarget step) {
+        if (step != GradeUpTarget::AddWorker) return Bought(step);
+        return GetGame().WorkerController()->GetComponent<GameObjects::WorkerController>()->IsShown();
+    }
 };
 
 TEST_P(HelperSteps, TheRecordSaysBoughtOnceTheCameraHasTurned) {
@@ -226,8 +232,10 @@ TEST_P(HelperSteps, TheRecordSaysBoughtOnceTheCameraHasTurned) {
     ASSERT_GT(shop().Grade(), grade);
     EXPECT_EQ(GetGame().facilityFocusCamera->priority, Game::CAMERA_PRIORITY_LIVE);
     EXPECT_FALSE(Bought(c.step)) << "carried out when the camera has turned";
+    EXPECT_FALSE(HelperShown(c.step));
     AdvanceSeconds(1.6);
     EXPECT_TRUE(Bought(c.step));
+    EXPECT_TRUE(HelperShown(c.step)) << "a bought helper sets out at once, not at the next start";
 }
 
 INSTANTIATE_TEST_SUITE_P(Helpers, HelperSteps,
