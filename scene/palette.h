@@ -84,4 +84,8 @@ constexpr Color UI_ICON_RIM = Color::Hex(0x3B2A20, 0.35f);
 constexpr Color UI_JOYSTICK_RING = Color::Hex(0xFFFFFF, 0.35f);
 constexpr Color UI_JOYSTICK_KNOB = Color::Hex(0xFFFFFF, 0.85f);
 
+// Held effects: coins of a sale or a contribution, chaff of mowing.
+inline constexpr engine::Color COIN = engine::Color::Hex(0xF5C542);
+inline constexpr engine::Color CHAFF = engine::Color::Hex(0xD9C27E);
+
 }  // namespace scene::palette

@@ -16,6 +16,7 @@
 #include "scene/palette.h"
 #include "scene/prefabs/buildings.h"
 #include "scene/prefabs/characters.h"
+#include "scene/prefabs/effects.h"
 
 namespace scene::build {
 
@@ -30,21 +31,13 @@ namespace {
 engine::Prefab TractorMowingEffect() {
     return {"Tractor Mowing Effect", [](Scene& s, Transform* parent) -> GameObject& {
                 GameObject& effect = s.CreateGameObject("Mowing Effect", parent);
-                engine::ParticleSettings p;
+                // Denser than the baker's: it mows a wider swath.
+                engine::ParticleSettings p = models::HeldEffect(scene::palette::CHAFF, 2.5f, {0, 1, 1});
                 p.maxParticles = 64;
                 p.burst = 6;
                 p.rate = 40.0f;
-                p.loop = true;
-                p.lifetime = 0.5f;
-                p.speed = 2.5f;
-                p.direction = {0, 1, 1};
                 p.spread = 40.0f;
-                p.gravity = {0, -4.0f, 0};
                 p.startSize = 0.16f;
-                p.endSize = 0.04f;
-                p.startColor = engine::Color::Hex(0xD9C27E);
-                p.endColor = p.startColor.WithAlpha(0.0f);
-                p.playOnAwake = false;
                 effect.AddComponent<engine::ParticleSystem>(p);
                 return effect;
             }};

@@ -15,6 +15,7 @@
 #include "game_objects/player/player_move.h"
 #include "scene/build/place.h"
 #include "scene/layout.h"
+#include "scene/palette.h"
 #include "scene/prefabs/characters.h"
 #include "scene/prefabs/effects.h"
 
@@ -25,6 +26,7 @@ using engine::Ref;
 using engine::Scene;
 using engine::Vector3;
 namespace lay = scene::layout;
+namespace pal = scene::palette;
 
 namespace {
 
@@ -32,28 +34,6 @@ constexpr int GRADE_COUNT = static_cast<int>(lay::BACKPACK_OF_GRADE.size());
 // Where each grade's model keeps the person that the animator moves.
 constexpr std::array<const char*, GRADE_COUNT> PERSON_OF_GRADE{"", "Rider/", "Rider/"};
 
-// Emitters the baker starts and stops itself: they run until told, and start silent.
-engine::ParticleSettings HeldEffect(engine::Color start, float speed, engine::Vector3 direction) {
-    engine::ParticleSettings s;
-    s.maxParticles = 48;
-    s.burst = 4;
-    s.rate = 30.0f;
-    s.loop = true;
-    s.lifetime = 0.5f;
-    s.speed = speed;
-    s.direction = direction;
-    s.spread = 35.0f;
-    s.gravity = {0, -4.0f, 0};
-    s.startSize = 0.14f;
-    s.endSize = 0.04f;
-    s.startColor = start;
-    s.endColor = start.WithAlpha(0.0f);
-    s.playOnAwake = false;
-    return s;
-}
-
-constexpr engine::Color COIN = engine::Color::Hex(0xF5C542);
-constexpr engine::Color CHAFF = engine::Color::Hex(0xD9C27E);
 
 }  // namespace
 
@@ -89,10 +69,10 @@ void BuildPlayer(Scene& scene, Game& game) {
     player.backpackLayout = lay::BACKPACK_STACK;
     GameObject& money = scene.CreateGameObject("Pick Effect Money", &root.transform());
     money.transform().SetLocalPosition(lay::PLAYER_MONEY_EFFECT_OFFSET);
-    player.pickEffectMoney = money.AddComponent<engine::ParticleSystem>(HeldEffect(COIN, 3.0f, {0, 1, 0}));
+    player.pickEffectMoney = money.AddComponent<engine::ParticleSystem>(models::HeldEffect(pal::COIN, 3.0f, {0, 1, 0}));
     GameObject& mowing = scene.CreateGameObject("Mowing Effect", &root.transform());
     mowing.transform().SetLocalPosition(lay::PLAYER_MOWING_EFFECT_OFFSET);
-    player.mowingEffect = mowing.AddComponent<engine::ParticleSystem>(HeldEffect(CHAFF, 2.0f, {0, 1, 1}));
+    player.mowingEffect = mowing.AddComponent<engine::ParticleSystem>(models::HeldEffect(pal::CHAFF, 2.0f, {0, 1, 1}));
     game.playerMove = move;
 }
 

@@ -13,6 +13,8 @@
 #include "game_objects/upgrades/contribution_area.h"
 #include "game_objects/upgrades/factory_shop.h"
 #include "scene/build/hud.h"
+#include "scene/palette.h"
+#include "scene/prefabs/effects.h"
 
 namespace scene::build {
 
@@ -20,28 +22,6 @@ using engine::GameObject;
 using GameObjects::ContributionTarget;
 
 namespace {
-
-constexpr engine::Color COIN = engine::Color::Hex(0xF5C542);
-
-// Coins rising from the pad while items are handed over; the area starts and stops it.
-engine::ParticleSettings MoneyEffect() {
-    engine::ParticleSettings s;
-    s.maxParticles = 48;
-    s.burst = 4;
-    s.rate = 30.0f;
-    s.loop = true;
-    s.lifetime = 0.5f;
-    s.speed = 3.0f;
-    s.direction = {0, 1, 0};
-    s.spread = 35.0f;
-    s.gravity = {0, -4.0f, 0};
-    s.startSize = 0.14f;
-    s.endSize = 0.04f;
-    s.startColor = COIN;
-    s.endColor = COIN.WithAlpha(0.0f);
-    s.playOnAwake = false;
-    return s;
-}
 
 GameObjects::BaseContributable* TargetOf(const GameObjects::InteractionArea& area, Game& game) {
     switch (area.target) {
@@ -87,7 +67,8 @@ void BuildUpgrades(engine::Scene& scene, Game& game) {
         area.contributionUI =
             BuildContributionBalloon(scene, object.transform(), place->target == ContributionTarget::FactoryShop);
         GameObject& money = scene.CreateGameObject("Effect Money", &object.transform());
-        area.effectMoney = money.AddComponent<engine::ParticleSystem>(MoneyEffect());
+        area.effectMoney = money.AddComponent<engine::ParticleSystem>(
+            models::HeldEffect(scene::palette::COIN, 3.0f, {0, 1, 0}));
     }
 }
 

@@ -67,4 +67,23 @@ ParticleSettings ClearConfetti(bool firstStage) {
     return s;
 }
 
+engine::ParticleSettings HeldEffect(engine::Color start, float speed, engine::Vector3 direction) {
+    engine::ParticleSettings s;
+    s.maxParticles = 48;
+    s.burst = 4;
+    s.rate = 30.0f;
+    s.loop = true;
+    s.lifetime = 0.5f;
+    s.speed = speed;
+    s.direction = direction;
+    s.spread = 35.0f;
+    s.gravity = {0, -4.0f, 0};
+    s.startSize = 0.14f;
+    s.endSize = 0.04f;
+    s.startColor = start;
+    s.endColor = start.WithAlpha(0.0f);
+    s.playOnAwake = false;
+    return s;
+}
+
 }  // namespace scene::models

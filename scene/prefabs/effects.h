@@ -10,6 +10,8 @@ namespace scene::models {
 engine::Prefab ActivatedEffectPrefab();
 // Gold sparkles where a grade rises.
 engine::Prefab GradeUpEffectPrefab();
+// An emitter its owner starts and stops: it runs until told, and starts silent.
+engine::ParticleSettings HeldEffect(engine::Color start, float speed, engine::Vector3 direction);
 // The first stage's clear is celebrated with a bigger burst.
 engine::ParticleSettings ClearConfetti(bool firstStage);
 
