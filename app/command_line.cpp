@@ -93,6 +93,11 @@ const std::vector<OptionSpec>& Specs() {
              o.control = true;
              return std::nullopt;
          }},
+        {"--mute", nullptr, "start with sound effects and music muted",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.mute = true;
+             return std::nullopt;
+         }},
         {"--test-scene", nullptr, "show the engine's test scene instead of the game",
          [](Options& o, const std::string&) -> std::optional<std::string> {
              o.testScene = true;

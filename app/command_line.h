@@ -20,6 +20,7 @@ struct Options {
     std::string screenshot;
     std::string inputScript;
     bool testScene = false;
+    bool mute = false;     // effects and music muted from the start
     bool control = false;  // commands on standard input, one JSON answer a line on standard output
     bool help = false;
     int width = 540;

@@ -17,6 +17,7 @@
 #include "app/debug_menu_setup.h"
 #include "app/publishing_setup.h"
 #include "app/run_state.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/build_flags.h"
@@ -127,6 +128,11 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     hostOptions.seconds = options.seconds.value_or(0.0);
     hostOptions.fixedFrameTime = FIXED_FRAME_TIME;
     hostOptions.audio = true;  // window and offscreen runs; a headless run never opens a device
+    // Before the device opens, so not a sample is heard; the player's settings keep it from there.
+    if (options.mute) {
+        engine::Audio::SetSoundMuted(true);
+        engine::Audio::SetMusicMuted(true);
+    }
     std::optional<ControlSession> control;
     hostOptions.beforeFrame = [&](double unscaledTime) {
         // Events are due on the frame whose time reaches them.

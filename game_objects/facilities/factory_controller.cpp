@@ -65,6 +65,7 @@ void FactoryController::AddSource(engine::GameObject* source, bool force, ItemTy
     if (!force && !CanAddSource(itemType)) return;
     _receiveTimeout = RECEIVE_COOL_TIME;
     ++_receivingCount;
+    engine::Audio::Play(_handoverSound);
     // The record is read through the facility when the model lands, not kept: the store may have
     // replaced it in between.
     const auto landed = [self = engine::Ref<FactoryController>(this)](const StockField* field) {

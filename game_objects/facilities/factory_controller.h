@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/item_type.h"
+#include "engine/audio/audio.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game_objects/hud/factory_count_balloon.h"
@@ -59,6 +60,7 @@ public:
 
 protected:
     void OnEnable() override { _shownRows.clear(); }
+    void Start() override { _handoverSound = engine::Audio::Find("handover"); }
     void Update() override;
 
 private:
@@ -72,6 +74,7 @@ private:
     // relaid) only when its values change. Both are kept, so a steady frame allocates nothing.
     FractionRemains _rows;
     FractionRemains _shownRows;
+    engine::SoundId _handoverSound;
 };
 
 }  // namespace GameObjects

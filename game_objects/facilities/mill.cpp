@@ -58,6 +58,7 @@ float Mill::ProcessingCoolTime() const {
 
 void Mill::Start() {
     _gameScript = Game::Find(scene());
+    _unitDoneSound = engine::Audio::Find("unit_done");
     _state = &Store::PermanentStore::Instance().mill;
     Store::Stock& stock = _state->stock;
     for (int i = 0; i < stock.sources; ++i) AddToSources(nullptr, nullptr, true);
@@ -212,6 +213,7 @@ void Mill::PlayMotionSourcesToDistribution(MotionCallback onComplete) {
                 engine::log::Error("Cannot find distributable index");
             }
             flourRef->EnableCollider();
+            engine::Audio::Play(self->_unitDoneSound);
             if (onComplete) onComplete(true);
         });
 }

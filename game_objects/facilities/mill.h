@@ -5,6 +5,7 @@
 // in the mill's record; the models on the pile and the places are rebuilt from them at start.
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/render/animator.h"
 #include "engine/scene/game_object.h"
 #include "game_objects/contract/base_factory.h"
@@ -79,6 +80,7 @@ private:
     DistributionPlaces _distributions;
     int _receivingSourcesCount = 0;
     bool _isAnimation = false;
+    engine::SoundId _unitDoneSound;
 };
 
 }  // namespace GameObjects

@@ -74,6 +74,7 @@ int PizzasFactory::SlotOf(ItemType itemType) const {
 
 void PizzasFactory::Start() {
     _gameScript = Game::Find(scene());
+    _unitDoneSound = engine::Audio::Find("unit_done");
     if (ToppingTypeList.empty()) ToppingTypeList.assign(TOPPING_SLOT_COUNT, ItemType::Topping0);
     ToppingsCount = static_cast<int>(std::count_if(ToppingTypeList.begin(), ToppingTypeList.end(),
                                                    [](ItemType t) { return t != ItemType::Topping0; }));
@@ -332,6 +333,7 @@ void PizzasFactory::PlayMotionSourcesToDistribution(MotionCallback onComplete) {
                 engine::log::Error("Cannot find distributable index");
             }
             pizzaRef->EnableCollider();
+            engine::Audio::Play(self->_unitDoneSound);
             if (onComplete) onComplete(true);
         });
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/render/animator.h"
 #include "engine/scene/game_object.h"
 #include "game_objects/contract/base_factory.h"
@@ -112,6 +113,7 @@ private:
     DistributionPlaces _distributions;
     int _receivingSourcesCount = 0;
     bool _isAnimation = false;
+    engine::SoundId _unitDoneSound;
 };
 
 }  // namespace GameObjects

@@ -107,6 +107,8 @@ void Game::CheckStagesAgainstScene() const {
 
 void Game::Start() {
     if (auto* input = scene().GetSystem<engine::Input>()) input->SetMultiTouchEnabled(false);
+    _gradeUpSound = engine::Audio::Find("grade_up");
+    _builtSound = engine::Audio::Find("built");
 
     _stageIndex = _permanentStore->stageIndex;
     InitializeSalesGoal();
@@ -132,6 +134,7 @@ void Game::Start() {
 }
 
 void Game::FieldGaameStart() {
+    engine::Audio::PlayMusic("field");
     SetActive(stockPanel, true);
     SwitchCameraTo(mainCamera);
     if (gameStartPanel) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/item_type.h"
+#include "engine/audio/audio.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -190,4 +191,6 @@ private:
     bool _stageIsCleared = false;
     int _flourCountSoldToPizzasShop = 0;
     engine::Ref<engine::GameObject> _activeGarden;
+    engine::SoundId _gradeUpSound;
+    engine::SoundId _builtSound;
 };

@@ -134,7 +134,9 @@ void Game::PlayEffectAt(const engine::Prefab& prefab, engine::Vector3 position) 
 
 void Game::PlayActivatedEffectAt(engine::Vector3 position) {
     PlayEffectAt(activatedParticle, position);
+    engine::Audio::Play(_builtSound);
 }
 void Game::PlayGradeUpEffectAt(engine::Vector3 position) {
     PlayEffectAt(gradeUpParticle, position);
+    engine::Audio::Play(_gradeUpSound);
 }

@@ -1,6 +1,7 @@
 #include "game_objects/hud/game_clear_panel.h"
 
 #include "core/helper.h"
+#include "engine/audio/audio.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "game_objects/hud/stage_title.h"
@@ -10,6 +11,7 @@ namespace GameObjects {
 
 void GameClearPanel::Open(int stageIndex, const std::vector<std::pair<int, int>>& salesGoal) {
     gameObject().SetActive(true);
+    engine::Audio::Play("panel_open");
     if (stageTitle) {
         stageTitle->SetSalesGoals(salesGoal);
         stageTitle->SetStage(stageIndex);

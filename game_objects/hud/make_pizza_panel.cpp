@@ -1,11 +1,15 @@
 #include "game_objects/hud/make_pizza_panel.h"
 
+#include "engine/audio/audio.h"
+
 namespace GameObjects {
 
 void MakePizzaPanel::Open(int /*stageIndex*/, const std::vector<std::pair<int, int>>& /*salesGoal*/,
                           std::function<void()> onClose) {
     _close.Open(gameObject(), std::move(onClose), "MakePizzaPanel was opened again while it was open");
     if (kitchen) kitchen->SetActive(true);
+    engine::Audio::Play("panel_open");
+    engine::Audio::PlayMusic("kitchen");
 }
 
 void MakePizzaPanel::OnDisable() {

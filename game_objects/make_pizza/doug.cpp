@@ -13,6 +13,7 @@ void Doug::Start() {
     _transform = gameObject();
     _dougScale = transform().LocalScale();
     _lastPinSide = PinSide();
+    _rollingSound = engine::Audio::Find("rolling");
 }
 
 int Doug::PinSide() const {
@@ -41,6 +42,7 @@ void Doug::OnTriggerEnter(engine::Collider& other) {
 
 void Doug::CountPass() {
     _step += 1;
+    engine::Audio::Play(_rollingSound);
     _dougScale.x = std::min(_dougScale.x + WIDTH_GROWTH_PER_PASS, MAX_WIDTH_SCALE);
     _dougScale.z = std::min(_dougScale.z + WIDTH_GROWTH_PER_PASS, MAX_WIDTH_SCALE);
     _dougScale.y *= THICKNESS_FACTOR_PER_PASS;

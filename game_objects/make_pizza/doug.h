@@ -5,6 +5,7 @@
 // A pass is the pin entering the dough's trigger. The physics looks for overlaps once per fixed
 // step, so a pin dragged across the dough between two steps would never be seen inside it; such a
 // crossing (outside on one side at one step, outside on the other at the next) counts as well.
+#include "engine/audio/audio.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -44,4 +45,5 @@ private:
     engine::Vector3 _dougScale{1, 1, 1};
     int _step = 0;
     int _lastPinSide = 0;
+    engine::SoundId _rollingSound;
 };

@@ -57,6 +57,8 @@ std::vector<Store::CreatedTopping>& MakePizza::SlotRecords(int slot) {
 void MakePizza::Start() {
     _gameScript = Game::Find(scene());
     _input = scene().GetSystem<engine::Input>();
+    _toppingPlacedSound = engine::Audio::Find("topping_placed");
+    _ovenSound = engine::Audio::Find("oven");
     if (!_gameScript) {
         engine::log::Error("the make-pizza kitchen found no game controller");
         return;
@@ -203,6 +205,7 @@ void MakePizza::Place(int slot) {
     const engine::Vector3 euler = piece.LocalEulerAngles();
     records[static_cast<size_t>(placed)] = {position.x, position.y, position.z, euler.x, euler.y, euler.z};
     _toppingCounts[q] = placed + 1;
+    engine::Audio::Play(_toppingPlacedSound);
     const int remaining = _slotCounts[q] - (placed + 1);
     if (q < _toppingNumTexts.size() && _toppingNumTexts[q]) _toppingNumTexts[q]->SetText(std::to_string(remaining));
     _catchTransform = {};
@@ -295,6 +298,7 @@ void MakePizza::SpoonAction() {
             if (!self || !self->_gameScript) return;
             self->_gameScript->SwitchCameraToMakePizza2();
             doughsTo(kitchen);
+            engine::Audio::Play(self->_ovenSound);
         })
         .Append(tweens.LocalMove(peel, {OVEN_X, y, OUTSIDE_Z}, 1.0f))
         .AppendCallback([self] {

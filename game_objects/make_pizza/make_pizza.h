@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/math/vector.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
@@ -107,4 +108,6 @@ private:
     int _catchTopingNum = 0;
     std::vector<engine::Ref<engine::GameObject>> _stepToppingTransformList;
     Store::CreatedPizza _createdPizza;
+    engine::SoundId _toppingPlacedSound;
+    engine::SoundId _ovenSound;
 };

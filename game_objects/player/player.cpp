@@ -19,6 +19,8 @@ namespace GameObjects {
 void Player::Start() {
     _gameScript = Game::Find(scene());
     _state = &Store::PermanentStore::Instance().player;
+    _harvestSound = engine::Audio::Find("harvest");
+    _pickupSound = engine::Audio::Find("pickup");
     UpdatePlayerGrade(_state->grade);
     for (const auto& model : {modelNormal1, modelNormal2, modelNormal3}) {
         if (model) model->gameObject().SetActive(false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/item_type.h"
+#include "engine/audio/audio.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "game_objects/player/backpack_layout.h"
@@ -140,6 +141,8 @@ private:
     float _effectTimeoutMoney = 0.0f;
     float _effectTimeoutMowing = 0.0f;
     int _wheatCount = 0;
+    engine::SoundId _harvestSound;
+    engine::SoundId _pickupSound;
 };
 
 }  // namespace GameObjects

@@ -42,6 +42,7 @@ void Player::OnTriggerEnter(engine::Collider& other) {
         if (!item || !CanAddItem(kind, 1)) return;
         TakeOffDistributionArea(*item);
         (void)ChangeStock(kind, 1, &object);
+        engine::Audio::Play(_pickupSound);
     } else if (object.CompareTag(Tags::TOPPING)) {
         PickUpTopping(object);
     } else if (object.CompareTag(Tags::PIZZA)) {
@@ -54,6 +55,7 @@ void Player::MowWheat(engine::GameObject& stalk) {
     if (!wheat || !CanAddItem(ItemType::Wheat, 1)) return;
     wheat->Mow();
     PlayMowingEffect(MOWING_EFFECT_SECONDS);
+    engine::Audio::Play(_harvestSound);
     if (++_wheatCount < WHEAT_STALKS_PER_PACKAGE) return;
     _wheatCount = 0;
     (void)AddWheat(1);
@@ -65,6 +67,7 @@ void Player::PickUpTopping(engine::GameObject& plant) {
     if (FactoryDistribution* item = maker->AsFactoryDistribution()) TakeOffDistributionArea(*item);
     (void)AddToppings(1, nullptr, maker->TypeIndex());
     maker->Mow();
+    engine::Audio::Play(_harvestSound);
 }
 
 void Player::PickUpPizza(engine::GameObject& pizza) {
@@ -72,6 +75,7 @@ void Player::PickUpPizza(engine::GameObject& pizza) {
     if (!complete || !CanAddPizzas(1, complete->TypeIndex)) return;
     if (FactoryDistribution* item = pizza.GetComponent<FactoryDistribution>()) TakeOffDistributionArea(*item);
     (void)AddPizzas(1, &pizza, complete->TypeIndex);
+    engine::Audio::Play(_pickupSound);
 }
 
 void Player::OnTriggerStay(engine::Collider& other) {

@@ -19,6 +19,7 @@ namespace GameObjects {
 
 void PizzasShop::Start() {
     _gameScript = Game::Find(scene());
+    _saleSound = engine::Audio::Find("sale");
     if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) _player = player->GetComponent<Player>();
     if (_gameScript) {
         if (engine::GameObject* balloon = _gameScript->SalesGoalBalloon()) {
@@ -59,6 +60,7 @@ bool PizzasShop::SellPizza(Player& player) {
         if (pizzasShopCustomers) ++pizzasShopCustomers->loopCount;
         PlayReceiveItemMotion(FirstModel(taken));
         player.OnSellItemToPizzasShop(kind);
+        engine::Audio::Play(_saleSound);
         return true;
     }
     return false;
@@ -71,6 +73,7 @@ bool PizzasShop::SellWheatOrFlour(Player& player) {
         if (!taken) return false;
         PlayReceiveItemMotion(FirstModel(taken));
         player.OnSellItemToPizzasShop(kind);
+        engine::Audio::Play(_saleSound);
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 // are paid for but bring nobody; toppings are taken for nothing. Entering the area enlarges the
 // sales-goal balloon and leaving shrinks it.
 #include "core/item_type.h"
+#include "engine/audio/audio.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -54,6 +55,7 @@ private:
     engine::Ref<Player> _player;
     engine::Ref<SalesGoalBalloon> _salesGoalBalloon;
     float _receiveTimeout = 0.0f;
+    engine::SoundId _saleSound;
 };
 
 }  // namespace GameObjects

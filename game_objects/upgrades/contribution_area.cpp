@@ -37,6 +37,7 @@ float ContributionArea::PauseAfter(GradeUpTarget target) {
 void ContributionArea::Start() {
     if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) _player = player->GetComponent<Player>();
     if (contributionUI) contributionUI->Hide();
+    _handoverSound = engine::Audio::Find("handover");
     // After every other start: the target takes its state record at its own start.
     Invoke("UpdateDisplayCounts", 0.0f, [this] { UpdateDisplayCounts(); });
 }
@@ -154,6 +155,7 @@ void ContributionArea::ContributeToIndex(size_t index, int32_t count) {
         if (model) FlyToTarget(*model);
     }
     _effectTimeoutMoney = MONEY_EFFECT_SECONDS;
+    engine::Audio::Play(_handoverSound);
 }
 
 void ContributionArea::FlyToTarget(engine::GameObject& model) {

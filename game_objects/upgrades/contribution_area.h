@@ -8,6 +8,7 @@
 
 #include "core/item_type.h"
 #include "core/master_data.h"
+#include "engine/audio/audio.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -69,6 +70,7 @@ private:
     int _prevGrade = 0;
     int _prevMaxGrade = 0;
     std::vector<std::pair<ItemType, int>> _remains;  // scratch of the balloon's rows
+    engine::SoundId _handoverSound;
 };
 
 }  // namespace GameObjects

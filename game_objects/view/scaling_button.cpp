@@ -15,6 +15,15 @@ bool ScalingButton::IsInteractive() const {
     return button && button->interactable;
 }
 
+// Once, not in OnEnable: a panel shown again would otherwise stack a listener per opening.
+void ScalingButton::Awake() {
+    auto* button = gameObject().GetComponent<engine::Button>();
+    if (!button) return;
+    button->AddListener([self = engine::Ref<ScalingButton>(this)] {
+        if (self) engine::Audio::Play(self->_buttonSound);
+    });
+}
+
 void ScalingButton::OnEnable() {
     if (IsInteractive()) StartScalingMotion();
 }

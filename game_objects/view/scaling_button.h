@@ -1,5 +1,6 @@
 #pragma once
-// Makes a button breathe, about its centre, while it can be pressed.
+// Makes a button breathe, about its centre, while it can be pressed, and sound when it is clicked.
+#include "engine/audio/audio.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween_manager.h"
 
@@ -18,11 +19,14 @@ public:
     bool IsInteractive() const;
 
 protected:
+    void Awake() override;
+    void Start() override { _buttonSound = engine::Audio::Find("button"); }
     void OnEnable() override;
     void OnDisable() override { StopScalingMotion(); }
 
 private:
     engine::SequenceHandle _sequence;
+    engine::SoundId _buttonSound;
 };
 
 }  // namespace GameObjects

@@ -11,7 +11,7 @@ using app::ParseError;
 TEST(CommandLine, ReadsEveryOption) {
     const auto parsed =
         ParseCommandLine({"--headless", "--seconds", "12.5", "--frames=30", "--data-dir", "/tmp/d", "--resources",
-                          "/tmp/r", "--dump-state", "s.json", "--screenshot", "a.png", "--input-script", "in.txt"});
+                          "/tmp/r", "--dump-state", "s.json", "--screenshot", "a.png", "--input-script", "in.txt", "--mute"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<ParseError>(parsed).message;
     const Options& o = std::get<Options>(parsed);
     EXPECT_EQ(o.mode, app::RunMode::Headless);
@@ -22,6 +22,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.dumpState, "s.json");
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.inputScript, "in.txt");
+    EXPECT_TRUE(o.mute);
+    EXPECT_FALSE(std::get<Options>(ParseCommandLine({"--headless"})).mute);
 }
 
 struct BadCase {
@@ -46,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frames", "2.5"}, "2.5"}, BadCase{{"--frames", "0"}, "--frames"},
                       BadCase{{"--seconds", "0"}, "--seconds"}, BadCase{{"--seconds", "inf"}, "inf"},
                       BadCase{{"--seconds", "nan"}, "nan"}, BadCase{{"--frames", "99999999999"}, "99999999999"},
-                      BadCase{{"--headless=yes"}, "--headless"}, BadCase{{"headless"}, "headless"},
+                      BadCase{{"--headless=yes"}, "--headless"}, BadCase{{"--mute=1"}, "--mute"}, BadCase{{"headless"}, "headless"},
                       BadCase{{"--control"}, "--headless or --offscreen"},
                       BadCase{{"--headless", "--control", "--frames", "10"}, "--frames"},
                       BadCase{{"--offscreen", "--control", "--input-script", "x"}, "--input-script"}));
@@ -55,7 +57,7 @@ TEST(CommandLine, HelpDescribesEveryOption) {
     const std::string help = app::HelpText();
     for (const char* option :
          {"--headless", "--offscreen", "--frames", "--seconds", "--data-dir", "--resources", "--dump-state",
-          "--screenshot", "--input-script", "--control", "--test-scene", "--help"}) {
+          "--screenshot", "--input-script", "--control", "--mute", "--test-scene", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(std::get<Options>(ParseCommandLine({"-h"})).help);
