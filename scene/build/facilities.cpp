@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include <iterator>
 #include <vector>
 
@@ -58,6 +60,21 @@ GameObjects::FacilityLook LookOf(const models::FacilityModel& model) {
     return look;
 }
 
+// The facility behaviour `Facility` on `object`, driven by a controller of its own, wearing `model`:
+// its looks, its animator and the arm the animation moves.
+template <class Facility>
+std::pair<Facility&, GameObjects::FactoryController&> DrivenFacility(GameObject& object,
+                                                                     const models::FacilityModel& model) {
+    auto& facility = object.AddComponent<Facility>();
+    auto& controller = object.AddComponent<GameObjects::FactoryController>();
+    controller.factory = engine::Ref<GameObjects::BaseFactory>(&facility);
+    facility.factoryController = controller;
+    facility.look = LookOf(model);
+    facility.animator = model.animator;
+    facility.handTransform = model.arm;
+    return {facility, controller};
+}
+
 // A count balloon's world canvas over a facility: it faces the camera, with a background for each
 // number of rows up to `rows`, and the rows. The caller adds the balloon behaviour.
 GameObject& CountBalloonCanvas(Scene& scene, const char* name, Transform& parent, engine::Vector3 offset, int rows,
@@ -98,17 +115,11 @@ void BuildMill(Scene& scene, Game& game, Transform& world) {
     GameObject& millObject = Place(scene, "Mill", world, lay::MILL);
     Transform& at = millObject.transform();
     const models::FacilityModel model = models::Mill(scene, at);
-    auto& mill = millObject.AddComponent<GameObjects::Mill>();
-    auto& controller = millObject.AddComponent<GameObjects::FactoryController>();
-    controller.factory = engine::Ref<GameObjects::BaseFactory>(&mill);
-    mill.factoryController = controller;
-    mill.look = LookOf(model);
+    auto [mill, controller] = DrivenFacility<GameObjects::Mill>(millObject, model);
     mill.sourcesContainer = Container(scene, "Wheat Pile", at, lay::MILL_PILE).gameObject();
     mill.processingContainer = Container(scene, "Hopper", at, lay::MILL_PROCESSING).gameObject();
     mill.distributionsContainer = Container(scene, "Flour Places", at, lay::MILL_FLOUR_PLACES).gameObject();
     mill.steps = Waypoints(scene, at, lay::MILL_STEPS);
-    mill.animator = model.animator;
-    mill.handTransform = model.arm;
     mill.RoringTransform = model.follower;
     // The indicators and the balloon belong to the building: they are not there before it is.
     Transform& building = model.built->transform();
@@ -144,11 +155,7 @@ void BuildPizzaFactories(Scene& scene, Game& game, Transform& world) {
             Place(scene, fmt::format("Pizza Factory {}", i + 1), world, lay::PIZZA_FACTORIES[i]);
         Transform& at = factoryObject.transform();
         const models::FacilityModel model = models::PizzaFactory(scene, at, pal::FACTORY_ROOFS[i]);
-        auto& factory = factoryObject.AddComponent<GameObjects::PizzasFactory>();
-        auto& controller = factoryObject.AddComponent<GameObjects::FactoryController>();
-        controller.factory = engine::Ref<GameObjects::BaseFactory>(&factory);
-        factory.factoryController = controller;
-        factory.look = LookOf(model);
+        auto [factory, controller] = DrivenFacility<GameObjects::PizzasFactory>(factoryObject, model);
         factory.sourcesContainer = Container(scene, "Flour Pile", at, lay::FACTORY_SOURCE_PILE).gameObject();
         static constexpr const char* PILE_NAMES[] = {"Dough Pile", "Topping Pile 1", "Topping Pile 2",
                                                      "Topping Pile 3"};
@@ -159,8 +166,6 @@ void BuildPizzaFactories(Scene& scene, Game& game, Transform& world) {
         factory.processingContainer = Container(scene, "Work Table", at, lay::FACTORY_PROCESSING).gameObject();
         factory.distributionsContainer = Container(scene, "Pizza Places", at, lay::FACTORY_PIZZA_PLACES).gameObject();
         factory.steps = Waypoints(scene, at, lay::FACTORY_STEPS);
-        factory.animator = model.animator;
-        factory.handTransform = model.arm;
         factory.padTransform = model.follower;
         Transform& building = model.built->transform();
         Indicators(scene, building, lay::FACTORY_FULL_INDICATOR, controller);

@@ -26,21 +26,13 @@ struct RestoreCase {
 
 class FacilityRestore : public FacilitySceneFixture, public testing::WithParamInterface<RestoreCase> {
 protected:
-    GameObjects::BaseFactory& Facility() {
-        return GetParam().mill ? static_cast<GameObjects::BaseFactory&>(Mill()) : Factory(0);
-    }
-    engine::GameObject& Places() { return GetParam().mill ? MillPlaces() : FactoryPlaces(0); }
+    GameObjects::BaseFactory& Facility() { return MillOr(GetParam().mill); }
+    engine::GameObject& Places() { return PlacesOf(GetParam().mill); }
 };
 
 TEST_P(FacilityRestore, LaysOutEveryWaitingUnitAtTheGradesRate) {
     const RestoreCase& c = GetParam();
-    nlohmann::json save = SaveAt(c.mill ? 0 : 1);
-    if (c.mill) {
-        save["mill"]["stock"] = {{"sources", c.sources}};
-    } else {
-        save["pizzasFactories"][0] = Built({{"doughs", c.sources}});
-    }
-    LoadSave(save);
+    LoadSave(SaveWithStock(c.mill, {{c.mill ? "sources" : "doughs", c.sources}}));
     const Store::Stock& stock = StockOf(Facility());
     AdvanceSeconds(c.before);
     EXPECT_EQ(stock.distributions, c.sources - 1) << "one unit is still in the machine";
@@ -72,22 +64,14 @@ struct LaidOutCase {
 
 class RestoredItems : public FacilitySceneFixture, public testing::WithParamInterface<LaidOutCase> {
 protected:
-    GameObjects::BaseFactory& Facility() {
-        return GetParam().mill ? static_cast<GameObjects::BaseFactory&>(Mill()) : Factory(0);
-    }
-    engine::GameObject& Places() { return GetParam().mill ? MillPlaces() : FactoryPlaces(0); }
+    GameObjects::BaseFactory& Facility() { return MillOr(GetParam().mill); }
+    engine::GameObject& Places() { return PlacesOf(GetParam().mill); }
     ItemType Kind() { return GetParam().mill ? ItemType::Flour : Game::ItemTypeOfPizzaIndex(Factory(0).PizzaIndex); }
 };
 
 TEST_P(RestoredItems, LieOnTheirPlacesReadyToBePickedUp) {
     const LaidOutCase& c = GetParam();
-    nlohmann::json save = SaveAt(c.mill ? 0 : 1);
-    if (c.mill) {
-        save["mill"]["stock"] = {{"distributions", c.distributions}};
-    } else {
-        save["pizzasFactories"][0] = Built({{"distributions", c.distributions}});
-    }
-    StartSave(save);
+    StartSave(SaveWithStock(c.mill, {{"distributions", c.distributions}}));
     const auto items = ItemsToPickUp(Facility(), Places());
     ASSERT_EQ(items.size(), static_cast<size_t>(c.distributions));
     ASSERT_TRUE(WalkTo(Facility().FindLastDistributionIfExists()->transform().Position(), 20.0, 0.1f));
@@ -114,22 +98,14 @@ struct MidProductionCase {
 
 class SavedMidProduction : public FacilitySceneFixture, public testing::WithParamInterface<MidProductionCase> {
 protected:
-    GameObjects::BaseFactory& Facility() {
-        return GetParam().mill ? static_cast<GameObjects::BaseFactory&>(Mill()) : Factory(0);
-    }
-    engine::GameObject& Places() { return GetParam().mill ? MillPlaces() : FactoryPlaces(0); }
+    GameObjects::BaseFactory& Facility() { return MillOr(GetParam().mill); }
+    engine::GameObject& Places() { return PlacesOf(GetParam().mill); }
     size_t SourceModels() { return GetParam().mill ? Mill().SourceModelCount() : Factory(0).DoughModelCount(); }
 };
 
 TEST_P(SavedMidProduction, RebuildsTheSameCountsAndTheirModels) {
     const MidProductionCase& c = GetParam();
-    nlohmann::json save = SaveAt(c.mill ? 0 : 1);
-    if (c.mill) {
-        save["mill"]["stock"] = {{"sources", c.sources}};
-    } else {
-        save["pizzasFactories"][0] = Built({{"doughs", c.sources}});
-    }
-    LoadSave(save);
+    LoadSave(SaveWithStock(c.mill, {{c.mill ? "sources" : "doughs", c.sources}}));
     AdvanceSeconds(c.seconds);
     ASSERT_EQ(StockOf(Facility()), c.when);
 

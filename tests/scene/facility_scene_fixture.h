@@ -67,6 +67,21 @@ protected:
     }
     engine::GameObject& MillPlaces() { return *Mill().distributionsContainer; }
     engine::GameObject& FactoryPlaces(int index) { return *Factory(index).distributionsContainer; }
+    // Cases that run on the mill (first stage) or on the first pizza factory (second stage).
+    GameObjects::BaseFactory& MillOr(bool mill) {
+        return mill ? static_cast<GameObjects::BaseFactory&>(Mill()) : Factory(0);
+    }
+    engine::GameObject& PlacesOf(bool mill) { return mill ? MillPlaces() : FactoryPlaces(0); }
+    // That facility's stage, with `stock` in its record.
+    static nlohmann::json SaveWithStock(bool mill, nlohmann::json stock) {
+        nlohmann::json save = SaveAt(mill ? 0 : 1);
+        if (mill) {
+            save["mill"]["stock"] = std::move(stock);
+        } else {
+            save["pizzasFactories"][0] = Built(std::move(stock));
+        }
+        return save;
+    }
 
     // The middle of an area, by its object's name under the world or under a facility.
     engine::Vector3 AreaPosition(const char* name, engine::GameObject* facility = nullptr) {
