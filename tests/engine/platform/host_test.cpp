@@ -274,12 +274,24 @@ TEST_F(DisplayProbe, AResizedWindowKeepsThePortraitAreaAndMapsThePointerThroughI
     EXPECT_EQ(host.Layout().area, (PixelRect{0, 0, 360, 640}));
     EXPECT_FALSE(host.Layout().HasBars());
 
+    const auto press = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto& input = *scene.GetSystem<Input>();
+    // Queued behind the resize: inside the old area, on the new left bar.
     host.SetWindowSize(1000, 600);
+    press(100, 300);
     ASSERT_TRUE(host.Step(scene));
+    EXPECT_FALSE(input.RawHeld()) << "the press was mapped through the layout before the resize";
     EXPECT_EQ(host.WindowSize(), (Letterbox::Size{1000, 600}));
     const PixelRect area{331, 0, 338, 600};
     EXPECT_EQ(host.Layout().area, area);
-    auto& input = *scene.GetSystem<Input>();
     auto& rig = *scene.GetSystem<CameraRig>();
     auto& render = *scene.GetSystem<RenderSystem>();
     for (const auto& [what, w, h] : {std::tuple{"input", input.ScreenWidth(), input.ScreenHeight()},
@@ -290,18 +302,6 @@ TEST_F(DisplayProbe, AResizedWindowKeepsThePortraitAreaAndMapsThePointerThroughI
     }
     EXPECT_EQ(render.Layout().area, area);
 
-    const auto press = [](int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_PRESSED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    };
-    press(100, 300);  // on the left bar
-    ASSERT_TRUE(host.Step(scene));
-    EXPECT_FALSE(input.RawHeld()) << "a press on a bar is no press";
     press(500, 300);
     ASSERT_TRUE(host.Step(scene));
     EXPECT_TRUE(input.RawHeld());
