@@ -42,7 +42,9 @@ cd "$work/elsewhere"
 PATH="$work/path:$PATH" crustline --headless --frames 30 --data-dir "$work/data" --dump-state "$work/state.json" \
   >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; fail "the installed game did not run"; }
 grep -q '"player"' "$work/state.json" || fail "the installed game did not build its scene"
-grep -q '"window"' "$work/state.json" || fail "the state has no window entry"
+# A headless run keeps the phone's screen: the whole of it is the game area.
+tr -d ' \n' <"$work/state.json" | grep -q '"window":{"size":\[540,960\],"drawable":\[540,960\],"area":\[0,0,540,960\],"bars":false}' \
+  || fail "the state's window entry is not the headless 540 x 960 with no bars"
 
 # Without its content the game says where it looked, and fails.
 mv "$prefix/share/crustline" "$prefix/share/elsewhere"
