@@ -209,11 +209,10 @@ void Host::ApplySize(Scene& scene) {
 void Host::SetApplicationPaused(Scene& scene, bool paused) {
     if (paused == _paused) return;
     _paused = paused;
-    // Releases that happen while another window has the focus never reach this one.
-    if (auto* input = scene.GetSystem<Input>(); input && paused) {
-        input->ReleaseDevices();
-        input->PointerUp();
-    }
+    // Key releases made while another window has the focus never reach this one. The pointer is
+    // left alone: SDL captures the mouse while a button is held and delivers its release, and a
+    // release made up here would click the button under it.
+    if (auto* input = scene.GetSystem<Input>(); input && paused) input->ReleaseDevices();
     if (auto* audio = scene.GetSystem<AudioSystem>()) audio->SetPaused(paused);
     scene.ApplicationPause(paused);
 }
