@@ -1,7 +1,5 @@
 #include "scene/build/pause.h"
 
-#include <string_view>
-
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -21,29 +19,6 @@ using engine::GameObject;
 namespace lay = scene::layout;
 namespace pal = scene::palette;
 
-namespace {
-
-// Every text of the panel, by key, until the game's strings table carries them.
-struct PanelText {
-    std::string_view key;
-    const char* english;
-};
-constexpr PanelText TEXTS[] = {
-    {"pause.title", "Paused"},
-    {"pause.hint", "Esc or Start to play on"},
-    {"pause.resume", "Resume"},
-    {"pause.settings", "Settings"},
-};
-
-const char* Text(std::string_view key) {
-    for (const PanelText& t : TEXTS) {
-        if (t.key == key) return t.english;
-    }
-    return "";
-}
-
-}  // namespace
-
 GameObjects::PausePanel& BuildPausePanel(engine::Scene& scene, engine::Transform& canvas, Game& game) {
     GameObject& root = FullScreen(scene, "Pause", canvas);
     auto& pause = root.AddComponent<GameObjects::PausePanel>();
@@ -56,20 +31,20 @@ GameObjects::PausePanel& BuildPausePanel(engine::Scene& scene, engine::Transform
     blocker.pressedTint = engine::Color::White();
 
     GameObject& card = Card(scene, panel.transform(), lay::PAUSE_CARD);
-    Label(scene, "Title", card.transform(), lay::PAUSE_TITLE, Text("pause.title"), lay::PAUSE_TITLE_FONT_SIZE,
-          pal::UI_ACCENT);
-    Label(scene, "Hint", card.transform(), lay::PAUSE_HINT, Text("pause.hint"), lay::PAUSE_HINT_FONT_SIZE,
-          pal::UI_HINT, false);
+    Label(scene, "Title", card.transform(), lay::PAUSE_TITLE, "", lay::PAUSE_TITLE_FONT_SIZE, pal::UI_ACCENT)
+        .SetKey("pausePanel.title");
+    Label(scene, "Hint", card.transform(), lay::PAUSE_HINT, "", lay::PAUSE_HINT_FONT_SIZE, pal::UI_HINT, false)
+        .SetKey("pausePanel.hint");
 
     engine::Ref<GameObjects::PausePanel> pauseRef(pause);
     engine::Button& resume =
-        TextButton(scene, card.transform(), lay::PAUSE_RESUME_BUTTON, Text("pause.resume"), pal::UI_BUTTON);
+        TextButton(scene, card.transform(), lay::PAUSE_RESUME_BUTTON, "Resume", "pausePanel.resume", pal::UI_BUTTON);
     resume.gameObject().AddComponent<GameObjects::ScalingButton>();
     resume.AddListener([pauseRef] {
         if (pauseRef) pauseRef->OnClickResume();
     });
     engine::Button& settings =
-        TextButton(scene, card.transform(), lay::PAUSE_SETTINGS_BUTTON, Text("pause.settings"), pal::UI_INK);
+        TextButton(scene, card.transform(), lay::PAUSE_SETTINGS_BUTTON, "Settings", "pausePanel.settings", pal::UI_INK);
     settings.AddListener([pauseRef] {
         if (pauseRef) pauseRef->OnClickSettings();
     });
