@@ -42,13 +42,75 @@ bool ParseViewport(std::string_view text, float& out) {
     return true;
 }
 
+bool ParseAxis(std::string_view text, float& out) {
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    if (value < -1.0 || value > 1.0) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+// A pointer event goes through the script player, so that it lands in pixels as a script's does.
+std::function<void(engine::Input&)> PointerEvent(const engine::InputScriptEvent& event) {
+    return [event](engine::Input& input) {
+        engine::InputScriptPlayer player({event});
+        player.Apply(input, std::numeric_limits<double>::infinity());
+    };
+}
+
 }  // namespace
 
 void ControlSession::ApplyPending(engine::Input& input) {
-    if (_pending.empty()) return;
-    engine::InputScriptPlayer player(std::move(_pending));
-    player.Apply(input, std::numeric_limits<double>::infinity());
+    // Taken first: an event applied here cannot queue more, but the list must be empty afterwards
+    // whatever an event does.
+    std::vector<std::function<void(engine::Input&)>> pending = std::move(_pending);
     _pending.clear();
+    for (const auto& apply : pending) apply(input);
+}
+
+std::string ControlSession::Key(std::string_view edge, std::string_view name) {
+    const std::optional<engine::Key> key = engine::KeyNamed(name);
+    if ((edge != "down" && edge != "up") || !key) {
+        return Error("key needs down or up and a key (left right up down w a s d escape), not " +
+                     engine::QuoteForMessage(edge) + " " + engine::QuoteForMessage(name));
+    }
+    const bool down = edge == "down";
+    _pending.push_back([down, k = *key](engine::Input& input) {
+        if (down) input.KeyDown(k);
+        else input.KeyUp(k);
+    });
+    return OK;
+}
+
+std::string ControlSession::Pad(std::string_view what, const std::vector<std::string_view>& words) {
+    if ((what == "connect" || what == "disconnect") && words.size() == 2) {
+        const bool connected = what == "connect";
+        _pending.push_back([connected](engine::Input& input) { input.SetGamepadConnected(connected); });
+        return OK;
+    }
+    if ((what == "down" || what == "up") && words.size() == 3) {
+        const std::optional<engine::GamepadButton> button = engine::GamepadButtonNamed(words[2]);
+        if (!button) return Error("pad " + std::string(what) + " needs a button (start south), not " +
+                                  engine::QuoteForMessage(words[2]));
+        const bool down = what == "down";
+        _pending.push_back([down, b = *button](engine::Input& input) {
+            if (down) input.GamepadButtonDown(b);
+            else input.GamepadButtonUp(b);
+        });
+        return OK;
+    }
+    return Error("pad needs connect, disconnect, down NAME or up NAME");
+}
+
+std::string ControlSession::Stick(std::string_view x, std::string_view y) {
+    engine::Vector2 raw{};
+    if (!ParseAxis(x, raw.x) || !ParseAxis(y, raw.y)) {
+        return Error("stick needs X and Y from -1 to 1, not " + engine::QuoteForMessage(x) + " " +
+                     engine::QuoteForMessage(y));
+    }
+    _pending.push_back([raw](engine::Input& input) { input.SetGamepadStick(raw); });
+    return OK;
 }
 
 std::string ControlSession::Step(std::string_view argument) {
@@ -81,13 +143,19 @@ bool ControlSession::Handle(std::string_view line, std::string& answer) {
                            engine::QuoteForMessage(words[1]) + " " + engine::QuoteForMessage(words[2]));
             return true;
         }
-        _pending.push_back(event);
+        _pending.push_back(PointerEvent(event));
         answer = OK;
     } else if (command == "up" && arguments == 0) {
         engine::InputScriptEvent event;
         event.action = engine::ScriptAction::Up;
-        _pending.push_back(event);
+        _pending.push_back(PointerEvent(event));
         answer = OK;
+    } else if (command == "key" && arguments == 2) {
+        answer = Key(words[1], words[2]);
+    } else if (command == "pad" && arguments >= 1) {
+        answer = Pad(words[1], words);
+    } else if (command == "stick" && arguments == 2) {
+        answer = Stick(words[1], words[2]);
     } else if (command == "step" && arguments == 1) {
         answer = Step(words[1]);
     } else if (command == "state" && arguments == 0) {
@@ -105,7 +173,8 @@ bool ControlSession::Handle(std::string_view line, std::string& answer) {
         return false;
     } else {
         answer = Error("unknown command " + engine::QuoteForMessage(line) +
-                       " (down X Y, move X Y, up, step N, state, screenshot FILE, quit)");
+                       " (down X Y, move X Y, up, key down|up NAME, pad connect|disconnect|down NAME|up NAME, "
+                       "stick X Y, step N, state, screenshot FILE, quit)");
     }
     return true;
 }

@@ -4,6 +4,10 @@
 // decide, and drag, by pointer input alone. Commands:
 //   down X Y | move X Y | up   a pointer event, X and Y in viewport units (0..1, origin bottom left),
 //                              applied at the start of the next frame
+//   key down|up NAME           a key (left right up down w a s d escape), applied like the pointer
+//   pad connect|disconnect     plugs a gamepad in or out
+//   pad down|up NAME           a gamepad button (start south)
+//   stick X Y                  the gamepad's left stick, -1..1 each (x right, y up), dead zone applied
 //   step N                     N frames of the fixed frame time; answers the game time reached
 //   state                      the state document on one line
 //   screenshot FILE            offscreen only: a PNG of the last frame
@@ -38,8 +42,8 @@ public:
 
     ControlSession(engine::Scene& scene, Frame frame) : _scene(scene), _frame(std::move(frame)) {}
 
-    // The pointer events received since the last frame, for the host to apply after the input's
-    // frame has begun and before the scene's frame.
+    // The pointer, key and pad events received since the last frame, in the order they came, for
+    // the host to apply after the input's frame has begun and before the scene's frame.
     void ApplyPending(engine::Input& input);
 
     // Answers `line` with one line of JSON (no newline). False when the session ends with it.
@@ -52,10 +56,13 @@ public:
 
 private:
     std::string Step(std::string_view argument);
+    std::string Key(std::string_view edge, std::string_view name);
+    std::string Pad(std::string_view what, const std::vector<std::string_view>& words);
+    std::string Stick(std::string_view x, std::string_view y);
 
     engine::Scene& _scene;
     Frame _frame;
-    std::vector<engine::InputScriptEvent> _pending;
+    std::vector<std::function<void(engine::Input&)>> _pending;
     bool _ended = false;  // the host stopped: frames no longer run
 };
 

@@ -25,8 +25,15 @@
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
+#include "game_objects/hud/pause_panel.h"
 #include "game_objects/make_pizza/make_pizza.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game_objects/player/human_animation.h"
+#include "game_objects/player/joystick.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
 #include "game_objects/shop/pizzas_shop_customers.h"
@@ -200,6 +207,39 @@ nlohmann::ordered_json WindowState(const engine::Letterbox& layout) {
             {"bars", layout.HasBars()}};
 }
 
+// Which device steers, whether a pad is plugged in and whether the on-screen joystick shows.
+nlohmann::ordered_json InputState(engine::Scene& scene, const engine::Input& input) {
+    const auto* joystick = scene.FindObjectOfType<GameObjects::Joystick>();
+    const engine::Gamepad& pad = input.GetGamepad();
+    return {{"device", engine::NameOf(input.ActiveDevice())},
+            {"gamepadConnected", pad.Connected()},
+            {"joystickVisible", joystick && joystick->IsVisible() && joystick->gameObject().ActiveInHierarchy()},
+            {"rumbleEnabled", pad.RumbleEnabled()},
+            {"rumbles", pad.RumbleCount()}};
+}
+
+// The middle of a shown screen element in viewport units; null when it is hidden.
+nlohmann::ordered_json ViewportOfElement(engine::Scene& scene, engine::GameObject* element) {
+    auto* ui = scene.GetSystem<engine::UiSystem>();
+    if (!ui || !element || !element->ActiveInHierarchy()) return nullptr;
+    const auto* rect = element->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = element->GetComponentInParent<engine::Canvas>();
+    if (!rect || !canvas) return nullptr;
+    const engine::Vector2 centre = ui->RectOf(*rect).Center();
+    const engine::Vector2 size = canvas->Size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return nullptr;
+    return nlohmann::ordered_json::array(
+        {engine::ShortestJsonNumber(centre.x / size.x), engine::ShortestJsonNumber(centre.y / size.y)});
+}
+
+// The pause panel's buttons while it is open, so that a program can resume by pointer input alone.
+nlohmann::ordered_json PauseState(engine::Scene& scene, GameObjects::PausePanel& pause) {
+    const auto at = [&scene](const auto& button) {
+        return ViewportOfElement(scene, button ? &button->gameObject() : nullptr);
+    };
+    return {{"open", pause.IsOpen()}, {"resume", at(pause.resumeButton)}, {"settings", at(pause.settingsButton)}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
@@ -222,7 +262,11 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["panels"] = {{"makePizza", open(game->makePizzaPanel)},
                           {"gameStart", open(game->gameStartPanel)},
                           {"gameClear", open(game->gameClearPanel)}};
+        auto* pause = scene.FindObjectOfType<GameObjects::PausePanel>();
+        dump["panels"]["pause"] = pause && pause->IsOpen();
+        if (pause) dump["pause"] = PauseState(scene, *pause);
     }
+    if (const auto* input = scene.GetSystem<engine::Input>()) dump["input"] = InputState(scene, *input);
     if (auto* rig = scene.GetSystem<engine::CameraRig>()) {
         const engine::CameraView view = rig->LiveView();
         dump["camera"] = {{"position", ToJson(view.position)},

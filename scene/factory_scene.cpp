@@ -13,6 +13,7 @@
 #include "scene/build/kitchen.h"
 #include "scene/build/navigation.h"
 #include "scene/build/panels.h"
+#include "scene/build/pause.h"
 #include "scene/build/player.h"
 #include "scene/build/shop.h"
 #include "scene/build/ui_elements.h"
@@ -75,6 +76,7 @@ void BuildFactoryScene(engine::Scene& scene) {
     build::BuildPanels(scene, canvas, game, texts, MasterData::TotalStageCount());
     build::ConnectKitchenToPanel(kitchen, game);
     build::BuildTutorial(scene);
+    build::BuildPausePanel(scene, canvas, game);
 }
 
 }  // namespace scene

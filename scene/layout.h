@@ -291,6 +291,17 @@ constexpr float CLEAR_STAMP_TILT = -8.0f;
 constexpr float CLEAR_STAMP_CORNER_RADIUS = 40.0f;
 constexpr float CLEAR_STAMP_FONT_SIZE = 110.0f;
 
+// The pause panel: a card hung from above the middle, its title, a hint and the buttons stacked
+// from its top; the card grows downward by one row when the Settings button shows.
+constexpr UiPlace PAUSE_CARD{TOP, {820, 620}, {0, -560}};
+constexpr UiPlace PAUSE_TITLE{TOP, {760, 150}, {0, -70}};
+constexpr float PAUSE_TITLE_FONT_SIZE = 110.0f;
+constexpr UiPlace PAUSE_HINT{TOP, {760, 80}, {0, -220}};
+constexpr float PAUSE_HINT_FONT_SIZE = 40.0f;
+constexpr UiPlace PAUSE_RESUME_BUTTON{TOP, {620, 170}, {0, -340}};
+constexpr UiPlace PAUSE_SETTINGS_BUTTON{TOP, {620, 170}, {0, -550}};
+constexpr float PAUSE_SETTINGS_ROW_HEIGHT = 210.0f;
+
 constexpr UiPlace KITCHEN_BANNER{TOP, {900, 220}, {0, -120}};
 constexpr engine::Vector2 KITCHEN_BANNER_TITLE_SIZE{860, 200};
 constexpr float KITCHEN_BANNER_FONT_SIZE = 84.0f;

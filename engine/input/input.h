@@ -4,13 +4,27 @@
 // A press that the UI takes (see SetPressFilter) is invisible to game code for its whole length,
 // so a press on a button never starts a joystick drag.
 #include <functional>
+#include <optional>
+#include <string_view>
 
+#include "engine/input/gamepad.h"
 #include "engine/math/vector.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys the game answers: arrows and WASD steer, Escape pauses.
+enum class Key { Left, Right, Up, Down, A, D, W, S, Escape, COUNT };
+
+// What steered last: the on-screen joystick shows only while the pointer does.
+enum class InputDevice { Pointer, Keyboard, Gamepad };
+const char* NameOf(InputDevice device);
+// Lower-case names for tools: "left", "right", "up", "down", "a", "d", "w", "s", "escape"; and the
+// pad's "start" and "south". Nullopt for any other name.
+std::optional<Key> KeyNamed(std::string_view name);
+std::optional<GamepadButton> GamepadButtonNamed(std::string_view name);
 
 struct Touch {
     int fingerId = 0;
@@ -40,6 +54,30 @@ public:
     // for the game and never reaches the press filter.
     void SetOverlayFilter(std::function<bool(Vector2 pixels)> filter);
 
+    // Keys: a repeated down of a held key is no new press. ReleaseDevices lets go of every key and
+    // the pad's buttons, for a window that lost focus: their releases go to another program.
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    void ReleaseDevices();
+    // The pad's stick and buttons; a push past the dead zone or a button makes the pad the device
+    // that steers. A disconnect hands steering back to the pointer.
+    void SetGamepadConnected(bool connected);
+    void SetGamepadStick(Vector2 raw);
+    void GamepadButtonDown(GamepadButton button);
+    void GamepadButtonUp(GamepadButton button);
+    Gamepad& GetGamepad() { return _gamepad; }
+    const Gamepad& GetGamepad() const { return _gamepad; }
+
+    // --- game side: keys, the pad and which of them steers ---
+    bool GetKey(Key key) const;
+    bool GetKeyDown(Key key) const;
+    InputDevice ActiveDevice() const { return _device; }
+    // The keys' or the stick's push while one of them is the active device: x right, y up, length
+    // 0..1 (1 is a full push; two arrow keys make a full diagonal). Zero while the pointer steers.
+    Vector2 DeviceSteering() const;
+    // Escape or the pad's start button went down this frame.
+    bool PausePressed() const;
+
     // --- game side (button 0 only: on a touch screen it is the first touch) ---
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButton(int button) const;
@@ -61,7 +99,9 @@ public:
     bool PressTakenByUi() const;
 
 private:
+    static constexpr int KEYS = static_cast<int>(Key::COUNT);
     bool GameSeesPress() const { return !_pressTaken; }
+    Vector2 KeySteering() const;
 
     std::function<bool(Vector2)> _pressFilter;
     std::function<bool(Vector2)> _overlayFilter;
@@ -76,6 +116,10 @@ private:
     bool _up = false;
     bool _pressTaken = false;  // the current (or just released) press belongs to the UI
     bool _multiTouch = false;
+    bool _keyHeld[KEYS] = {};
+    bool _keyDown[KEYS] = {};
+    Gamepad _gamepad;
+    InputDevice _device = InputDevice::Pointer;
 };
 
 }  // namespace engine

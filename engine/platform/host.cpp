@@ -27,6 +27,8 @@ struct Host::Platform {
     Scene* scene = nullptr;
     bool minimised = false;
     bool videoStarted = false;  // this host holds one start of SDL's video
+    SdlGamepads gamepads;
+    bool gamepadsStarted = false;  // this host holds one start of SDL's game controllers
 };
 
 namespace {
@@ -87,6 +89,10 @@ Host::~Host() {
         if (auto* rs = _platform->scene->GetSystem<RenderSystem>()) rs->SetRenderer(nullptr);
     }
     _imgui.reset();
+    if (_platform->gamepadsStarted) {
+        _platform->gamepads.Close(nullptr);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     _platform->egl.Destroy();
     if (_platform->glContext) SDL_GL_DeleteContext(_platform->glContext);
     if (_platform->window) SDL_DestroyWindow(_platform->window);
@@ -143,6 +149,12 @@ bool Host::InitWindow() {
     auto renderer = std::make_unique<GlRenderer>(GlRenderer::Output::Window);
     if (!renderer->Ok()) return false;
     _pendingRenderer = std::move(renderer);
+    // Pads are a window's: offscreen and headless runs take their input from scripts and tools.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        _platform->gamepadsStarted = true;
+    } else {
+        log::Warning("game controllers are not available: {}", SDL_GetError());
+    }
     _imgui = std::make_unique<ImGuiLayer>(_platform->window, _platform->glContext);
     if (!_imgui->Ok()) {
         log::Warning("the development overlay could not start");
@@ -228,36 +240,47 @@ void Host::SetWindowSize(int width, int height) {
     SDL_SetWindowSize(_platform->window, size.width, size.height);
 }
 
+void Host::SetApplicationPaused(Scene& scene, bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    // Key releases made while another window has the focus never reach this one. The pointer is
+    // left alone: SDL captures the mouse while a button is held and delivers its release, and a
+    // release made up here would click the button under it.
+    if (auto* input = scene.GetSystem<Input>(); input && paused) input->ReleaseDevices();
+    if (auto* audio = scene.GetSystem<AudioSystem>()) audio->SetPaused(paused);
+    scene.ApplicationPause(paused);
+}
+
+void Host::HandleEvent(Scene& scene, const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        _quit = true;
+        return;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED: _platform->minimised = true; SetApplicationPaused(scene, true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: SetApplicationPaused(scene, true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED: _platform->minimised = false; SetApplicationPaused(scene, false); break;
+            // At once, not at the next frame: a press queued behind the resize maps through the new layout.
+            case SDL_WINDOWEVENT_SIZE_CHANGED: ApplySize(scene); break;
+            default: break;
+        }
+        return;
+    }
+    Input* input = scene.GetSystem<Input>();
+    if (input && _platform->gamepadsStarted && _platform->gamepads.Apply(event, *input)) return;
+    if (_imgui && _imgui->ProcessEvent(event)) return;
+    if (input) ApplySdlEvent(event, *input, _layout);
+}
+
 void Host::PollEvents(Scene& scene) {
     if (!_platform->window) return;
-    Input* input = scene.GetSystem<Input>();
-    auto pause = [&](bool paused) {
-        if (paused == _paused) return;
-        _paused = paused;
-        if (auto* audio = scene.GetSystem<AudioSystem>()) audio->SetPaused(paused);
-        scene.ApplicationPause(paused);
-    };
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            _quit = true;
-            continue;
-        }
-        if (event.type == SDL_WINDOWEVENT) {
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
-                case SDL_WINDOWEVENT_MINIMIZED: _platform->minimised = true; pause(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED: _platform->minimised = false; pause(false); break;
-                // At once, not at the next frame: a press queued behind the resize maps through the new layout.
-                case SDL_WINDOWEVENT_SIZE_CHANGED: ApplySize(scene); break;
-                default: break;
-            }
-            continue;
-        }
-        if (_imgui && _imgui->ProcessEvent(event)) continue;
-        if (input) ApplySdlEvent(event, *input, _layout);
+    while (SDL_PollEvent(&event)) HandleEvent(scene, event);
+    if (auto* input = scene.GetSystem<Input>(); input && _platform->gamepadsStarted) {
+        _platform->gamepads.PlayRumble(*input);
     }
 }
 
@@ -286,6 +309,12 @@ bool Host::Step(Scene& scene) {
         dt = static_cast<float>(static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));
         _lastCounter = now;
         dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (a dragged window) must not jump the game
+    }
+    // A paused application still draws (a window behind another is shown again when uncovered)
+    // but no time passes for the game, scaled or not.
+    if (_paused) {
+        dt = 0.0f;
+        SDL_Delay(16);  // nothing moves; don't spin
     }
     if (_options.beforeFrame) _options.beforeFrame(scene.GetTime().unscaledTime);
 

@@ -15,6 +15,8 @@
 #include "engine/render/letterbox.h"
 #include "engine/scene/scene.h"
 
+union SDL_Event;
+
 namespace engine {
 
 class ImGuiLayer;
@@ -68,6 +70,12 @@ public:
     // Runs one frame (events, script, scene frame, present). False once the run should stop.
     bool Step(Scene& scene);
     void Quit() { _quit = true; }
+    // One platform event, as the window's loop hands each on: focus and minimise pause and resume
+    // the application, controllers come and go, the rest goes to the input. Tests inject here.
+    void HandleEvent(Scene& scene, const SDL_Event& event);
+    // Lost focus or minimised: the scene was told (ApplicationPause) and its frames stand still
+    // (they still draw, with no time passing) until the window comes back.
+    bool ApplicationPaused() const { return _paused; }
 
     const HostOptions& Options() const { return _options; }
     int FramesRun() const { return _frames; }
@@ -92,6 +100,7 @@ private:
     void SeedRandom(Scene& scene) const;
     bool InitOffscreen();
     void PollEvents(Scene& scene);
+    void SetApplicationPaused(Scene& scene, bool paused);
     void ApplySize(Scene& scene);
     bool LimitReached(const Scene& scene) const;
 

@@ -36,14 +36,21 @@ engine::Vector2 PlayerMove::DragPosition() const {
 }
 
 engine::Vector3 PlayerMove::MoveVectorOf(engine::Vector2 drag) const {
-    if (!_dragging || !IsMovementEnabled()) return {};
+    if (!IsMovementEnabled() || drag.Magnitude() <= 0.0f) return {};
     const float angle = engine::Vector2::SignedAngle({0.0f, 1.0f}, drag);
     const engine::Vector3 direction = engine::Quaternion::AngleAxis(angle, engine::Vector3::Down()) * _forward;
     const float factor = maxSwipeDistance > 0.0f ? std::min(1.0f, drag.Magnitude() / maxSwipeDistance) : 1.0f;
     return direction * (factor * speed);
 }
 
+bool PlayerMove::DeviceSteers() const { return _input && _input->ActiveDevice() != engine::InputDevice::Pointer; }
+
 engine::Vector3 PlayerMove::GetMoveVector() const {
+    // Keys and the stick stand for a drag of their push's length: a full push is a full drag, so
+    // every device walks at the same speeds. The pointer's drag is sampled at the fixed step, the
+    // devices' push is read as it is now; both change only between frames.
+    if (DeviceSteers()) return MoveVectorOf(_input->DeviceSteering() * maxSwipeDistance);
+    if (!_dragging) return {};
     return MoveVectorOf(_mousePosition - _dragStartMousePosition);
 }
 
@@ -62,15 +69,14 @@ void PlayerMove::Update() {
             joystick->SetOuterPosition(input->MouseViewportPosition());
         }
     }
-    if (input->GetMouseButton(0) && joystick) joystick->SetVisible(IsMovementEnabled());
-    if (input->GetMouseButtonUp(0)) {
-        _dragging = false;
-        if (joystick) joystick->SetVisible(false);
-    }
+    if (input->GetMouseButtonUp(0)) _dragging = false;
     if (joystick) {
+        // The ring belongs to the finger: while keys or a stick steer it would show a drag that
+        // is not there; it comes back with the next drag.
+        joystick->SetVisible(_dragging && !DeviceSteers() && IsMovementEnabled());
         // The knob follows the finger on every rendered frame; the walk samples it at the fixed step.
         const engine::Vector2 drag = (_dragging ? DragPosition() : _mousePosition) - _dragStartMousePosition;
-        const float fraction = speed > 0.0f ? MoveVectorOf(drag).Magnitude() / speed : 0.0f;
+        const float fraction = speed > 0.0f && _dragging ? MoveVectorOf(drag).Magnitude() / speed : 0.0f;
         joystick->SetInnerPosition(drag.Normalized() * fraction);
     }
 }

@@ -2,6 +2,8 @@
 // Turns a drag anywhere on the screen into the character's velocity: the drag direction, seen from
 // the main camera, at a speed that grows with the drag length up to full speed. Drags are measured
 // in screen heights on both axes, so the walk and the knob follow the finger on any screen shape.
+// Arrow keys, WASD and a gamepad's stick steer through the same drag: their push (0..1) is a drag of
+// that fraction of the full-speed length, so every device walks the same way at the same speeds.
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -23,7 +25,7 @@ public:
     float maxSwipeDistance = 0.12f;  // viewport units at which full speed is reached
     engine::Ref<Joystick> joystick;
 
-    // The wished velocity; zero when not dragging or when movement is not allowed.
+    // The wished velocity; zero when nothing steers or when movement is not allowed.
     engine::Vector3 GetMoveVector() const;
     engine::Vector3 GetVelocity() const;
     void SetSpeed(float value) { speed = value; }
@@ -36,6 +38,8 @@ public:
     void ReleaseMovement();
     bool IsMovementEnabled() const { return _movementHolds == 0; }
     bool IsDragging() const { return _dragging; }
+    // Keys or a stick steer now, not the pointer.
+    bool DeviceSteers() const;
 
 protected:
     void Start() override;

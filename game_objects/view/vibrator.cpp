@@ -1,5 +1,6 @@
 #include "game_objects/view/vibrator.h"
 
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 
 namespace GameObjects {
@@ -14,6 +15,7 @@ void Vibrator::OnEnable() {
                           .Append(tweens.LocalMove(t, _initialPosition + u * (distance * 0.5f), half).SetEase(engine::Ease::InOutSine))
                           .Append(tweens.LocalMove(t, _initialPosition - u * (distance * 0.5f), half).SetEase(engine::Ease::InOutSine))
                           .SetLoops(engine::INFINITE_LOOPS, engine::LoopType::Restart);
+    if (auto* input = scene().GetSystem<engine::Input>()) input->GetGamepad().Rumble(RUMBLE_STRENGTH, RUMBLE_SECONDS);
 }
 
 void Vibrator::OnDisable() {

@@ -1,6 +1,6 @@
 #pragma once
 // Shakes its object while enabled: a quick swing along one horizontal direction, back to rest when
-// disabled.
+// disabled. Each start of the shaking rumbles a connected gamepad briefly (when rumble is on).
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween_manager.h"
@@ -13,6 +13,8 @@ public:
 
     float interval = 0.1f;   // one full swing, there and back
     float distance = 0.04f;  // total travel end to end
+    static constexpr float RUMBLE_STRENGTH = 0.4f;
+    static constexpr float RUMBLE_SECONDS = 0.15f;
 
 protected:
     void Awake() override { _initialPosition = transform().LocalPosition(); }

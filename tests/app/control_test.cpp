@@ -93,6 +93,40 @@ TEST_F(Control, EndOfInputEndsTheSessionAndSaves) {
     EXPECT_TRUE(prefs.contains("PermanentStore"));
 }
 
+TEST_F(Control, KeysAndThePadSteerAndPauseAndTheStateShowsWhich) {
+    const Session s = Play("headless",
+                           "step 120\ndown 0.5 0.5\nstep 1\nup\nstep 60\n"  // past the start panel
+                           "key down up\nstep 30\nstate\n"                      // 7: keys steer
+                           "key up up\nkey down escape\nstep 1\nkey up escape\nstep 1\nstate\n"  // 13: paused
+                           "key down escape\nstep 1\nkey up escape\n"
+                           "pad connect\nstick 0 -1\nstep 30\nstate\n"          // 20: the pad steers
+                           "pad disconnect\nstep 1\nstate\n"                    // 23: unplugged
+                           "key sideways up\nkey down F1\npad down select\npad wiggle\nstick 2 0\nstick 0\nquit\n");
+    ASSERT_EQ(s.status, 0) << s.log;
+    ASSERT_EQ(s.answers.size(), 31u) << s.log;
+
+    const nlohmann::json& walking = s.answers[7];
+    EXPECT_EQ(walking["input"]["device"], "keyboard");
+    EXPECT_EQ(walking["input"]["joystickVisible"], false);
+    const auto& velocity = walking["player"]["velocity"];
+    EXPECT_GT(std::abs(velocity[0].get<double>()) + std::abs(velocity[2].get<double>()), 1.0) << "the key walks";
+
+    const nlohmann::json& paused = s.answers[13];
+    EXPECT_EQ(paused["panels"]["pause"], true);
+    ASSERT_TRUE(paused["pause"]["resume"].is_array()) << paused["pause"];
+    for (const auto& v : paused["pause"]["resume"]) EXPECT_TRUE(v.get<double>() > 0.0 && v.get<double>() < 1.0);
+    EXPECT_TRUE(paused["pause"]["settings"].is_null()) << "nothing opens the settings in this build's wiring";
+
+    const nlohmann::json& stick = s.answers[20];
+    EXPECT_EQ(stick["panels"]["pause"], false);
+    EXPECT_EQ(stick["input"]["device"], "gamepad");
+    EXPECT_EQ(stick["input"]["gamepadConnected"], true);
+    EXPECT_EQ(s.answers[23]["input"]["device"], "pointer");
+    EXPECT_EQ(s.answers[23]["input"]["gamepadConnected"], false);
+
+    for (size_t i = 24; i < 30; ++i) EXPECT_TRUE(s.answers[i].contains("error")) << i << " " << s.answers[i];
+}
+
 // Draws with the GL driver, so it carries the rendering label (see tests/CMakeLists.txt).
 using ControlOffscreen = Control;
 

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/render/recording_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
@@ -220,6 +221,28 @@ TEST_F(VibratorTest, ZeroDistanceStaysStill) {
         AdvanceFrames(1);
         EXPECT_EQ(v.transform().LocalPosition(), rest);
     }
+}
+
+TEST_F(VibratorTest, EachStartOfTheShakingRumblesAConnectedPadOnceWhileRumbleIsOn) {
+    engine::Input& input = scene.AddSystem<engine::Input>();
+    engine::Gamepad& pad = input.GetGamepad();
+    auto& v = Make(0.04f);
+    EXPECT_FALSE(pad.TakeRumble()) << "no pad is connected";
+
+    input.SetGamepadConnected(true);
+    v.SetEnabled(false);
+    v.SetEnabled(true);
+    const auto request = pad.TakeRumble();
+    ASSERT_TRUE(request);
+    EXPECT_GT(request->strength, 0.0f);
+    EXPECT_LE(request->seconds, 0.5f) << "a brief rumble, not one for as long as it shakes";
+    AdvanceSeconds(1.0);
+    EXPECT_FALSE(pad.TakeRumble()) << "the swings that follow do not rumble again";
+
+    pad.SetRumbleEnabled(false);
+    v.SetEnabled(false);
+    v.SetEnabled(true);
+    EXPECT_FALSE(pad.TakeRumble()) << "switched off";
 }
 
 }  // namespace

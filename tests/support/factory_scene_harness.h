@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -178,6 +179,14 @@ public:
     void Release() {
         _input->BeginFrame();
         _input->PointerUp();
+        _scene->Frame(_frameTime);
+        ++_frameCount;
+    }
+    // One frame with `events` applied to the input first, as the host applies a frame's events:
+    // keys, the gamepad, anything the input takes.
+    void FrameWith(const std::function<void(engine::Input&)>& events) {
+        _input->BeginFrame();
+        events(*_input);
         _scene->Frame(_frameTime);
         ++_frameCount;
     }

@@ -1,0 +1,67 @@
+#include "game_objects/hud/pause_panel.h"
+
+#include "engine/audio/audio.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game_objects/player/player_move.h"
+
+namespace GameObjects {
+
+void PausePanel::Start() {
+    _input = scene().GetSystem<engine::Input>();
+    if (panel && !_open) panel->SetActive(false);
+}
+
+void PausePanel::Open() {
+    if (_open) return;
+    _open = true;
+    _resumeTimeScale = time().timeScale;
+    scene().SetTimeScale(0.0f);
+    if (playerMove) {
+        playerMove->HoldMovement();
+        _holding = true;
+    }
+    if (panel) panel->SetActive(true);
+    const bool settings = static_cast<bool>(onSettings);
+    if (settingsButton) settingsButton->gameObject().SetActive(settings);
+    if (card) card->sizeDelta.y = cardHeight + (settings ? settingsRowHeight : 0.0f);
+    engine::Audio::Play("panel_open");
+}
+
+void PausePanel::Close() {
+    if (!_open) return;
+    _open = false;
+    scene().SetTimeScale(_resumeTimeScale);
+    if (_holding) {
+        _holding = false;
+        if (playerMove) playerMove->ReleaseMovement();
+    }
+    if (panel) panel->SetActive(false);
+}
+
+void PausePanel::OnClickSettings() {
+    if (onSettings) onSettings();
+}
+
+void PausePanel::Update() {
+    if (_open) {
+        // Another switch of the time scale (the development menu closing) must not run the game
+        // under the panel.
+        if (time().timeScale != 0.0f) scene().SetTimeScale(0.0f);
+    }
+    if (!_input || !_input->PausePressed()) return;
+    if (_open) Close();
+    else if (!canOpen || canOpen()) Open();
+}
+
+void PausePanel::OnDisable() {
+    if (!_open) return;
+    _open = false;
+    scene().SetTimeScale(_resumeTimeScale);
+    if (_holding && playerMove) playerMove->ReleaseMovement();
+    _holding = false;
+}
+
+}  // namespace GameObjects
