@@ -261,7 +261,9 @@ constexpr UiPlace PANEL_BUTTON{BOTTOM, {620, 170}, {0, 330}};
 
 // The stage title: one name and line per stage, stacked over the goal rows.
 constexpr UiPlace STAGE_CARD{TOP, {800, 300}, {0, -40}};
-constexpr UiPlace STAGE_CARD_NAME{TOP, {800, 130}, {0, 0}};
+// Tall enough for Japanese: Noto Sans CJK's line is about a quarter taller than DejaVu's at the same
+// size; the centre stays where English has it.
+constexpr UiPlace STAGE_CARD_NAME{TOP, {800, 140}, {0, 5}};
 constexpr float STAGE_CARD_NAME_FONT_SIZE = 96.0f;
 constexpr UiPlace STAGE_CARD_LINE{TOP, {760, 150}, {0, -130}};
 constexpr float STAGE_CARD_LINE_FONT_SIZE = 42.0f;
