@@ -19,6 +19,7 @@
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
 #include "support/factory_scene_fixture.h"
+#include "support/label_fit.h"
 
 namespace {
 
@@ -39,19 +40,6 @@ protected:
         }
         if (!t || !t->gameObject().GetComponent<engine::Text>()) return std::string("<no ") + path + ">";
         return t->gameObject().GetComponent<engine::Text>()->text;
-    }
-
-    // Every label of the scene that holds a key, shown or not.
-    std::vector<engine::Text*> KeyedLabels() {
-        std::vector<engine::Text*> labels;
-        for (engine::GameObject* root : GetScene().Roots()) {
-            std::vector<engine::Text*> texts;
-            root->GetComponentsInChildren(texts, true);
-            for (engine::Text* text : texts) {
-                if (!text->Key().empty()) labels.push_back(text);
-            }
-        }
-        return labels;
     }
 };
 
@@ -95,31 +83,13 @@ TEST_F(LanguageScene, SwitchingTheLanguageRelabelsTheOpenStartPanelOnTheNextFram
 TEST_F(LanguageScene, EveryKeyedLabelFitsItsRectInEveryLanguage) {
     LoadAtStage(1);
     engine::UiSystem& ui = *GetScene().GetSystem<engine::UiSystem>();
-    const std::vector<engine::Text*> labels = KeyedLabels();
-    ASSERT_GT(labels.size(), 20u) << "the panels, the kitchen and every stage's card";
     for (const std::string_view language : Strings::Languages()) {
         Strings::SetLanguage(language);
         ASSERT_EQ(ui.Fonts().FamilyOf(language) == engine::FontCache::JAPANESE, language == Strings::JAPANESE)
             << "the Japanese face is installed (fonts-noto-cjk)";
-        for (engine::Text* label : labels) {
-            label->RefreshKey();
-            const auto* rect = label->gameObject().GetComponent<engine::RectTransform>();
-            ASSERT_NE(rect, nullptr) << label->Key();
-            const engine::UiRect area = ui.RectOf(*rect);
-            // Measured at one pixel per canvas unit: widths and heights come out in canvas units.
-            const engine::Text::Layout& layout = label->LayoutFor(ui.Fonts(), area.Width(), 1.0f);
-            float widest = 0.0f;
-            for (const float width : layout.lineWidths) widest = std::max(widest, width);
-            const std::string where = std::string(language) + " " + label->Key() + " \"" + label->text + "\"";
-            EXPECT_LE(widest, area.Width() * 1.01f) << where << " is wider than its rect";
-            EXPECT_LE(layout.height, area.Height() * 1.01f)
-                << where << " takes " << layout.lineWidths.size() << " lines, taller than its rect";
-            for (const engine::Text::PlacedGlyph& glyph : layout.glyphs) {
-                if (glyph.codepoint == ' ' || glyph.codepoint == '\n') continue;
-                EXPECT_TRUE(ui.Fonts().GetGlyph(layout.family, label->bold, layout.pixelSize, glyph.codepoint).provided)
-                    << where << ": no glyph for U+" << std::hex << glyph.codepoint;
-            }
-        }
+        const testing_support::LabelFit fit = testing_support::MeasureKeyedLabels(GetScene());
+        EXPECT_GT(fit.measured, 20u) << "the panels, the kitchen and every stage's card";
+        for (const std::string& fault : fit.faults) ADD_FAILURE() << fault;
     }
 }
 

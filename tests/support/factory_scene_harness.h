@@ -18,6 +18,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -43,6 +44,7 @@ public:
     explicit FactorySceneHarness(float frameTime = FRAME, const std::filesystem::path& resources = ShippedResources())
         : _frameTime(frameTime) {
         engine::Resources::SetRoot(resources);
+        LoadStrings();
         engine::PlayerPrefs::Open(_data.Str());
         scene::AddHeadlessSystems(*_scene);
         _input = _scene->GetSystem<engine::Input>();
@@ -52,6 +54,7 @@ public:
     // offscreen run draws it. Check Drawing(): a machine without EGL gets no context.
     explicit FactorySceneHarness(Offscreen) : _frameTime(FRAME) {
         engine::Resources::SetRoot(ShippedResources());
+        LoadStrings();
         engine::PlayerPrefs::Open(_data.Str());
         scene::AddGameSystems(*_scene);
         engine::HostOptions options;
@@ -61,6 +64,11 @@ public:
         _input = _scene->GetSystem<engine::Input>();
     }
     bool Drawing() const { return _drawing; }
+    // The content's texts, as the game reads them at start; content without a table keeps the one in
+    // use. The language stays as it is.
+    static void LoadStrings() {
+        if (engine::Resources::Find(engine::Strings::RESOURCE)) engine::Strings::Load();
+    }
     ~FactorySceneHarness() {
         _scene.reset();
         _host.reset();
