@@ -30,7 +30,8 @@ const std::vector<std::string>& ShippedKeys() {
         Resources::SetRoot(std::filesystem::path(CRUSTLINE_SOURCE_DIR) / "resources");
         Strings::Load();
         std::vector<std::string> out;
-        for (const auto& [key, texts] : Resources::LoadJson(Strings::RESOURCE)["strings"].items()) out.push_back(key);
+        const nlohmann::json table = Resources::LoadJson(Strings::RESOURCE);
+        for (const auto& [key, texts] : table["strings"].items()) out.push_back(key);
         Resources::SetRoot(Resources::DefaultRoot());
         return out;
     }();

@@ -7,6 +7,7 @@
 // chosen family lacks is taken from the Latin one.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,7 +104,8 @@ private:
     bool Allocate(int width, int height, int& x, int& y);
     void GrowOrReset();
 
-    std::vector<Face> _faces;
+    // A deque: a face's address stays put while others open, so a glyph may look at two faces at once.
+    std::deque<Face> _faces;
     std::unordered_map<uint64_t, Glyph> _glyphs;
     std::vector<uint8_t> _atlas;
     int _atlasSize = 0;

@@ -120,6 +120,16 @@ TEST(FontFallback, AMissingJapaneseFaceIsLoggedAndItsLanguageUsesDejaVu) {
     EXPECT_GT(fonts.FontMetrics(FontCache::JAPANESE, false, 48).lineSkip, 0);
 }
 
+TEST(FontFallback, ACharacterNeitherFaceHasIsLookedUpInBothAndDrawsNothing) {
+    // The first look at a size opens the Japanese face, then the Latin one beside it: the Japanese
+    // face must still be readable after the second one opened (the sanitizer run checks).
+    FontCache fonts;
+    const FontCache::Glyph& pizza = fonts.GetGlyph(FontCache::JAPANESE, false, 37, 0x1F355);
+    EXPECT_FALSE(pizza.provided);
+    EXPECT_EQ(pizza.family, FontCache::JAPANESE);
+    EXPECT_TRUE(fonts.GetGlyph(FontCache::JAPANESE, false, 37, 0x65E5).provided);
+}
+
 TEST(FontFallback, WithoutTheLatinFaceTextIsEmptyNotACrash) {
     FontCache::Families families = FontCache::SHIPPED_FAMILIES;
     families[FontCache::LATIN] = {"/nonexistent/DejaVuSans.ttf", "/nonexistent/DejaVuSans-Bold.ttf", 0};
