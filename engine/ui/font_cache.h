@@ -96,9 +96,11 @@ private:
         int family = 0;
         bool bold = false;
         int pixelSize = 0;
-        TTF_Font* font = nullptr;
+        TTF_Font* font = nullptr;  // shared by every size of the family and weight: use through Sized
         Metrics metrics;
     };
+    // The face's font set to the face's size, or null.
+    TTF_Font* Sized(const Face& face);
     Face* GetFace(int family, bool bold, int pixelSize);
     void EnsureAtlas();
     bool Allocate(int width, int height, int& x, int& y);
@@ -114,6 +116,8 @@ private:
     bool _dirty = false;
     bool _available = false;
     Families _families;
+    std::array<std::array<TTF_Font*, 2>, FAMILY_COUNT> _shared{};  // by family, then regular and bold
+    std::array<std::array<int, 2>, FAMILY_COUNT> _sharedSize{};     // the size each is set to now
     std::array<bool, FAMILY_COUNT> _familyUsable{};
     bool _ttfStarted = false;
     Renderer* _textureOwner = nullptr;
