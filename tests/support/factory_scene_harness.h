@@ -70,8 +70,10 @@ public:
         if (engine::Resources::Find(engine::Strings::RESOURCE)) engine::Strings::Load();
     }
     ~FactorySceneHarness() {
-        _scene.reset();
+        // The host first, as a run ends: it hands the scene a null renderer while the GL context is
+        // still current, and it reads the scene to do so.
         _host.reset();
+        _scene.reset();
         engine::PlayerPrefs::Close();
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
     }
@@ -287,7 +289,7 @@ private:
     float _frameTime = FRAME;
     int _frameCount = 0;
     std::unique_ptr<engine::Scene> _scene = std::make_unique<engine::Scene>();
-    std::unique_ptr<engine::Host> _host;  // offscreen only; destroyed after the scene
+    std::unique_ptr<engine::Host> _host;  // offscreen only; destroyed before the scene
     bool _drawing = false;
     engine::Input* _input = nullptr;
 };
