@@ -261,7 +261,9 @@ constexpr UiPlace PANEL_BUTTON{BOTTOM, {620, 170}, {0, 330}};
 
 // The stage title: one name and line per stage, stacked over the goal rows.
 constexpr UiPlace STAGE_CARD{TOP, {800, 300}, {0, -40}};
-constexpr UiPlace STAGE_CARD_NAME{TOP, {800, 130}, {0, 0}};
+// Tall enough for Japanese: Noto Sans CJK's line is about a quarter taller than DejaVu's at the same
+// size; the centre stays where English has it.
+constexpr UiPlace STAGE_CARD_NAME{TOP, {800, 140}, {0, 5}};
 constexpr float STAGE_CARD_NAME_FONT_SIZE = 96.0f;
 constexpr UiPlace STAGE_CARD_LINE{TOP, {760, 150}, {0, -130}};
 constexpr float STAGE_CARD_LINE_FONT_SIZE = 42.0f;
@@ -295,7 +297,7 @@ constexpr float CLEAR_STAMP_FONT_SIZE = 110.0f;
 // from its top; the card grows downward by one row when the Settings button shows.
 constexpr UiPlace PAUSE_CARD{TOP, {820, 620}, {0, -560}};
 constexpr UiPlace PAUSE_TITLE{TOP, {760, 150}, {0, -70}};
-constexpr float PAUSE_TITLE_FONT_SIZE = 110.0f;
+constexpr float PAUSE_TITLE_FONT_SIZE = 100.0f;  // Japanese lines run taller than the English
 constexpr UiPlace PAUSE_HINT{TOP, {760, 80}, {0, -220}};
 constexpr float PAUSE_HINT_FONT_SIZE = 40.0f;
 constexpr UiPlace PAUSE_RESUME_BUTTON{TOP, {620, 170}, {0, -340}};

@@ -81,8 +81,10 @@ int FontCache::FamilyOf(std::string_view language) const {
 }
 
 FontCache::~FontCache() {
-    for (Face& face : _faces) {
-        if (face.font) TTF_CloseFont(face.font);
+    for (auto& weights : _shared) {
+        for (TTF_Font* font : weights) {
+            if (font) TTF_CloseFont(font);
+        }
     }
     if (_ttfStarted) TTF_Quit();
 }
@@ -103,19 +105,44 @@ FontCache::Face* FontCache::GetFace(int family, bool bold, int pixelSize) {
     face.family = family;
     face.bold = bold;
     face.pixelSize = pixelSize;
-    face.font = TTF_OpenFontIndex(bold ? files.bold : files.regular, pixelSize, files.faceIndex);
+    // One open font per family and weight, sized on use: a CJK face holds tables for tens of
+    // thousands of glyphs, and a font opened for every size the UI uses held them once per size.
+    TTF_Font*& shared = _shared[static_cast<size_t>(family)][bold ? 1 : 0];
+    if (!shared) {
+        shared = TTF_OpenFontIndex(bold ? files.bold : files.regular, pixelSize, files.faceIndex);
+        if (shared) {
+            TTF_SetFontHinting(shared, TTF_HINTING_LIGHT);
+            TTF_SetFontKerning(shared, 1);
+            _sharedSize[static_cast<size_t>(family)][bold ? 1 : 0] = pixelSize;
+        }
+    }
+    face.font = shared;
     if (!face.font) {
         log::Warning("text: cannot open font {} at {} px: {}", bold ? files.bold : files.regular, pixelSize,
                      TTF_GetError());
+    } else if (TTF_Font* sized = Sized(face)) {
+        face.metrics.ascent = TTF_FontAscent(sized);
+        face.metrics.descent = TTF_FontDescent(sized);
+        face.metrics.lineSkip = TTF_FontLineSkip(sized);
     } else {
-        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
-        TTF_SetFontKerning(face.font, 1);
-        face.metrics.ascent = TTF_FontAscent(face.font);
-        face.metrics.descent = TTF_FontDescent(face.font);
-        face.metrics.lineSkip = TTF_FontLineSkip(face.font);
+        face.font = nullptr;
     }
     _faces.push_back(face);
     return _faces.back().font ? &_faces.back() : nullptr;
+}
+
+TTF_Font* FontCache::Sized(const Face& face) {
+    if (!face.font) return nullptr;
+    int& size = _sharedSize[static_cast<size_t>(face.family)][face.bold ? 1 : 0];
+    if (size != face.pixelSize) {
+        if (TTF_SetFontSize(face.font, face.pixelSize) != 0) {
+            log::Warning("text: cannot size the font to {} px: {}", face.pixelSize, TTF_GetError());
+            size = 0;
+            return nullptr;
+        }
+        size = face.pixelSize;
+    }
+    return face.font;
 }
 
 const FontCache::Metrics& FontCache::FontMetrics(int family, bool bold, int pixelSize) {
@@ -128,17 +155,18 @@ FontCache::Glyph& FontCache::GetGlyph(int family, bool bold, int pixelSize, uint
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
     Face* face = GetFace(family, bold, pixelSize);
     if (!face) return _noGlyph;
-    if (TTF_GlyphIsProvided32(face->font, codepoint) == 0 && face->family != LATIN) {
+    if (TTF_GlyphIsProvided32(Sized(*face), codepoint) == 0 && face->family != LATIN) {
         // Signs the Japanese face lacks (arrows, some symbols) are DejaVu's.
-        if (Face* latin = GetFace(LATIN, bold, pixelSize); latin && TTF_GlyphIsProvided32(latin->font, codepoint)) {
+        if (Face* latin = GetFace(LATIN, bold, pixelSize); latin && TTF_GlyphIsProvided32(Sized(*latin), codepoint)) {
             face = latin;
         }
     }
     Glyph glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     glyph.family = face->family;
-    glyph.provided = TTF_GlyphIsProvided32(face->font, codepoint) != 0;
-    if (TTF_GlyphMetrics32(face->font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    TTF_Font* font = Sized(*face);
+    glyph.provided = font && TTF_GlyphIsProvided32(font, codepoint) != 0;
+    if (font && TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0) {
         glyph.advance = static_cast<float>(advance);
     }
     glyph.atlasGeneration = 0;
@@ -149,7 +177,8 @@ float FontCache::Kerning(int family, bool bold, int pixelSize, uint32_t previous
     if (previous == 0) return 0.0f;
     Face* face = GetFace(family, bold, pixelSize);
     if (!face) return 0.0f;
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face->font, previous, codepoint));
+    TTF_Font* font = Sized(*face);
+    return font ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint)) : 0.0f;
 }
 
 bool FontCache::Allocate(int width, int height, int& x, int& y) {
@@ -202,7 +231,9 @@ bool FontCache::EnsureRasterised(Glyph& glyph, bool bold, int pixelSize, uint32_
     glyph.atlasGeneration = _generation;
     glyph.hasInk = false;
 
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face->font, codepoint, SDL_Color{255, 255, 255, 255});
+    TTF_Font* font = Sized(*face);
+    if (!font) return false;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
     if (!rendered) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
@@ -248,7 +279,7 @@ bool FontCache::EnsureRasterised(Glyph& glyph, bool bold, int pixelSize, uint32_
     // SDL_ttf puts the ascent line on the surface's first row and starts the pen at the left
     // edge, moved right by any overhang of the glyph to the left of the pen.
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(face->font, codepoint, &minx, &maxx, &miny, &maxy, &advance);
+    TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance);
     glyph.left = std::min(0, minx) + x0;
     // Measured from the baseline in the glyph's own face, so a sign taken from the Latin family sits
     // on the same baseline as the Japanese around it.

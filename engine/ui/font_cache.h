@@ -7,6 +7,7 @@
 // chosen family lacks is taken from the Latin one.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -95,15 +96,18 @@ private:
         int family = 0;
         bool bold = false;
         int pixelSize = 0;
-        TTF_Font* font = nullptr;
+        TTF_Font* font = nullptr;  // shared by every size of the family and weight: use through Sized
         Metrics metrics;
     };
+    // The face's font set to the face's size, or null.
+    TTF_Font* Sized(const Face& face);
     Face* GetFace(int family, bool bold, int pixelSize);
     void EnsureAtlas();
     bool Allocate(int width, int height, int& x, int& y);
     void GrowOrReset();
 
-    std::vector<Face> _faces;
+    // A deque: a face's address stays put while others open, so a glyph may look at two faces at once.
+    std::deque<Face> _faces;
     std::unordered_map<uint64_t, Glyph> _glyphs;
     std::vector<uint8_t> _atlas;
     int _atlasSize = 0;
@@ -112,6 +116,8 @@ private:
     bool _dirty = false;
     bool _available = false;
     Families _families;
+    std::array<std::array<TTF_Font*, 2>, FAMILY_COUNT> _shared{};  // by family, then regular and bold
+    std::array<std::array<int, 2>, FAMILY_COUNT> _sharedSize{};     // the size each is set to now
     std::array<bool, FAMILY_COUNT> _familyUsable{};
     bool _ttfStarted = false;
     Renderer* _textureOwner = nullptr;

@@ -1,6 +1,6 @@
 #include "game_objects/hud/contribution_required_count.h"
 
-#include "engine/platform/number_format.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 
@@ -26,7 +26,7 @@ void ContributionRequiredCount::Show(ItemType itemType, int count) {
         if (pizza >= 0 && pizza < static_cast<int>(iconsPizza.size()))
             SetActive(iconsPizza[static_cast<size_t>(pizza)], true);
     }
-    if (countText) countText->SetText(engine::NumberFormat::Grouped(count));
+    if (countText) countText->SetText(engine::Strings::GroupNumber(count));
 }
 
 void ContributionRequiredCount::Hide() {

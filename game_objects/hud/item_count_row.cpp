@@ -1,6 +1,6 @@
 #include "game_objects/hud/item_count_row.h"
 
-#include "engine/platform/number_format.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 
@@ -58,7 +58,7 @@ void ItemCountRow::Show(ItemType itemType, int count) {
 }
 
 void ItemCountRow::ShowAsFraction(ItemType itemType, int numerator, int denominator) {
-    ShowText(itemType, engine::NumberFormat::Grouped(numerator) + "/" + engine::NumberFormat::Grouped(denominator));
+    ShowText(itemType, engine::Strings::GroupNumber(numerator) + "/" + engine::Strings::GroupNumber(denominator));
 }
 
 void ItemCountRow::Hide() {

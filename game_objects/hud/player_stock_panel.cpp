@@ -1,6 +1,6 @@
 #include "game_objects/hud/player_stock_panel.h"
 
-#include "engine/platform/number_format.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 
@@ -25,7 +25,7 @@ void ShowOnly(const std::vector<engine::Ref<engine::GameObject>>& containers, co
 }
 
 void Write(const engine::Ref<engine::Text>& label, int32_t count) {
-    if (label) label->SetText(engine::NumberFormat::Grouped(count));
+    if (label) label->SetText(engine::Strings::GroupNumber(count));
 }
 
 void WriteListed(const std::vector<engine::Ref<engine::Text>>& labels, const std::vector<int>& indices,

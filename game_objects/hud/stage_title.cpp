@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/number_format.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 
@@ -26,7 +26,7 @@ void StageTitle::SetSalesGoals(const std::vector<std::pair<int, int>>& salesGoal
         if (pizza < 0) continue;  // a gap slot has no frame to show
         const auto p = static_cast<size_t>(pizza);
         if (p < salesGoalFrames.size() && salesGoalFrames[p]) salesGoalFrames[p]->SetActive(true);
-        if (p < salesGoalTexts.size() && salesGoalTexts[p]) salesGoalTexts[p]->SetText(engine::NumberFormat::Grouped(count));
+        if (p < salesGoalTexts.size() && salesGoalTexts[p]) salesGoalTexts[p]->SetText(engine::Strings::GroupNumber(count));
         if (p < salesGoalNames.size() && salesGoalNames[p]) {
             if (p < names.size()) {
                 salesGoalNames[p]->SetKey(names[p], p < nameArgs.size() ? nameArgs[p] : std::vector<std::string>{});

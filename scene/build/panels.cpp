@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/item_type.h"
-#include "engine/platform/number_format.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -72,7 +72,7 @@ GameObjects::StageTitle& BuildStageTitle(Scene& scene, Transform& card, const St
         title.stageNames.emplace_back(name);
     }
     BuildGoalRow(scene, "Flour Goal", title.stageNames.front()->transform(), lay::FLOUR_GOAL_ROW, {"stageTitle.flour", {}},
-                 engine::NumberFormat::Grouped(Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1));
+                 engine::Strings::GroupNumber(Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1));
     GameObject& header = Element(scene, "Sales Goal Header", root.transform(), lay::SALES_GOAL_HEADER);
     Label(scene, "Text", header.transform(), {lay::CENTRE, lay::SALES_GOAL_HEADER.size, {}}, "",
           lay::SALES_GOAL_HEADER_FONT_SIZE, pal::UI_INK)

@@ -24,6 +24,9 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.inputScript, "in.txt");
     EXPECT_TRUE(o.mute);
     EXPECT_FALSE(std::get<Options>(ParseCommandLine({"--headless"})).mute);
+    EXPECT_EQ(std::get<Options>(ParseCommandLine({"--language", "ja"})).language, "ja");
+    EXPECT_EQ(std::get<Options>(ParseCommandLine({"--language=en"})).language, "en");
+    EXPECT_EQ(std::get<Options>(ParseCommandLine({"--headless"})).language, "") << "the system's";
 }
 
 struct BadCase {
@@ -50,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seconds", "nan"}, "nan"}, BadCase{{"--frames", "99999999999"}, "99999999999"},
                       BadCase{{"--headless=yes"}, "--headless"}, BadCase{{"--mute=1"}, "--mute"}, BadCase{{"headless"}, "headless"},
                       BadCase{{"--control"}, "--headless or --offscreen"},
+                      BadCase{{"--language", "jp"}, "'jp'"}, BadCase{{"--language"}, "--language"},
                       BadCase{{"--headless", "--control", "--frames", "10"}, "--frames"},
                       BadCase{{"--offscreen", "--control", "--input-script", "x"}, "--input-script"},
                       BadCase{{"--window-size", "800"}, "800"}, BadCase{{"--window-size", "0x600"}, "0x600"},
@@ -68,7 +72,8 @@ TEST(CommandLine, HelpDescribesEveryOption) {
     const std::string help = app::HelpText();
     for (const char* option :
          {"--headless", "--offscreen", "--frames", "--seconds", "--data-dir", "--resources", "--dump-state",
-          "--screenshot", "--input-script", "--control", "--mute", "--test-scene", "--window-size", "--help"}) {
+          "--screenshot", "--input-script", "--control", "--mute", "--language", "--test-scene", "--window-size",
+          "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(std::get<Options>(ParseCommandLine({"-h"})).help);

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/game_process.h"
 #include "support/temp_dir.h"
@@ -165,6 +168,87 @@ TEST_F(GameRun, BadStageCardStopsStartUpNamingItsRowAndField) {
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find("TextAssets/StageCards: row 3 (stageNumber 3): line is missing"), std::string::npos) << r.out;
     EXPECT_EQ(ReadFile(data.Path() / "prefs.json"), before) << "nothing saved over the progress";
+}
+
+struct BadStringsCase {
+    const char* name;
+    const char* key;
+    nlohmann::json entry;  // null: the key is removed
+    const char* mentions;
+};
+
+class BadStringsTable : public GameRun, public ::testing::WithParamInterface<BadStringsCase> {};
+
+TEST_P(BadStringsTable, StopsStartUpNamingTheFileAndTheKey) {
+    const BadStringsCase& c = GetParam();
+    WriteSave({{"stageIndex", 1}, {"stageIsInitialized", true}});
+    const std::string before = ReadFile(data.Path() / "prefs.json");
+    const fs::path resources = data.Path() / "content";
+    fs::copy(fs::path(CRUSTLINE_SOURCE_DIR) / "resources", resources, fs::copy_options::recursive);
+    const fs::path table = resources / "Strings/strings.json";
+    if (c.entry.is_string()) {
+        std::ofstream(table) << c.entry.get<std::string>();
+    } else {
+        auto doc = nlohmann::json::parse(ReadFile(table));
+        doc["strings"][c.key] = c.entry;
+        std::ofstream(table) << doc.dump();
+    }
+
+    const RunResult r = RunGame(Args("--seconds 1 --resources " + resources.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("Strings/strings"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+    EXPECT_EQ(ReadFile(data.Path() / "prefs.json"), before) << "nothing saved over the progress";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadStringsTable,
+    ::testing::Values(
+        BadStringsCase{"without_japanese", "startPanel.tapToStart", {{"en", "Tap to start"}},
+                       "key \"startPanel.tapToStart\": ja is missing"},
+        BadStringsCase{"placeholders_differ", "balloon.level", {{"en", "LEVEL{}"}, {"ja", "レベル"}},
+                       "key \"balloon.level\": the placeholders of ja"},
+        BadStringsCase{"not_json", "", "{\"strings\": {", "not valid JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameRun, TheStateDocumentNamesTheLanguageAndTheShownTexts) {
+    for (const char* language : {"en", "ja"}) {
+        const fs::path dump = data.Path() / (std::string(language) + ".json");
+        const RunResult r = RunGame(Args(std::string("--frames 30 --language ") + language + " --dump-state " + dump.string()));
+        ASSERT_EQ(r.status, 0) << r.out;
+        const auto state = nlohmann::json::parse(ReadFile(dump));
+        EXPECT_EQ(state["language"], language);
+        std::string tap;
+        for (const auto& shown : state["texts"]) {
+            if (shown["key"] == "startPanel.tapToStart") tap = shown["text"];
+        }
+        EXPECT_EQ(tap, std::string(language) == "ja" ? "タップでスタート" : "Tap to start") << state["texts"].dump();
+    }
+}
+
+TEST_F(GameRun, WithoutALanguageOptionTheSystemLocaleDecides) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"LANGUAGE", "LC_ALL"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    unsetenv("LANGUAGE");
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const fs::path dump = data.Path() / "system.json";
+    const RunResult r = RunGame(Args("--frames 2 --dump-state " + dump.string()));
+    for (const Saved& s : saved) {
+        if (s.value) {
+            setenv(s.name, s.value->c_str(), 1);
+        } else {
+            unsetenv(s.name);
+        }
+    }
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dump))["language"], "ja");
 }
 
 struct RefusedCase {

@@ -3,7 +3,9 @@
 
 #include "engine/ui/button.h"
 #include "publishing/house_ad_provider.h"
+#include "engine/resources/strings.h"
 #include "publishing_fixture.h"
+#include "support/label_fit.h"
 
 namespace publishing_tests {
 namespace {
@@ -136,6 +138,35 @@ TEST_F(HouseAds, TheFirstLoadsCanBeMadeToFail) {
     AdvanceSeconds(2.0 + 0.6);
     EXPECT_EQ(Interstitial().State(), vp::AdState::Loaded);
     EXPECT_EQ(Interstitial().RetryAttempt(), 0);
+}
+
+TEST_F(HouseAds, EveryTextFitsItsPlaceInEveryLanguageAndTheCountdownFollowsTheLanguage) {
+    struct EnglishAfterwards {
+        ~EnglishAfterwards() { engine::Strings::SetLanguage(engine::Strings::ENGLISH); }
+    } englishAfterwards;
+    settings.adTimer.autoPlay = false;
+    Load();
+    AdvanceSeconds(1.0);
+    ASSERT_TRUE(vp::VandrelPublishing::IsRewardedAdReady());
+    vp::VandrelPublishing::ShowRewardedAd();
+    AdvanceFrames(2);
+    engine::GameObject* countdown = Find("Countdown");
+    ASSERT_NE(countdown, nullptr);
+    const engine::Text& text = *countdown->GetComponent<engine::Text>();
+    EXPECT_EQ(text.text, "Reward in 5 s");
+    for (const std::string_view language : engine::Strings::Languages()) {
+        engine::Strings::SetLanguage(language);
+        const testing_support::LabelFit fit = testing_support::MeasureKeyedLabels(scene);
+        EXPECT_GE(fit.measured, 8u) << "badges, titles, body, buttons, countdown, banner";
+        for (const std::string& fault : fit.faults) ADD_FAILURE() << fault;
+    }
+    AdvanceFrames(1);
+    EXPECT_EQ(text.text, "あと5秒でごほうび");
+    AdvanceSeconds(5.0);
+    EXPECT_EQ(text.text, "ごほうびゲット！");
+    engine::Strings::SetLanguage(engine::Strings::ENGLISH);
+    AdvanceFrames(1);
+    EXPECT_EQ(text.text, "Reward earned!");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/item_type.h"
 #include "core/master_data.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/strings.h"
 
 namespace {
 
@@ -53,6 +54,29 @@ TEST(StageTitleTexts, StagesAndPizzasWithoutARowGetPlainNames) {
     EXPECT_EQ(texts.CardOfStage(9), (StageCard{"Stage 10", ""})) << "past the last card";
     EXPECT_EQ(texts.PizzaName(2), "Margherita");
     EXPECT_EQ(texts.PizzaName(0), "Pizza 1");
+}
+
+TEST(StageTitleTexts, TextsByLanguageFollowTheLanguageAndOneTextServesEvery) {
+    StageTitleTexts texts;
+    texts.LoadStageCards(R"({"payload": [
+        {"stageNumber": 1, "name": {"en": "First", "ja": "はじめ"}, "line": {"en": "Go.", "ja": ""}},
+        {"stageNumber": 2, "name": "Zwei", "line": ""}]})");
+    texts.LoadPizzaNames(R"({"payload": [{"pizzaNumber": 1, "name": {"en": "Plain", "ja": "プレーン"}}]})");
+    texts.DefineStrings();
+    EXPECT_EQ(texts.CardOfStage(0), (StageCard{"First", "Go."}));
+    EXPECT_EQ(texts.CardNameKey(0).key, "stageCard.1.name");
+    EXPECT_EQ(texts.CardLineKey(1).key, "") << "no line in any language";
+    EXPECT_EQ(texts.CardNameKey(2).key, "stageTitle.defaultName");
+    EXPECT_EQ(texts.CardNameKey(2).args, (std::vector<std::string>{"3"}));
+    engine::Strings::SetLanguage(engine::Strings::JAPANESE);
+    EXPECT_EQ(texts.CardOfStage(0), (StageCard{"はじめ", ""}));
+    EXPECT_EQ(texts.CardOfStage(1), (StageCard{"Zwei", ""}));
+    EXPECT_EQ(texts.CardOfStage(2), (StageCard{"ステージ3", ""}));
+    EXPECT_EQ(texts.PizzaName(0), "プレーン");
+    EXPECT_EQ(texts.PizzaName(1), "ピザ2");
+    EXPECT_EQ(engine::Strings::Get(texts.PizzaNameKey(0).key), "プレーン");
+    EXPECT_EQ(engine::Strings::Get(texts.CardLineKey(0).key), "") << "an empty Japanese line";
+    engine::Strings::SetLanguage(engine::Strings::ENGLISH);
 }
 
 struct BadDocument {
@@ -112,6 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "row 1 (stageNumber 1): name must be text, not 5"},
         BadDocument{"line_missing", true, R"({"payload": [{"stageNumber": 2, "name": "A", "lines": "B"}]})",
                     "row 1 (stageNumber 2): line is missing"},
+        BadDocument{"japanese_missing", true,
+                    R"({"payload": [{"stageNumber": 1, "name": {"en": "A"}, "line": "B"}]})",
+                    "row 1 (stageNumber 1): name.ja is missing"},
+        BadDocument{"japanese_empty", false, R"({"payload": [{"pizzaNumber": 1, "name": {"en": "A", "ja": ""}}]})",
+                    "row 1 (pizzaNumber 1): name.ja is empty"},
+        BadDocument{"unknown_language", true,
+                    R"({"payload": [{"stageNumber": 1, "name": "A", "line": {"en": "B", "ja": "C", "de": "D"}}]})",
+                    "row 1 (stageNumber 1): line has an unknown language \"de\""},
+        BadDocument{"translation_not_text", false,
+                    R"({"payload": [{"pizzaNumber": 1, "name": {"en": "A", "ja": 3}}]})",
+                    "row 1 (pizzaNumber 1): name.ja must be text, not 3"},
         BadDocument{"given_twice", false,
                     R"({"payload": [{"pizzaNumber": 2, "name": "A"}, {"pizzaNumber": 2, "name": "B"}]})",
                     "row 2 (pizzaNumber 2): pizzaNumber 2 is given twice"}),

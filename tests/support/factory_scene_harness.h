@@ -19,6 +19,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -44,6 +45,7 @@ public:
     explicit FactorySceneHarness(float frameTime = FRAME, const std::filesystem::path& resources = ShippedResources())
         : _frameTime(frameTime) {
         engine::Resources::SetRoot(resources);
+        LoadStrings();
         engine::PlayerPrefs::Open(_data.Str());
         scene::AddHeadlessSystems(*_scene);
         _input = _scene->GetSystem<engine::Input>();
@@ -53,6 +55,7 @@ public:
     // offscreen run draws it. Check Drawing(): a machine without EGL gets no context.
     explicit FactorySceneHarness(Offscreen) : _frameTime(FRAME) {
         engine::Resources::SetRoot(ShippedResources());
+        LoadStrings();
         engine::PlayerPrefs::Open(_data.Str());
         scene::AddGameSystems(*_scene);
         engine::HostOptions options;
@@ -62,9 +65,16 @@ public:
         _input = _scene->GetSystem<engine::Input>();
     }
     bool Drawing() const { return _drawing; }
+    // The content's texts, as the game reads them at start; content without a table keeps the one in
+    // use. The language stays as it is.
+    static void LoadStrings() {
+        if (engine::Resources::Find(engine::Strings::RESOURCE)) engine::Strings::Load();
+    }
     ~FactorySceneHarness() {
-        _scene.reset();
+        // The host first, as a run ends: it hands the scene a null renderer while the GL context is
+        // still current, and it reads the scene to do so.
         _host.reset();
+        _scene.reset();
         engine::PlayerPrefs::Close();
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
     }
@@ -288,7 +298,7 @@ private:
     float _frameTime = FRAME;
     int _frameCount = 0;
     std::unique_ptr<engine::Scene> _scene = std::make_unique<engine::Scene>();
-    std::unique_ptr<engine::Host> _host;  // offscreen only; destroyed after the scene
+    std::unique_ptr<engine::Host> _host;  // offscreen only; destroyed before the scene
     bool _drawing = false;
     engine::Input* _input = nullptr;
 };
