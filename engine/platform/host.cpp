@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -59,9 +61,33 @@ uint64_t ClockSeed() {
     return z ^ (z >> 31u);
 }
 
+// Shrinks a remembered size that no longer fits the display (a smaller monitor now) to the largest
+// that does, keeping its shape, so the window never opens with its title bar off screen.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    if (width <= usable.w && height <= usable.h) return;
+    const double scale = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+    width = std::max(1, static_cast<int>(std::floor(width * scale)));
+    height = std::max(1, static_cast<int>(std::floor(height * scale)));
+}
+
 }  // namespace
 
-Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::make_unique<Platform>()) {}
+Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::make_unique<Platform>()) {
+    SetFrameRateCap(_options.frameRateCap);
+}
+
+void Host::SetFrameRateCap(int framesPerSecond) {
+    _options.frameRateCap = framesPerSecond;
+    _pacer.SetCap(_options.mode == HostMode::Window ? framesPerSecond : 0);
+}
+
+bool Host::WindowSize(int& width, int& height) const {
+    if (!_platform->window) return false;
+    SDL_GetWindowSize(_platform->window, &width, &height);
+    return true;
+}
 
 Host::~Host() {
     // The GL renderer lives in the scene's render system but needs the context that dies here:
@@ -101,8 +127,11 @@ bool Host::InitWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffer
+    int width = std::max(1, _options.width);
+    int height = std::max(1, _options.height);
+    FitToDisplay(width, height);
     _platform->window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         _options.width, _options.height,
+                                         width, height,
                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_platform->window) {
         log::Error("cannot open a window: {}", SDL_GetError());
@@ -245,6 +274,11 @@ bool Host::Step(Scene& scene) {
     ApplySize(scene);
 
     float dt = _options.fixedFrameTime;
+    if (_pacer.Cap() > 0) {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double wait = _pacer.Wait(static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
     if (_options.mode == HostMode::Window && !_options.fixedFrameTimeInWindow) {
         const uint64_t now = SDL_GetPerformanceCounter();
         dt = static_cast<float>(static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/frame_pacer.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -23,13 +24,16 @@ enum class HostMode { Window, Offscreen, Headless };
 
 struct HostOptions {
     HostMode mode = HostMode::Window;
-    int width = 540;   // window size in points; offscreen size in pixels
+    int width = 540;   // window size in points (shrunk to fit the display); offscreen size in pixels
     int height = 960;
     int frames = 0;       // stop after this many frames; 0: no limit
     double seconds = 0;   // stop after this much unscaled time; 0: no limit
     float fixedFrameTime = 1.0f / 60.0f;  // offscreen and headless
     bool fixedFrameTimeInWindow = false;  // a window measures real time unless asked not to
     bool vsync = false;                   // adaptive vsync when the driver has it
+    // Frames a second a window runs at most; 0: no cap. Offscreen and headless runs, whose time
+    // is a fixed step and not the clock, ignore it.
+    int frameRateCap = 0;
     std::string screenshotPath;           // a PNG of the last frame, when set
     std::string title = "Crustline";
     // Opens the audio device (an AudioSystem in the scene) in window and offscreen runs; a headless
@@ -67,6 +71,12 @@ public:
     void Quit() { _quit = true; }
 
     const HostOptions& Options() const { return _options; }
+    // The player's cap, applied from the next frame; see HostOptions::frameRateCap.
+    void SetFrameRateCap(int framesPerSecond);
+    // The cap the frames are held to now: 0 outside a window, whatever was asked for.
+    int AppliedFrameRateCap() const { return _pacer.Cap(); }
+    // The window's size in points now, for remembering it; false without a window.
+    bool WindowSize(int& width, int& height) const;
     int FramesRun() const { return _frames; }
     int DrawableWidth() const { return _drawableWidth; }
     int DrawableHeight() const { return _drawableHeight; }
@@ -95,6 +105,7 @@ private:
     int _drawableWidth = 0;
     int _drawableHeight = 0;
     uint64_t _lastCounter = 0;
+    FramePacer _pacer;
 };
 
 }  // namespace engine
