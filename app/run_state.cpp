@@ -8,6 +8,9 @@
 #include "engine/platform/json_float.h"
 #include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/game/game.h"
@@ -22,6 +25,7 @@
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
+#include "game_objects/hud/settings_panel.h"
 #include "game_objects/make_pizza/make_pizza.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player.h"
@@ -175,6 +179,33 @@ nlohmann::ordered_json KitchenState(const MakePizza& kitchen, const engine::Came
             {"nextButton", kitchen.NextButtonShown()}};
 }
 
+// The player's settings and their panel: every value, whether the panel is open, and where the gear
+// and (while open) each control are in viewport units, so a program can change them by pointer.
+void DumpSettings(engine::Scene& scene, nlohmann::ordered_json& dump) {
+    // Closed, the panel is inactive, so it is looked for among inactive objects too.
+    std::vector<GameObjects::SettingsPanel*> panels;
+    for (engine::GameObject* root : scene.Roots()) root->GetComponentsInChildren(panels, true);
+    if (panels.empty()) return;
+    const GameObjects::SettingsPanel* panel = panels.front();
+    auto* ui = scene.GetSystem<engine::UiSystem>();
+    const auto viewport = [ui](engine::GameObject& element) -> nlohmann::ordered_json {
+        auto* rect = element.GetComponent<engine::RectTransform>();
+        auto* canvas = element.GetComponentInParent<engine::Canvas>();
+        if (!ui || !rect || !canvas) return nullptr;
+        const engine::Vector2 centre = ui->RectOf(*rect).Center();
+        const engine::Vector2 size = canvas->Size();
+        return {engine::ShortestJsonNumber(centre.x / size.x), engine::ShortestJsonNumber(centre.y / size.y)};
+    };
+    dump["settings"] = panel->settings ? panel->settings->DumpState() : nlohmann::ordered_json(nullptr);
+    if (dump.contains("panels")) dump["panels"]["settings"] = panel->IsOpen();
+    nlohmann::ordered_json controls = nlohmann::ordered_json::object();
+    for (const auto& [name, element] : panel->Controls()) controls[name] = viewport(*element);
+    engine::GameObject* gear = panel->gear.Get();
+    dump["settingsPanel"] = {{"open", panel->IsOpen()},
+                             {"gear", gear && gear->ActiveInHierarchy() ? viewport(*gear) : nullptr},
+                             {"controls", std::move(controls)}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
@@ -209,6 +240,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
+    DumpSettings(scene, dump);
     auto* rig = scene.GetSystem<engine::CameraRig>();
     if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
         dump["makePizza"] = KitchenState(*kitchen, *rig);
