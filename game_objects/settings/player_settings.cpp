@@ -89,10 +89,12 @@ int NearestCap(int cap) {
     return best;
 }
 
-// Volumes move on a grid of steps, so ten taps up from silence reach exactly full volume.
+// Volumes move on a grid of steps, so ten taps up from silence reach exactly full volume. Steps
+// are divided, not multiplied, out: 9 * 0.1f is 0.90000004, where 9 / 10.0f is the float nearest 0.9.
 float Stepped(float volume, int direction) {
-    const float steps = std::round(volume / PlayerSettings::VOLUME_STEP) + static_cast<float>(direction);
-    return std::clamp(steps * PlayerSettings::VOLUME_STEP, 0.0f, 1.0f);
+    const float stepsPerUnit = std::round(1.0f / PlayerSettings::VOLUME_STEP);
+    const float steps = std::round(volume * stepsPerUnit) + static_cast<float>(direction);
+    return std::clamp(steps / stepsPerUnit, 0.0f, 1.0f);
 }
 
 }  // namespace

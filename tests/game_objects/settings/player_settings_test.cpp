@@ -197,7 +197,11 @@ TEST_F(PlayerSettingsTest, VolumeStepsStayOnTheGridAndInRange) {
     EXPECT_FLOAT_EQ(settings.Values().soundVolume, 0.4f);
     for (int i = 0; i < 12; ++i) settings.StepSoundVolume(-1);
     EXPECT_EQ(settings.Values().soundVolume, 0.0f);
-    for (int i = 0; i < 10; ++i) settings.StepSoundVolume(+1);
+    for (int i = 1; i <= 10; ++i) {
+        settings.StepSoundVolume(+1);
+        // The floats a player would write, so the file and the state document show 0.9, not 0.90000004.
+        EXPECT_EQ(settings.Values().soundVolume, static_cast<float>(i) / 10.0f) << "step " << i;
+    }
     EXPECT_EQ(settings.Values().soundVolume, 1.0f) << "ten steps up from silence reach full volume exactly";
 }
 
