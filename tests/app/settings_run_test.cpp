@@ -2,6 +2,7 @@
 // document's positions, kept in settings.json beside the save, read at the next start.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -99,6 +100,37 @@ TEST_F(SettingsRun, MuteSilencesTheRunWithoutRewritingTheStoredChoice) {
     EXPECT_EQ(state["settings"]["mutedForRun"], true);
     EXPECT_EQ(ReadFile(File()), before);
     EXPECT_EQ(DumpAfter("")["settings"]["soundHeard"], true) << "the next run without --mute is heard";
+}
+
+}  // namespace
+
+namespace {
+
+// A real window, through SDL's offscreen video driver (no display server needed): it opens at the
+// remembered size shrunk to fit the driver's display, shape kept, remembers the size it had at quit,
+// and its frames are held to the cap. The suite's name gives it the rendering label: a GL window.
+TEST(SettingsWindowOffscreen, OpensWithinTheDisplayRemembersItsSizeAndAppliesTheCap) {
+    testing_support::TempDir data;
+    std::ofstream(data.Path() / "settings.json") << R"({"windowWidth": 3000, "windowHeight": 6000, "frameRateCap": 120})";
+    const fs::path dump = data.Path() / "state.json";
+    // The GL driver's threads trip LeakSanitizer at exit; leaks are not what this run is about.
+    const std::string env = "SDL_VIDEODRIVER=offscreen DISPLAY=:0 ASAN_OPTIONS=detect_leaks=0 ";
+    const std::string command = env + CRUSTLINE_BINARY + std::string(" --frames 10 --data-dir ") + data.Str() +
+                                " --dump-state " + dump.string() + " > " + (data.Path() / "log.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string log = ReadFile(data.Path() / "log.txt");
+    if (log.find("could not start") != std::string::npos || log.find("playing headless") != std::string::npos) {
+        GTEST_SKIP() << "no GL window from SDL's offscreen driver here: " << log.substr(0, 400);
+    }
+    ASSERT_EQ(status, 0) << log;
+    const nlohmann::json settings = nlohmann::json::parse(ReadFile(dump), nullptr, false)["settings"];
+    EXPECT_EQ(settings["appliedFrameRateCap"], 120) << "a window is held to the cap";
+    const int width = settings["windowWidth"].get<int>();
+    const int height = settings["windowHeight"].get<int>();
+    EXPECT_LT(height, 6000) << "shrunk to the display";
+    EXPECT_NEAR(static_cast<double>(width) / height, 0.5, 0.01) << "its shape kept";
+    const nlohmann::json file = nlohmann::json::parse(ReadFile(data.Path() / "settings.json"), nullptr, false);
+    EXPECT_EQ(file["windowWidth"], width) << "the size at quit is remembered";
 }
 
 }  // namespace
