@@ -25,6 +25,7 @@
 #include "engine/platform/number_format.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "game_objects/game/game.h"
 #include "game_objects/settings/player_settings.h"
@@ -110,6 +111,13 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     }
 
     if (!options.resourcesDir.empty()) engine::Resources::SetRoot(options.resourcesDir);
+    // The texts are content like the master data: a fault stops the game before anything is saved.
+    try {
+        engine::Strings::Load();
+    } catch (const std::exception& e) {
+        err << "crustline: " << e.what() << "\n";
+        return 2;
+    }
     const std::string dataDir =
         options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : options.dataDir;
     try {
@@ -122,7 +130,11 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     // Read before the host and the audio device start, so the first frame and the first sample
     // already follow them. They outlive the scene, whose settings panel changes them.
     GameObjects::PlayerSettings settings;
+    settings.onLanguage = [](const std::string& code) { engine::Strings::SetLanguage(code); };
     settings.Open(dataDir);
+    // --language shows this run in that language; the stored choice stays for the next run, and a
+    // choice made in the panel takes over from here.
+    if (!options.language.empty()) engine::Strings::SetLanguage(options.language);
     // --mute silences this run only; the stored choices stay as the player left them.
     if (options.mute) settings.MuteForRun();
 

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <cassert>
 #include <cmath>
 #include <iterator>
 
 #include "engine/platform/log.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -15,29 +15,6 @@
 namespace GameObjects {
 
 namespace {
-
-// Every text of the panel a player sees, by key. One table, so that moving to the strings table
-// is one line a text.
-struct PlayerText {
-    std::string_view key;
-    std::string_view english;
-};
-constexpr PlayerText TEXTS[] = {
-    {"settings.title", "Settings"},
-    {"settings.sound", "Sound effects"},
-    {"settings.music", "Music"},
-    {"settings.shake", "Shake"},
-    {"settings.language", "Language"},
-    {"settings.frameRate", "Frame rate"},
-    {"settings.rumble", "Gamepad rumble"},
-    {"settings.on", "On"},
-    {"settings.off", "Off"},
-    {"settings.language.en", "English"},
-    {"settings.language.ja", "日本語"},
-    {"settings.language.system", "System"},
-    {"settings.frameRate.none", "No cap"},
-    {"settings.close", "Close"},
-};
 
 // The language choices' keys, in the order of PlayerSettings::LANGUAGES.
 constexpr std::string_view LANGUAGE_KEYS[] = {"settings.language.en", "settings.language.ja",
@@ -49,11 +26,7 @@ static_assert(std::size(LANGUAGE_KEYS) == PlayerSettings::LANGUAGES.size());
 }  // namespace
 
 std::string SettingsPanel::Text(std::string_view key) {
-    for (const PlayerText& row : TEXTS) {
-        if (row.key == key) return std::string(row.english);
-    }
-    assert(false && "a text key of the table");
-    return std::string(key);
+    return engine::Strings::Get(key);
 }
 
 void SettingsPanel::Open() {
@@ -150,7 +123,7 @@ void SettingsPanel::Update() {
 
 void SettingsPanel::ShowSwitch(const Switch& shown, bool on, std::string_view onKey, std::string_view offKey) const {
     if (engine::Image* image = shown.image.Get()) image->color = on ? colors.on : colors.off;
-    if (engine::Text* text = shown.text.Get()) text->SetText(Text(on ? onKey : offKey));
+    if (engine::Text* text = shown.text.Get()) text->SetKey(std::string(on ? onKey : offKey));
 }
 
 void SettingsPanel::ShowVolume(const Volume& shown, bool heard, float level) const {
@@ -177,10 +150,10 @@ void SettingsPanel::Refresh() {
                                                     "settings.language", "settings.frameRate", "settings.rumble"};
     static_assert(std::size(ROW_KEYS) == std::tuple_size_v<decltype(rowNames)>);
     for (size_t i = 0; i < std::size(ROW_KEYS); ++i) {
-        if (engine::Text* name = rowNames[i].Get()) name->SetText(Text(ROW_KEYS[i]));
+        if (engine::Text* name = rowNames[i].Get()) name->SetKey(std::string(ROW_KEYS[i]));
     }
-    if (engine::Text* text = title.Get()) text->SetText(Text("settings.title"));
-    if (engine::Text* text = closeText.Get()) text->SetText(Text("settings.close"));
+    if (engine::Text* text = title.Get()) text->SetKey("settings.title");
+    if (engine::Text* text = closeText.Get()) text->SetKey("settings.close");
 
     ShowVolume(sound, soundHeard, values.soundVolume);
     ShowVolume(music, musicHeard, values.musicVolume);
@@ -195,7 +168,11 @@ void SettingsPanel::Refresh() {
         const Switch& choice = frameRates[i];
         if (engine::Image* image = choice.image.Get()) image->color = values.frameRateCap == cap ? colors.on : colors.off;
         if (engine::Text* text = choice.text.Get()) {
-            text->SetText(cap > 0 ? fmt::format("{}", cap) : Text("settings.frameRate.none"));
+            if (cap > 0) {
+                text->SetText(fmt::format("{}", cap));
+            } else {
+                text->SetKey("settings.frameRate.none");
+            }
         }
     }
     _shown = values;

@@ -90,7 +90,7 @@ public:
     // "close", ...), for the state document. Empty while closed.
     std::vector<std::pair<std::string, engine::GameObject*>> Controls() const;
 
-    // The text a player sees for `key`, in the game's language.
+    // The text a player sees for `key` of the strings table, in the game's language.
     static std::string Text(std::string_view key);
 
 protected:

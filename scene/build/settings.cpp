@@ -164,7 +164,7 @@ SettingsPanel& BuildSettingsPanel(Scene& scene, GameObjects::PlayerSettings* set
                               [](SettingsPanel& p) { p.OnRumbleToggle(); });
     panel.rumbleRow = rumbleRow;
 
-    engine::Button& close = TextButton(scene, c, lay::SETTINGS_CLOSE, "Close", pal::UI_BUTTON);
+    engine::Button& close = TextButton(scene, c, lay::SETTINGS_CLOSE, "Close", "settings.close", pal::UI_BUTTON);
     close.AddListener([self = engine::Ref<SettingsPanel>(panel)] {
         if (self) self->Close();
     });
