@@ -132,9 +132,6 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     GameObjects::PlayerSettings settings;
     settings.onLanguage = [](const std::string& code) { engine::Strings::SetLanguage(code); };
     settings.Open(dataDir);
-    // --language shows this run in that language; the stored choice stays for the next run, and a
-    // choice made in the panel takes over from here.
-    if (!options.language.empty()) engine::Strings::SetLanguage(options.language);
     // --mute silences this run only; the stored choices stay as the player left them.
     if (options.mute) settings.MuteForRun();
 
@@ -166,6 +163,9 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
         return host.AppliedFrameRateCap();
     };
     settings.Apply();
+    // --language shows this run in that language; the stored choice stays for the next run, and a
+    // choice made in the panel takes over from there.
+    if (!options.language.empty()) engine::Strings::SetLanguage(options.language);
     // The window's size as the player leaves it, remembered when it changed since the last look.
     const auto rememberWindowSize = [&host, &settings] {
         int width = 0, height = 0;

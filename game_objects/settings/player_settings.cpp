@@ -157,8 +157,8 @@ void PlayerSettings::Read() {
 void PlayerSettings::Set(SettingsValues values) {
     values = Clamped(std::move(values));
     if (values == _values) return;
-    _values = std::move(values);
-    Apply();
+    const SettingsValues before = std::exchange(_values, std::move(values));
+    ApplyChanged(&before);
     Write();
 }
 
@@ -166,7 +166,7 @@ void PlayerSettings::SetSoundOn(bool on) {
     const bool wasMuted = std::exchange(_soundMutedForRun, false);
     SettingsValues values = _values;
     values.soundOn = on;
-    if (wasMuted && values == _values) Apply();  // only the run's mute ends: nothing to write
+    if (wasMuted && values == _values) ApplyChanged(&_values);  // only the run's mute ends: nothing to write
     Set(std::move(values));
 }
 
@@ -174,7 +174,7 @@ void PlayerSettings::SetMusicOn(bool on) {
     const bool wasMuted = std::exchange(_musicMutedForRun, false);
     SettingsValues values = _values;
     values.musicOn = on;
-    if (wasMuted && values == _values) Apply();
+    if (wasMuted && values == _values) ApplyChanged(&_values);
     Set(std::move(values));
 }
 
@@ -232,18 +232,26 @@ void PlayerSettings::SetWindowSize(int width, int height) {
 void PlayerSettings::MuteForRun() {
     _soundMutedForRun = true;
     _musicMutedForRun = true;
-    Apply();
+    ApplyChanged(&_values);
 }
 
 void PlayerSettings::Apply() {
+    ApplyChanged(nullptr);
+}
+
+void PlayerSettings::ApplyChanged(const SettingsValues* before) {
     engine::Audio::SetSoundMuted(!SoundHeard());
     engine::Audio::SetMusicMuted(!MusicHeard());
     engine::Audio::SetSoundVolume(_values.soundVolume);
     engine::Audio::SetMusicVolume(_values.musicVolume);
     Vibrator::SetShakeEnabled(_values.shake);
-    if (onLanguage) onLanguage(_values.language);
-    _appliedFrameRateCap = onFrameRateCap ? onFrameRateCap(_values.frameRateCap) : 0;
-    if (onRumble) onRumble(_values.rumble);
+    // The hooks hear only of their own value's changes: turning the music off must not undo what a
+    // hook's owner chose for the run (a --language given on the command line).
+    if (onLanguage && (!before || before->language != _values.language)) onLanguage(_values.language);
+    if (!before || before->frameRateCap != _values.frameRateCap) {
+        _appliedFrameRateCap = onFrameRateCap ? onFrameRateCap(_values.frameRateCap) : 0;
+    }
+    if (onRumble && (!before || before->rumble != _values.rumble)) onRumble(_values.rumble);
 }
 
 nlohmann::ordered_json PlayerSettings::ToJson() const {

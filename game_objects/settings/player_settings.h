@@ -104,10 +104,13 @@ public:
     // Why the last write failed; empty once one succeeds.
     const std::string& LastWriteFailure() const { return _lastFailure; }
 
-    // Applies every value again: after a hook is set.
+    // Applies every value again and tells every hook: after a hook is set. A change tells only the
+    // hook of the value that changed.
     void Apply();
 
 private:
+    // Applies the values; the hooks hear of those that differ from `before` (all when null).
+    void ApplyChanged(const SettingsValues* before);
     void Write();
     void Read();
 

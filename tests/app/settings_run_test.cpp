@@ -73,6 +73,23 @@ TEST_F(SettingsRun, TappedThroughThePanelSavedAndReadAtTheNextStart) {
     EXPECT_EQ(next["settings"]["frameRateCap"], 30);
 }
 
+TEST_F(SettingsRun, TheChosenLanguageShowsAtOnceAndAtTheNextStartUnlessTheCommandLineSaysOtherwise) {
+    {
+        ControlClient game("headless", data.Path(), Log());
+        game.Send("step 10");
+        Tap(game, game.Send("state")["settingsPanel"]["gear"]);
+        Tap(game, game.Send("state")["settingsPanel"]["controls"]["language.ja"]);
+        const nlohmann::json state = game.Send("state");
+        EXPECT_EQ(state["language"], "ja");
+        EXPECT_EQ(state["settings"]["language"], "ja");
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    EXPECT_EQ(DumpAfter("")["language"], "ja") << "the stored choice at the next start";
+    const nlohmann::json overridden = DumpAfter("--language en");
+    EXPECT_EQ(overridden["language"], "en") << "--language decides for its run";
+    EXPECT_EQ(overridden["settings"]["language"], "ja") << "and leaves the stored choice";
+}
+
 TEST_F(SettingsRun, ABrokenFileIsSetAsideAndTheGameStartsWithTheDefaults) {
     Write("{\"shake\": false, ");
     const nlohmann::json state = DumpAfter("");

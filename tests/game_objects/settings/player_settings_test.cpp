@@ -234,6 +234,30 @@ TEST_F(PlayerSettingsTest, ValuesReachTheAudioTheVibratorsAndTheHooks) {
     EXPECT_EQ(rumble, 0);
 }
 
+// A hook's owner may have put something else in force for the run (--language): a change of another
+// value must not undo it.
+TEST_F(PlayerSettingsTest, AHookHearsOnlyOfItsOwnValuesChanges) {
+    int languageCalls = 0;
+    int capCalls = 0;
+    PlayerSettings settings;
+    settings.onLanguage = [&](const std::string&) { ++languageCalls; };
+    settings.onFrameRateCap = [&](int cap) { return ++capCalls, cap; };
+    settings.Open(data.Path());
+    ASSERT_EQ(languageCalls, 1);
+    ASSERT_EQ(capCalls, 1);
+    settings.SetShake(false);
+    settings.SetMusicOn(false);
+    settings.MuteForRun();
+    settings.SetSoundOn(true);
+    EXPECT_EQ(languageCalls, 1);
+    EXPECT_EQ(capCalls, 1);
+    settings.SetLanguage("ja");
+    EXPECT_EQ(languageCalls, 2);
+    EXPECT_EQ(capCalls, 1);
+    settings.Apply();
+    EXPECT_EQ(languageCalls, 3) << "Apply tells every hook again";
+}
+
 TEST_F(PlayerSettingsTest, MutingForTheRunKeepsTheStoredChoices) {
     PlayerSettings settings;
     settings.Open(data.Path());
