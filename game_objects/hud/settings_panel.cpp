@@ -5,8 +5,6 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/platform/log.h"
-#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -24,10 +22,6 @@ constexpr std::string_view LANGUAGE_NAMES[] = {"language.en", "language.ja", "la
 static_assert(std::size(LANGUAGE_KEYS) == PlayerSettings::LANGUAGES.size());
 
 }  // namespace
-
-std::string SettingsPanel::Text(std::string_view key) {
-    return engine::Strings::Get(key);
-}
 
 void SettingsPanel::Open() {
     if (IsOpen()) return;

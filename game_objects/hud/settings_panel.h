@@ -4,7 +4,7 @@
 // connected) and a close button. While the panel is open the game is paused by the time scale,
 // as the debug menu does, and the panel's canvas takes every press, so the joystick sees none of
 // them. The scene builds the objects and hands their parts over; the panel fills in every text
-// and colour from the settings whenever they change.
+// (strings-table keys, so they follow the language) and colour from the settings when they change.
 //
 // Open() is public so that other screens (a pause menu) can open the same panel.
 #include <array>
@@ -89,9 +89,6 @@ public:
     // Every control shown now by a stable name ("soundToggle", "language.ja", "frameRate.60",
     // "close", ...), for the state document. Empty while closed.
     std::vector<std::pair<std::string, engine::GameObject*>> Controls() const;
-
-    // The text a player sees for `key` of the strings table, in the game's language.
-    static std::string Text(std::string_view key);
 
 protected:
     void Start() override { _buttonSound = engine::Audio::Find("button"); }
