@@ -29,6 +29,9 @@ TEST_F(SettingsScene, TheGearOpensThePanelWhichPausesTheGameAndKeepsItsTouchesFr
     // A drag across the open panel, as a joystick drag would be: nothing moves.
     const engine::Vector3 before = harness.PlayerPosition();
     const double time = harness.GetScene().GetTime().time;
+    harness.Hold({0.5f, 0.55f}, {0.2f, 0.75f});
+    EXPECT_FALSE(harness.GetPlayerMove().IsDragging()) << "the panel's canvas took the press";
+    harness.Release();
     harness.Drag({0.5f, 0.55f}, {0.2f, 0.75f}, 1.0);
     harness.AdvanceSeconds(0.5);
     EXPECT_EQ(harness.PlayerPosition(), before);
