@@ -152,6 +152,11 @@ SettingsPanel& BuildSettingsPanel(Scene& scene, GameObjects::PlayerSettings* set
     panel.rowNames[SettingsPanel::LANGUAGE] = RowName(scene, languageRow.transform());
     ChoiceRow(scene, languageRow.transform(), panel.languages, lay::SETTINGS_LANGUAGE_CHOICE,
               lay::SETTINGS_LANGUAGE_SPACING, "Language", panel, [](SettingsPanel& p, size_t i) { p.OnLanguage(i); });
+    // Each language is named in its own words, so its name is drawn in its own face whatever the game shows.
+    for (size_t i = 0; i < panel.languages.size(); ++i) {
+        const std::string_view code = GameObjects::PlayerSettings::LANGUAGES[i];
+        if (engine::Text* text = panel.languages[i].text.Get(); text && !code.empty()) text->language = code;
+    }
 
     GameObject& frameRow = Row(scene, c, "Frame Rate Row", lay::SETTINGS_FRAME_RATE_TOP, lay::SETTINGS_CHOICE_ROW_HEIGHT);
     panel.rowNames[SettingsPanel::FRAME_RATE] = RowName(scene, frameRow.transform());
