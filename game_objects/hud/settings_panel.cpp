@@ -160,7 +160,8 @@ void SettingsPanel::Refresh() {
     for (size_t i = 0; i < frameRates.size(); ++i) {
         const int cap = PlayerSettings::FRAME_RATE_CAPS[i];
         const Switch& choice = frameRates[i];
-        if (engine::Image* image = choice.image.Get()) image->color = values.frameRateCap == cap ? colors.on : colors.off;
+        if (engine::Image* image = choice.image.Get())
+            image->color = values.frameRateCap == cap ? colors.on : colors.off;
         if (engine::Text* text = choice.text.Get()) {
             if (cap > 0) {
                 text->SetText(fmt::format("{}", cap));
@@ -179,7 +180,8 @@ std::vector<std::pair<std::string, engine::GameObject*>> SettingsPanel::Controls
     std::vector<std::pair<std::string, engine::GameObject*>> controls;
     if (!IsOpen()) return controls;
     const auto add = [&controls](std::string name, const engine::Ref<engine::GameObject>& object) {
-        if (engine::GameObject* go = object.Get(); go && go->ActiveInHierarchy()) controls.emplace_back(std::move(name), go);
+        if (engine::GameObject* go = object.Get(); go && go->ActiveInHierarchy())
+            controls.emplace_back(std::move(name), go);
     };
     add("soundToggle", sound.toggle.object);
     add("soundDown", sound.down);

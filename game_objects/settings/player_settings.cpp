@@ -22,18 +22,23 @@ namespace fs = std::filesystem;
 
 // One table drives reading and writing, so a member cannot be read under one name and written
 // under another.
-using Member = std::variant<bool SettingsValues::*, float SettingsValues::*, int SettingsValues::*,
-                            std::string SettingsValues::*>;
+using Member =
+    std::variant<bool SettingsValues::*, float SettingsValues::*, int SettingsValues::*, std::string SettingsValues::*>;
 struct Field {
     const char* name;
     Member member;
 };
 constexpr Field FIELDS[] = {
-    {"soundOn", &SettingsValues::soundOn},           {"soundVolume", &SettingsValues::soundVolume},
-    {"musicOn", &SettingsValues::musicOn},           {"musicVolume", &SettingsValues::musicVolume},
-    {"shake", &SettingsValues::shake},               {"language", &SettingsValues::language},
-    {"frameRateCap", &SettingsValues::frameRateCap}, {"rumble", &SettingsValues::rumble},
-    {"windowWidth", &SettingsValues::windowWidth},   {"windowHeight", &SettingsValues::windowHeight},
+    {"soundOn", &SettingsValues::soundOn},
+    {"soundVolume", &SettingsValues::soundVolume},
+    {"musicOn", &SettingsValues::musicOn},
+    {"musicVolume", &SettingsValues::musicVolume},
+    {"shake", &SettingsValues::shake},
+    {"language", &SettingsValues::language},
+    {"frameRateCap", &SettingsValues::frameRateCap},
+    {"rumble", &SettingsValues::rumble},
+    {"windowWidth", &SettingsValues::windowWidth},
+    {"windowHeight", &SettingsValues::windowHeight},
 };
 
 // Reads `json` into the member when it is of the member's kind; false (the member unchanged) when not.
@@ -275,8 +280,7 @@ void PlayerSettings::Write() {
     nlohmann::ordered_json document = _document;
     const nlohmann::ordered_json values = ToJson();
     for (const auto& [name, value] : values.items()) document[name] = value;
-    const std::string bytes =
-        document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const std::string bytes = document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     const engine::DurableFile::ReplaceResult result = engine::DurableFile::Replace(_path, bytes);
     if (result.failure) {
         // The choice holds for this run; the next change tries again.

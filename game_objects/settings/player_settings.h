@@ -32,10 +32,10 @@ struct SettingsValues {
     bool musicOn = true;
     float musicVolume = 1.0f;  // 0..1
     bool shake = true;
-    std::string language;      // "" follows the system; "en" or "ja"
-    int frameRateCap = 60;     // frames a second in a window; 0: no cap
+    std::string language;   // "" follows the system; "en" or "ja"
+    int frameRateCap = 60;  // frames a second in a window; 0: no cap
     bool rumble = true;
-    int windowWidth = 540;     // points
+    int windowWidth = 540;  // points
     int windowHeight = 960;
 
     bool operator==(const SettingsValues&) const = default;

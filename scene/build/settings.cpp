@@ -88,7 +88,8 @@ SettingsPanel::Volume VolumeRow(Scene& scene, Transform& card, const char* name,
     const int pips = static_cast<int>(std::lround(1.0f / GameObjects::PlayerSettings::VOLUME_STEP));
     for (int i = 0; i < pips; ++i) {
         const float x = lay::SETTINGS_PIPS_LEFT + lay::SETTINGS_PIP_SPACING * static_cast<float>(i);
-        const float y = lay::SETTINGS_SECOND_LINE - (lay::SETTINGS_VOLUME_DOWN.size.y - lay::SETTINGS_PIP_SIZE.y) * 0.5f;
+        const float y =
+            lay::SETTINGS_SECOND_LINE - (lay::SETTINGS_VOLUME_DOWN.size.y - lay::SETTINGS_PIP_SIZE.y) * 0.5f;
         GameObject& pip = Element(scene, fmt::format("Pip {}", i + 1), row.transform(),
                                   {{0.0f, 1.0f}, lay::SETTINGS_PIP_SIZE, {x, y}});
         auto& image = Panel(pip, pal::UI_ACCENT, 14.0f);
@@ -103,9 +104,10 @@ template <size_t N, class Fn>
 void ChoiceRow(Scene& scene, Transform& row, std::array<SettingsPanel::Switch, N>& choices, engine::Vector2 size,
                float spacing, const char* objectName, SettingsPanel& panel, Fn fn) {
     for (size_t i = 0; i < N; ++i) {
-        const lay::UiPlace place{{0.0f, 1.0f},
-                                 size,
-                                 {lay::SETTINGS_CHOICES_LEFT + spacing * static_cast<float>(i), lay::SETTINGS_SECOND_LINE + 20}};
+        const lay::UiPlace place{
+            {0.0f, 1.0f},
+            size,
+            {lay::SETTINGS_CHOICES_LEFT + spacing * static_cast<float>(i), lay::SETTINGS_SECOND_LINE + 20}};
         choices[i] = MakeSwitch(scene, row, place, fmt::format("{} {}", objectName, i), panel,
                                 [fn, i](SettingsPanel& p) { fn(p, i); });
     }
@@ -148,7 +150,8 @@ SettingsPanel& BuildSettingsPanel(Scene& scene, GameObjects::PlayerSettings* set
     panel.shake = MakeSwitch(scene, shakeRow.transform(), lay::SETTINGS_TOGGLE, "Toggle", panel,
                              [](SettingsPanel& p) { p.OnShakeToggle(); });
 
-    GameObject& languageRow = Row(scene, c, "Language Row", lay::SETTINGS_LANGUAGE_TOP, lay::SETTINGS_CHOICE_ROW_HEIGHT);
+    GameObject& languageRow =
+        Row(scene, c, "Language Row", lay::SETTINGS_LANGUAGE_TOP, lay::SETTINGS_CHOICE_ROW_HEIGHT);
     panel.rowNames[SettingsPanel::LANGUAGE] = RowName(scene, languageRow.transform());
     ChoiceRow(scene, languageRow.transform(), panel.languages, lay::SETTINGS_LANGUAGE_CHOICE,
               lay::SETTINGS_LANGUAGE_SPACING, "Language", panel, [](SettingsPanel& p, size_t i) { p.OnLanguage(i); });
@@ -158,10 +161,12 @@ SettingsPanel& BuildSettingsPanel(Scene& scene, GameObjects::PlayerSettings* set
         if (engine::Text* text = panel.languages[i].text.Get(); text && !code.empty()) text->language = code;
     }
 
-    GameObject& frameRow = Row(scene, c, "Frame Rate Row", lay::SETTINGS_FRAME_RATE_TOP, lay::SETTINGS_CHOICE_ROW_HEIGHT);
+    GameObject& frameRow =
+        Row(scene, c, "Frame Rate Row", lay::SETTINGS_FRAME_RATE_TOP, lay::SETTINGS_CHOICE_ROW_HEIGHT);
     panel.rowNames[SettingsPanel::FRAME_RATE] = RowName(scene, frameRow.transform());
     ChoiceRow(scene, frameRow.transform(), panel.frameRates, lay::SETTINGS_FRAME_RATE_CHOICE,
-              lay::SETTINGS_FRAME_RATE_SPACING, "Frame Rate", panel, [](SettingsPanel& p, size_t i) { p.OnFrameRate(i); });
+              lay::SETTINGS_FRAME_RATE_SPACING, "Frame Rate", panel,
+              [](SettingsPanel& p, size_t i) { p.OnFrameRate(i); });
 
     GameObject& rumbleRow = Row(scene, c, "Rumble Row", lay::SETTINGS_RUMBLE_TOP, lay::SETTINGS_LINE_HEIGHT);
     panel.rowNames[SettingsPanel::RUMBLE] = RowName(scene, rumbleRow.transform());

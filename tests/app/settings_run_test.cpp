@@ -36,8 +36,8 @@ protected:
     // The state document after a headless run of `frames` with `flags`.
     nlohmann::json DumpAfter(const std::string& flags, int frames = 3) {
         const fs::path dump = data.Path() / "state.json";
-        const auto result = RunGame("--headless --frames " + std::to_string(frames) + " --data-dir " +
-                                    data.Str() + " --dump-state " + dump.string() + " " + flags);
+        const auto result = RunGame("--headless --frames " + std::to_string(frames) + " --data-dir " + data.Str() +
+                                    " --dump-state " + dump.string() + " " + flags);
         EXPECT_EQ(result.status, 0) << result.out;
         return nlohmann::json::parse(ReadFile(dump), nullptr, false);
     }
@@ -128,7 +128,8 @@ namespace {
 // and its frames are held to the cap. The suite's name gives it the rendering label: a GL window.
 TEST(SettingsWindowOffscreen, OpensWithinTheDisplayRemembersItsSizeAndAppliesTheCap) {
     testing_support::TempDir data;
-    std::ofstream(data.Path() / "settings.json") << R"({"windowWidth": 3000, "windowHeight": 6000, "frameRateCap": 120})";
+    std::ofstream(data.Path() / "settings.json")
+        << R"({"windowWidth": 3000, "windowHeight": 6000, "frameRateCap": 120})";
     const fs::path dump = data.Path() / "state.json";
     // The GL driver's threads trip LeakSanitizer at exit; leaks are not what this run is about.
     const std::string env = "SDL_VIDEODRIVER=offscreen DISPLAY=:0 ASAN_OPTIONS=detect_leaks=0 ";

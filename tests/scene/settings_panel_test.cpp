@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -76,8 +77,10 @@ TEST_F(SettingsScene, ATappedToggleIsSavedAndReadBackAtTheNextStart) {
     EXPECT_EQ(file["frameRateCap"], 0);
     EXPECT_EQ(file["language"], "ja");
 
-    // The next start: new settings read from the same folder, and a new scene shows them.
-    settings = std::make_unique<GameObjects::PlayerSettings>();
+    // The next start: new settings read from the same folder, and a new scene shows them. The
+    // panel of the scene now holds the old settings until the reload replaces it.
+    const std::unique_ptr<GameObjects::PlayerSettings> previous =
+        std::exchange(settings, std::make_unique<GameObjects::PlayerSettings>());
     settings->Open(DataDir());
     EXPECT_FALSE(settings->Values().shake);
     EXPECT_FLOAT_EQ(settings->Values().musicVolume, 0.8f);
