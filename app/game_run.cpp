@@ -17,7 +17,6 @@
 #include "app/debug_menu_setup.h"
 #include "app/publishing_setup.h"
 #include "app/run_state.h"
-#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/build_flags.h"
@@ -29,6 +28,10 @@
 #include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "game_objects/game/game.h"
+#include "game_objects/hud/pause_panel.h"
+#include "game_objects/hud/settings_panel.h"
+#include "game_objects/settings/player_settings.h"
+#include "scene/build/settings.h"
 #include "scene/factory_scene.h"
 #include "scene/game_systems.h"
 #include "scene/test_scene.h"
@@ -117,7 +120,6 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
         err << "crustline: " << e.what() << "\n";
         return 2;
     }
-    engine::Strings::SetLanguage(options.language);
     const std::string dataDir =
         options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : options.dataDir;
     try {
@@ -127,21 +129,30 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
         return 1;
     }
 
+    // Read before the host and the audio device start, so the first frame and the first sample
+    // already follow them. They outlive the scene, whose settings panel changes them.
+    GameObjects::PlayerSettings settings;
+    settings.onLanguage = [](const std::string& code) { engine::Strings::SetLanguage(code); };
+    settings.Open(dataDir);
+    // --mute silences this run only; the stored choices stay as the player left them.
+    if (options.mute) settings.MuteForRun();
+
     // The scene outlives the host: the host hands it a null renderer before its context goes.
     engine::Scene scene;
     engine::HostOptions hostOptions;
     hostOptions.mode = HostModeOf(options.mode);
     hostOptions.width = options.width;
     hostOptions.height = options.height;
+    if (options.mode == RunMode::Window) {
+        // A window opens at the size the player left it; offscreen pictures keep their fixed size.
+        hostOptions.width = settings.Values().windowWidth;
+        hostOptions.height = settings.Values().windowHeight;
+    }
+    hostOptions.frameRateCap = settings.Values().frameRateCap;
     hostOptions.frames = options.frames ? static_cast<int>(*options.frames) : 0;
     hostOptions.seconds = options.seconds.value_or(0.0);
     hostOptions.fixedFrameTime = FIXED_FRAME_TIME;
     hostOptions.audio = true;  // window and offscreen runs; a headless run never opens a device
-    // Before the device opens, so not a sample is heard; the player's settings keep it from there.
-    if (options.mute) {
-        engine::Audio::SetSoundMuted(true);
-        engine::Audio::SetMusicMuted(true);
-    }
     std::optional<ControlSession> control;
     hostOptions.beforeFrame = [&](double unscaledTime) {
         // Events are due on the frame whose time reaches them.
@@ -149,6 +160,20 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
         if (control) control->ApplyPending(*scene.GetSystem<engine::Input>());
     };
     engine::Host host(hostOptions);
+    settings.onFrameRateCap = [&host](int cap) {
+        host.SetFrameRateCap(cap);
+        return host.AppliedFrameRateCap();
+    };
+    settings.Apply();
+    // --language shows this run in that language; the stored choice stays for the next run, and a
+    // choice made in the panel takes over from there.
+    if (!options.language.empty()) engine::Strings::SetLanguage(options.language);
+    // The window's size as the player leaves it, remembered when it changed since the last look.
+    const auto rememberWindowSize = [&host, &settings] {
+        if (!host.HasWindow()) return;
+        const engine::Letterbox::Size size = host.WindowSize();
+        settings.SetWindowSize(size.width, size.height);
+    };
     stopRequested = 0;
     // Under --control the game waits on its standard input between commands: the signal must
     // interrupt that read (no restart), so the session ends and the game saves.
@@ -165,14 +190,27 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
             << " could not start (see the log above)\n";
         return 1;
     }
+    // The input (and its pad) exists from Init on: the rumble choice reaches it from here.
+    settings.gamepadConnected = [&scene] {
+        const auto* input = scene.GetSystem<engine::Input>();
+        return input && input->GetGamepad().Connected();
+    };
+    settings.onRumble = [&scene](bool on) {
+        if (auto* input = scene.GetSystem<engine::Input>()) input->GetGamepad().SetRumbleEnabled(on);
+    };
+    settings.onRumble(settings.Values().rumble);
 
     // Read once: the publisher layer lives across reloads and starts only once.
     const auto publishing = Vandrel::VandrelPublishing::Settings::VandrelPublishingSettings::Load();
-    scene.SetBuilder([testScene = options.testScene, publishing, dataDir](engine::Scene& s) {
+    scene.SetBuilder([testScene = options.testScene, publishing, dataDir, &settings](engine::Scene& s) {
         if (testScene) {
             scene::BuildTestScene(s);
         } else {
             scene::BuildFactoryScene(s);
+            GameObjects::SettingsPanel& panel = scene::build::BuildSettingsPanel(s, &settings);
+            // Both panels belong to this load of the scene, so the pointer dies with the button.
+            if (auto* pause = s.FindObjectOfType<GameObjects::PausePanel>())
+                pause->onSettings = [&panel] { panel.Open(); };
         }
         BuildPublishing(s, publishing, dataDir);
         if constexpr (engine::IS_DEVELOPMENT_BUILD) BuildDebugMenu(s);
@@ -195,6 +233,7 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
             const double now = scene.GetTime().unscaledTime;
             if (now - lastFlush >= PREFS_FLUSH_INTERVAL) {
                 engine::PlayerPrefs::Save();
+                rememberWindowSize();
                 lastFlush = now;
             }
             return true;
@@ -216,6 +255,7 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
         return 1;
     }
 
+    rememberWindowSize();
     if (Game* game = Game::Find(scene)) {
         game->SavePermanentStore();
         // Standard output belongs to the answers under --control.

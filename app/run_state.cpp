@@ -10,7 +10,10 @@
 #include "engine/render/render_system.h"
 #include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/game/game.h"
@@ -26,12 +29,10 @@
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
 #include "game_objects/hud/pause_panel.h"
+#include "game_objects/hud/settings_panel.h"
 #include "game_objects/make_pizza/make_pizza.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/joystick.h"
 #include "game_objects/player/player.h"
@@ -240,6 +241,24 @@ nlohmann::ordered_json PauseState(engine::Scene& scene, GameObjects::PausePanel&
     return {{"open", pause.IsOpen()}, {"resume", at(pause.resumeButton)}, {"settings", at(pause.settingsButton)}};
 }
 
+// The player's settings and their panel: every value, whether the panel is open, and where the gear
+// and (while open) each control are in viewport units, so a program can change them by pointer.
+void DumpSettings(engine::Scene& scene, nlohmann::ordered_json& dump) {
+    // Closed, the panel is inactive, so it is looked for among inactive objects too.
+    std::vector<GameObjects::SettingsPanel*> panels;
+    for (engine::GameObject* root : scene.Roots()) root->GetComponentsInChildren(panels, true);
+    if (panels.empty()) return;
+    const GameObjects::SettingsPanel* panel = panels.front();
+    dump["settings"] = panel->settings ? panel->settings->DumpState() : nlohmann::ordered_json(nullptr);
+    if (dump.contains("panels")) dump["panels"]["settings"] = panel->IsOpen();
+    nlohmann::ordered_json controls = nlohmann::ordered_json::object();
+    for (const auto& [name, element] : panel->Controls()) controls[name] = ViewportOfElement(scene, element);
+    engine::GameObject* gear = panel->gear.Get();
+    dump["settingsPanel"] = {{"open", panel->IsOpen()},
+                             {"gear", ViewportOfElement(scene, gear)},
+                             {"controls", std::move(controls)}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
@@ -279,6 +298,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
     if (const auto* render = scene.GetSystem<engine::RenderSystem>()) dump["window"] = WindowState(render->Layout());
+    DumpSettings(scene, dump);
     auto* rig = scene.GetSystem<engine::CameraRig>();
     if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
         dump["makePizza"] = KitchenState(*kitchen, *rig);

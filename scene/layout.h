@@ -329,4 +329,43 @@ constexpr float STOCK_COUNT_FONT_SIZE = 46.0f;
 constexpr float JOYSTICK_RING_DIAMETER = 300.0f;
 constexpr float JOYSTICK_KNOB_DIAMETER = 130.0f;
 
+// The gear at the top right, under the debug timer and clear of the stock column and the joystick's
+// usual ground, and the settings panel it opens.
+constexpr UiPlace SETTINGS_GEAR{{1.0f, 1.0f}, {130, 130}, {-28, -150}};
+constexpr float SETTINGS_GEAR_FONT_SIZE = 96.0f;
+// The card's foot stays over the DEBUG button's height, so the development overlay covers none of it.
+constexpr UiPlace SETTINGS_CARD{CENTRE, {960, 1500}, {0, 90}};
+constexpr UiPlace SETTINGS_TITLE{TOP, {900, 130}, {0, -40}};
+constexpr float SETTINGS_TITLE_FONT_SIZE = 84.0f;
+constexpr float SETTINGS_ROW_WIDTH = 900.0f;
+// Each row has a line with its name (and its switch at the right end); volumes and choices add a
+// line of buttons under it. Tops are measured down from the card's top.
+constexpr float SETTINGS_LINE_HEIGHT = 100.0f;
+constexpr float SETTINGS_SECOND_LINE = -105.0f;
+constexpr float SETTINGS_SOUND_TOP = -180.0f;
+constexpr float SETTINGS_MUSIC_TOP = -390.0f;
+constexpr float SETTINGS_SHAKE_TOP = -600.0f;
+constexpr float SETTINGS_LANGUAGE_TOP = -715.0f;
+constexpr float SETTINGS_FRAME_RATE_TOP = -910.0f;
+constexpr float SETTINGS_RUMBLE_TOP = -1105.0f;
+constexpr float SETTINGS_VOLUME_ROW_HEIGHT = 200.0f;
+constexpr float SETTINGS_CHOICE_ROW_HEIGHT = 180.0f;
+constexpr float SETTINGS_NAME_FONT_SIZE = 46.0f;
+constexpr float SETTINGS_SWITCH_FONT_SIZE = 40.0f;
+constexpr UiPlace SETTINGS_NAME{{0.0f, 1.0f}, {640, SETTINGS_LINE_HEIGHT}, {30, 0}};
+constexpr UiPlace SETTINGS_TOGGLE{{1.0f, 1.0f}, {170, 96}, {-30, -2}};
+constexpr UiPlace SETTINGS_VOLUME_DOWN{{0.0f, 1.0f}, {90, 90}, {30, SETTINGS_SECOND_LINE}};
+constexpr UiPlace SETTINGS_VOLUME_UP{{1.0f, 1.0f}, {90, 90}, {-30, SETTINGS_SECOND_LINE}};
+constexpr float SETTINGS_STEP_FONT_SIZE = 60.0f;
+// Ten pips between the two step buttons.
+constexpr float SETTINGS_PIPS_LEFT = 158.0f;
+constexpr float SETTINGS_PIP_SPACING = 60.0f;
+constexpr engine::Vector2 SETTINGS_PIP_SIZE{44, 56};
+constexpr engine::Vector2 SETTINGS_LANGUAGE_CHOICE{270, 110};
+constexpr float SETTINGS_LANGUAGE_SPACING = 285.0f;
+constexpr engine::Vector2 SETTINGS_FRAME_RATE_CHOICE{195, 110};
+constexpr float SETTINGS_FRAME_RATE_SPACING = 215.0f;
+constexpr float SETTINGS_CHOICES_LEFT = 30.0f;
+constexpr UiPlace SETTINGS_CLOSE{BOTTOM, {520, 150}, {0, 50}};
+
 }  // namespace scene::layout

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -58,13 +60,20 @@ constexpr int MIN_WINDOW_HEIGHT = 320;
 
 // A remembered size may come from another display, or from a file anyone can edit: it is kept
 // within the minimum and the display's usable area, so the window never opens off the screen or
-// too small to play.
+// too small to play. A size too large for the display is shrunk with its shape kept.
 Letterbox::Size FitToDisplay(int width, int height) {
+    width = std::max(MIN_WINDOW_WIDTH, width);
+    height = std::max(MIN_WINDOW_HEIGHT, height);
     int maxWidth = 16384, maxHeight = 16384;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         maxWidth = std::max(MIN_WINDOW_WIDTH, usable.w);
         maxHeight = std::max(MIN_WINDOW_HEIGHT, usable.h);
+    }
+    if (width > maxWidth || height > maxHeight) {
+        const double scale = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
+        width = static_cast<int>(std::floor(width * scale));
+        height = static_cast<int>(std::floor(height * scale));
     }
     return {std::clamp(width, MIN_WINDOW_WIDTH, maxWidth), std::clamp(height, MIN_WINDOW_HEIGHT, maxHeight)};
 }
@@ -80,7 +89,16 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::make_unique<Platform>()) {}
+Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::make_unique<Platform>()) {
+    SetFrameRateCap(_options.frameRateCap);
+}
+
+void Host::SetFrameRateCap(int framesPerSecond) {
+    _options.frameRateCap = framesPerSecond;
+    _pacer.SetCap(_options.mode == HostMode::Window ? framesPerSecond : 0);
+}
+
+bool Host::HasWindow() const { return _platform->window != nullptr; }
 
 Host::~Host() {
     // The GL renderer lives in the scene's render system but needs the context that dies here:
@@ -304,6 +322,11 @@ bool Host::Step(Scene& scene) {
     ApplySize(scene);
 
     float dt = _options.fixedFrameTime;
+    if (_pacer.Cap() > 0) {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double wait = _pacer.Wait(static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
     if (_options.mode == HostMode::Window && !_options.fixedFrameTimeInWindow) {
         const uint64_t now = SDL_GetPerformanceCounter();
         dt = static_cast<float>(static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));

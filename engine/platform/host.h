@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/frame_pacer.h"
 #include "engine/render/letterbox.h"
 #include "engine/scene/scene.h"
 
@@ -35,6 +36,9 @@ struct HostOptions {
     float fixedFrameTime = 1.0f / 60.0f;  // offscreen and headless
     bool fixedFrameTimeInWindow = false;  // a window measures real time unless asked not to
     bool vsync = false;                   // adaptive vsync when the driver has it
+    // Frames a second a window runs at most; 0: no cap. Offscreen and headless runs, whose time
+    // is a fixed step and not the clock, ignore it.
+    int frameRateCap = 0;
     std::string screenshotPath;           // a PNG of the last frame, when set
     std::string title = "Crustline";
     // Opens the audio device (an AudioSystem in the scene) in window and offscreen runs; a headless
@@ -78,6 +82,12 @@ public:
     bool ApplicationPaused() const { return _paused; }
 
     const HostOptions& Options() const { return _options; }
+    // The player's cap, applied from the next frame; see HostOptions::frameRateCap.
+    void SetFrameRateCap(int framesPerSecond);
+    // The cap the frames are held to now: 0 outside a window, whatever was asked for.
+    int AppliedFrameRateCap() const { return _pacer.Cap(); }
+    // True while a window is open (never offscreen or headless).
+    bool HasWindow() const;
     int FramesRun() const { return _frames; }
     int DrawableWidth() const { return _drawableWidth; }
     int DrawableHeight() const { return _drawableHeight; }
@@ -116,6 +126,7 @@ private:
     int _drawableHeight = 0;
     Letterbox _layout;
     uint64_t _lastCounter = 0;
+    FramePacer _pacer;
 };
 
 }  // namespace engine

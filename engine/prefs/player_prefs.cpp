@@ -1,10 +1,5 @@
 #include "engine/prefs/player_prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +12,7 @@
 
 #include "engine/platform/json_float.h"
 #include "engine/platform/log.h"
+#include "engine/prefs/durable_file.h"
 
 namespace engine {
 
@@ -54,9 +50,7 @@ fs::path MainPath(const fs::path& dir) {
     return dir / PlayerPrefs::FILE_NAME;
 }
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
-    fs::path result = path;
-    result += suffix;
-    return result;
+    return DurableFile::WithSuffix(path, suffix);
 }
 
 // The float's shortest decimal form as the JSON number, so 0.1f is written "0.1" and reads back exactly.
@@ -105,73 +99,8 @@ ReadResult ReadFile(const fs::path& path, Values& values) {
     return ReadResult::Read;
 }
 
-// Renames an unreadable file to <name>.corrupt-<n> with the first free n, so that it can be looked at.
 void MoveAside(const fs::path& path) {
-    for (int n = 1; n < 10000; ++n) {
-        const fs::path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
-        std::error_code error;
-        if (fs::symlink_status(aside, error).type() != fs::file_type::not_found) continue;
-        fs::rename(path, aside, error);
-        if (error) {
-            log::Warning("prefs: {} cannot be read and cannot be moved aside: {}", path.string(), error.message());
-        } else {
-            log::Warning("prefs: {} cannot be read; kept as {}", path.string(), aside.string());
-        }
-        return;
-    }
-    log::Warning("prefs: {} cannot be read; too many files already moved aside", path.string());
-}
-
-std::string ErrnoText(const char* step, const fs::path& path) {
-    return std::string(step) + " " + path.string() + ": " + std::strerror(errno);
-}
-
-// Writes `bytes` to `path` and syncs the file. On failure the partial file is removed.
-std::optional<std::string> WriteSynced(const fs::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoText("cannot create", path);
-    std::optional<std::string> failure;
-    size_t written = 0;
-    while (written < bytes.size() && !failure) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failure = ErrnoText("cannot write", path);
-        } else {
-            written += static_cast<size_t>(n);
-        }
-    }
-    if (!failure && ::fsync(fd) != 0) failure = ErrnoText("cannot sync", path);
-    if (::close(fd) != 0 && !failure) failure = ErrnoText("cannot close", path);
-    if (failure) ::unlink(path.c_str());
-    return failure;
-}
-
-void SyncFolder(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // Some file systems refuse to sync a folder; the rename has happened either way.
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
-// Keeps the current main file as the backup, replacing the old backup by a rename so that one is
-// there at every moment. A hard link costs no copy; where links are not supported the file is copied.
-std::optional<std::string> KeepBackup(const fs::path& main, const fs::path& backup) {
-    const fs::path temporary = WithSuffix(backup, ".tmp");
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return ErrnoText("cannot remove", temporary);
-    if (::link(main.c_str(), temporary.c_str()) != 0) {
-        std::ifstream in(main, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!in.is_open() || in.bad()) return ErrnoText("cannot read", main);
-        if (std::optional<std::string> failure = WriteSynced(temporary, bytes)) return failure;
-    }
-    if (::rename(temporary.c_str(), backup.c_str()) != 0) {
-        std::string failure = ErrnoText("cannot rename to", backup);
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    return std::nullopt;
+    DurableFile::MoveAside(path, "prefs");
 }
 
 bool MainFileExists(const fs::path& dir) {
@@ -182,23 +111,14 @@ bool MainFileExists(const fs::path& dir) {
 // `keepBackup`: the current main file is not made the backup (it is replaced all the same).
 std::optional<std::string> ReplaceDurably(const fs::path& dir, const std::string& bytes, bool keepBackup) {
     const fs::path main = MainPath(dir);
-    const fs::path temporary = WithSuffix(main, ".tmp");
-    if (std::optional<std::string> failure = WriteSynced(temporary, bytes)) return failure;
-
-    if (!keepBackup && MainFileExists(dir)) {
-        // A missing backup is a lesser loss than a missing save; go on, but say so once.
-        if (std::optional<std::string> failure = KeepBackup(main, WithSuffix(main, ".bak"))) {
-            if (!State().warnedBackupFailure) log::Warning("prefs: backup not kept: {}", *failure);
-            State().warnedBackupFailure = true;
-        }
+    const std::optional<fs::path> backup = keepBackup ? std::nullopt : std::optional(WithSuffix(main, ".bak"));
+    DurableFile::ReplaceResult result = DurableFile::Replace(main, bytes, backup);
+    // A missing backup is a lesser loss than a missing save; go on, but say so once.
+    if (result.backupFailure && !State().warnedBackupFailure) {
+        log::Warning("prefs: backup not kept: {}", *result.backupFailure);
+        State().warnedBackupFailure = true;
     }
-    if (::rename(temporary.c_str(), main.c_str()) != 0) {
-        std::string failure = ErrnoText("cannot rename over", main);
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    SyncFolder(dir);
-    return std::nullopt;
+    return std::move(result.failure);
 }
 
 void Changed() {
@@ -232,9 +152,8 @@ void PlayerPrefs::Open(const fs::path& dataDir) {
     const fs::path main = MainPath(dataDir);
     const fs::path backup = WithSuffix(main, ".bak");
     // A temporary file left by an interrupted save is never the only copy of anything.
-    for (const fs::path& temporary : {WithSuffix(main, ".tmp"), WithSuffix(backup, ".tmp")}) {
-        if (fs::symlink_status(temporary, error).type() == fs::file_type::regular) fs::remove(temporary, error);
-    }
+    DurableFile::RemoveLeftover(main);
+    DurableFile::RemoveLeftover(backup);
 
     switch (ReadFile(main, state.values)) {
         case ReadResult::Read:

@@ -149,7 +149,7 @@ void Text::OnDisable() {
 
 const Text::Layout& Text::LayoutFor(FontCache& fonts, float width, float pixelsPerUnit) {
     RefreshKey();
-    const int family = fonts.FamilyOf(Strings::Language());
+    const int family = fonts.FamilyOf(language.empty() ? Strings::Language() : std::string_view(language));
     const bool same = _laidOutWidth == width && _laidOutScale == pixelsPerUnit && _laidOutSize == fontSize &&
                       _laidOutSpacing == lineSpacing && _laidOutBold == bold && _laidOutWrap == wrap &&
                       _laidOutFamily == family && _laidOutText == text;
@@ -174,8 +174,8 @@ Vector2 Text::PreferredSize() {
     const float ppu = PixelsPerUnitOf(*this);
     Layout layout;
     FontCache& fonts = ui->Fonts();
-    BuildLayout(fonts, {text, fonts.FamilyOf(Strings::Language()), bold, fontSize, lineSpacing, false}, 0.0f, ppu,
-                layout);
+    const int family = fonts.FamilyOf(language.empty() ? Strings::Language() : std::string_view(language));
+    BuildLayout(fonts, {text, family, bold, fontSize, lineSpacing, false}, 0.0f, ppu, layout);
     const float widest = layout.lineWidths.empty() ? 0.0f : *std::max_element(layout.lineWidths.begin(), layout.lineWidths.end());
     return {widest / ppu, layout.height / ppu};
 }

@@ -34,6 +34,9 @@ public:
     Color effectColor{0.0f, 0.0f, 0.0f, 0.55f};
     float effectDistance = 3.0f;  // canvas units
     bool raycastTarget = false;
+    // The language whose face draws this label; empty follows engine::Strings. For a label that is
+    // in one language whatever the game's (a language's own name in a language picker).
+    std::string language;
 
     // A plain text; the label stops following a key.
     void SetText(std::string value) {

@@ -1,5 +1,6 @@
 // The game played in lockstep by another program (--control): commands in, one JSON line out for
 // each, through the real binary.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,7 +116,7 @@ TEST_F(Control, KeysAndThePadSteerAndPauseAndTheStateShowsWhich) {
     EXPECT_EQ(paused["panels"]["pause"], true);
     ASSERT_TRUE(paused["pause"]["resume"].is_array()) << paused["pause"];
     for (const auto& v : paused["pause"]["resume"]) EXPECT_TRUE(v.get<double>() > 0.0 && v.get<double>() < 1.0);
-    EXPECT_TRUE(paused["pause"]["settings"].is_null()) << "nothing opens the settings in this build's wiring";
+    ASSERT_TRUE(paused["pause"]["settings"].is_array()) << "the game wires the settings panel to the pause panel";
 
     const nlohmann::json& stick = s.answers[20];
     EXPECT_EQ(stick["panels"]["pause"], false);
@@ -125,6 +126,20 @@ TEST_F(Control, KeysAndThePadSteerAndPauseAndTheStateShowsWhich) {
     EXPECT_EQ(s.answers[23]["input"]["gamepadConnected"], false);
 
     for (size_t i = 24; i < 30; ++i) EXPECT_TRUE(s.answers[i].contains("error")) << i << " " << s.answers[i];
+}
+
+TEST_F(Control, ThePausePanelsSettingsButtonOpensTheSettingsPanel) {
+    const std::string pause = "step 120\ndown 0.5 0.5\nstep 1\nup\nstep 60\nkey down escape\nstep 1\nkey up escape\nstep 1\n";
+    const Session first = Play("headless", pause + "state\nquit\n");
+    ASSERT_EQ(first.status, 0) << first.log;
+    const nlohmann::json& at = first.answers.at(first.answers.size() - 2)["pause"]["settings"];
+    ASSERT_TRUE(at.is_array()) << first.answers.at(first.answers.size() - 2);
+    const std::string tap = fmt::format("down {} {}\nstep 1\nup\nstep 2\n", at[0].get<double>(), at[1].get<double>());
+    const Session second = Play("headless", pause + tap + "state\nquit\n");
+    ASSERT_EQ(second.status, 0) << second.log;
+    const nlohmann::json& after = second.answers.at(second.answers.size() - 2);
+    EXPECT_EQ(after["panels"]["settings"], true) << after["panels"];
+    EXPECT_EQ(after["panels"]["pause"], true) << "closing the settings comes back to the pause panel";
 }
 
 // Draws with the GL driver, so it carries the rendering label (see tests/CMakeLists.txt).

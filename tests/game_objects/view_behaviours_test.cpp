@@ -245,4 +245,28 @@ TEST_F(VibratorTest, EachStartOfTheShakingRumblesAConnectedPadOnceWhileRumbleIsO
     EXPECT_FALSE(pad.TakeRumble()) << "switched off";
 }
 
+TEST_F(VibratorTest, RestsWhileThePlayerTurnedShakeOffAndSwingsAgainWhenOn) {
+    auto& v = Make(0.04f);
+    AdvanceSeconds(0.033);
+    ASSERT_NE(v.transform().LocalPosition(), rest);
+    GameObjects::Vibrator::SetShakeEnabled(false);
+    for (int i = 0; i < 12; ++i) {
+        AdvanceFrames(1);
+        EXPECT_EQ(v.transform().LocalPosition(), rest) << "frame " << i;
+    }
+    // Enabled while shake is off (a facility shown again): still at rest.
+    v.SetEnabled(false);
+    v.SetEnabled(true);
+    AdvanceSeconds(0.05);
+    EXPECT_EQ(v.transform().LocalPosition(), rest);
+    EXPECT_FALSE(v.IsSwinging());
+
+    GameObjects::Vibrator::SetShakeEnabled(true);
+    AdvanceFrames(1);
+    StartTweens();
+    AdvanceSeconds(0.05);
+    EXPECT_TRUE(v.IsSwinging());
+    EXPECT_GT(Vector3::Distance(v.transform().LocalPosition(), rest), 0.005f);
+}
+
 }  // namespace

@@ -313,7 +313,8 @@ TEST_F(DisplayProbe, AResizedWindowKeepsThePortraitAreaAndMapsThePointerThroughI
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     host.SetWindowSize(50000, 50000);
     ASSERT_TRUE(host.Step(scene));
-    EXPECT_EQ(host.WindowSize(), (Letterbox::Size{usable.w, usable.h}));
+    const int side = std::min(usable.w, usable.h);
+    EXPECT_EQ(host.WindowSize(), (Letterbox::Size{side, side})) << "shrunk to the display, shape kept";
     host.SetWindowSize(-3, 0);
     ASSERT_TRUE(host.Step(scene));
     EXPECT_GE(host.WindowSize().width, 100);

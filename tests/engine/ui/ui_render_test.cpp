@@ -184,6 +184,14 @@ TEST_F(UiDrawing, GlyphsTheFontLacksDrawNothing) {
     EXPECT_EQ(Glyphs().size(), 2u);
 }
 
+// A language's own name in a picker is drawn in its own face whatever language the game shows.
+TEST_F(UiDrawing, ALabelNamingItsLanguageDrawsInThatLanguagesFace) {
+    if (ui.Fonts().FamilyOf("ja") != engine::FontCache::JAPANESE) GTEST_SKIP() << "no Japanese face here";
+    Label("日本語", {800, 200}).GetComponent<Text>()->language = "ja";
+    Draw();
+    EXPECT_EQ(Glyphs().size(), 3u) << "with the game in English";
+}
+
 TEST_F(UiDrawing, LongTextWrapsWithinItsWidth) {
     Text& text = *Label("Upgrade the oven to bake faster", {400, 600}).GetComponent<Text>();
     const Text::Layout& layout = text.LayoutFor(ui.Fonts(), 400, canvas->ScaleFactor());

@@ -1,0 +1,23 @@
+#pragma once
+// Holds a window's frames to a rate: told the time before each frame, it answers how long to wait
+// so frames start no more often than the cap allows. Frames are scheduled one period after the
+// previous one's slot, not after whenever it happened to start, so the sleeps' own lateness does
+// not add up into a lower rate. A frame later than a whole period starts the schedule anew rather
+// than letting a burst of frames catch up.
+namespace engine {
+
+class FramePacer {
+public:
+    // Frames a second; 0 or below: no cap. A change starts the schedule anew.
+    void SetCap(int framesPerSecond);
+    int Cap() const { return _cap; }
+    // Seconds to wait, from `now` (any steady clock, in seconds), before the next frame starts.
+    double Wait(double now);
+
+private:
+    int _cap = 0;
+    bool _scheduled = false;
+    double _next = 0.0;
+};
+
+}  // namespace engine

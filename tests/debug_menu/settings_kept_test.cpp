@@ -1,0 +1,90 @@
+// Wiping progress from the debug menu is about progress only: the player's settings stay.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "debug_menu/debug_menu_fixture.h"
+#include "engine/ui/text.h"
+#include "game_objects/hud/settings_panel.h"
+#include "game_objects/settings/player_settings.h"
+#include "scene/build/settings.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SettingsAcrossReset : public debug_menu_tests::DebugMenuScene {
+protected:
+    ~SettingsAcrossReset() override {
+        GameObjects::PlayerSettings defaults;
+        defaults.Apply();
+    }
+    std::filesystem::path DataDir() const { return engine::PlayerPrefs::FilePath().parent_path(); }
+
+    // The factory, the settings UI and the debug overlay, as a development build's run has them.
+    void LoadAll(int stageIndex) {
+        engine::PlayerPrefs::SetString(
+            "PermanentStore", nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
+        Scene().SetBuilder([this](engine::Scene& s) {
+            scene::BuildFactoryScene(s);
+            scene::build::BuildSettingsPanel(s, settings.get());
+            app::BuildDebugMenu(s, true);
+        });
+        Scene().Load();
+        harness.AdvanceFrames(1);
+    }
+    GameObjects::SettingsPanel& Panel() {
+        std::vector<GameObjects::SettingsPanel*> panels;
+        for (engine::GameObject* root : Scene().Roots()) root->GetComponentsInChildren(panels, true);
+        return *panels.front();
+    }
+    void TapPanelControl(const std::string& name) {
+        for (const auto& [controlName, object] : Panel().Controls()) {
+            if (controlName != name) continue;
+            harness.Tap(harness.ViewportOf(*object));
+            harness.AdvanceFrames(1);
+            return;
+        }
+        ADD_FAILURE() << "no control " << name;
+    }
+
+    std::unique_ptr<GameObjects::PlayerSettings> settings = std::make_unique<GameObjects::PlayerSettings>();
+};
+
+TEST_F(SettingsAcrossReset, ResettingProgressKeepsSettingsJson) {
+    settings->Open(DataDir());
+    LoadAll(2);
+    harness.AdvanceSeconds(1.0);
+    harness.Tap(harness.ViewportOf(*Panel().gear));
+    harness.AdvanceFrames(1);
+    TapPanelControl("shakeToggle");
+    TapPanelControl("soundDown");
+    TapPanelControl("close");
+    engine::PlayerPrefs::Save();
+    const std::filesystem::path file = DataDir() / GameObjects::PlayerSettings::FILE_NAME;
+    const std::string before = ReadAll(file);
+    ASSERT_NE(before.find("\"shake\": false"), std::string::npos) << before;
+
+    OpenMenu();
+    Press("Reset progress");
+    harness.AdvanceFrames(2);
+    engine::PlayerPrefs::Save();
+    ASSERT_EQ(Store().stageIndex, 0) << "progress is wiped";
+    EXPECT_EQ(ReadAll(file), before) << "settings.json is not touched";
+
+    // The next start reads the settings as they were, and the reloaded panel shows them.
+    GameObjects::PlayerSettings next;
+    next.Open(DataDir());
+    EXPECT_FALSE(next.Values().shake);
+    EXPECT_FLOAT_EQ(next.Values().soundVolume, 0.9f);
+    harness.Tap(harness.ViewportOf(*Panel().gear));
+    harness.AdvanceFrames(1);
+    EXPECT_EQ(Panel().shake.text->text, "Off");
+}
+
+}  // namespace
