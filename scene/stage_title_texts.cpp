@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/platform/quote_for_message.h"
 #include "engine/resources/resources.h"
 
 namespace scene {
@@ -14,6 +15,15 @@ namespace scene {
 namespace {
 
 using Json = nlohmann::json;
+
+// A value from a resource as a message may print it: text quoted, cut and escaped; containers by
+// kind only, since they can be of any size and nested to any depth.
+std::string Shown(const Json& value) {
+    if (value.is_string()) return engine::QuoteForMessage(value.get_ref<const std::string&>());
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    return value.dump();
+}
 
 // One row of a text resource, named in messages by its position and, once read, its number.
 class Row {
@@ -33,7 +43,7 @@ public:
                            (value->is_number_float() && std::trunc(value->get<double>()) == value->get<double>());
         const double number = whole ? value->get<double>() : 0.0;
         if (!whole || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-            Fail(fmt::format("{} must be a whole number, not {}", field, value->dump()));
+            Fail(fmt::format("{} must be a whole number, not {}", field, Shown(*value)));
         }
         const int key = static_cast<int>(number);
         _name = fmt::format("{} ({} {})", _name, field, key);
@@ -43,7 +53,7 @@ public:
     std::string Text(const char* field, bool mayBeEmpty) const {
         const Json* value = Member(field);
         if (!value) Fail(fmt::format("{} is missing", field));
-        if (!value->is_string()) Fail(fmt::format("{} must be text, not {}", field, value->dump()));
+        if (!value->is_string()) Fail(fmt::format("{} must be text, not {}", field, Shown(*value)));
         const std::string& text = value->get_ref<const std::string&>();
         if (text.empty() && !mayBeEmpty) Fail(fmt::format("{} is empty", field));
         return text;
@@ -67,7 +77,8 @@ void ForEachRow(std::string_view resource, std::string_view jsonText, const char
     Json document;
     try {
         document = Json::parse(jsonText);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // A syntax error, or a number past what a double holds (which the library reports apart).
         throw std::runtime_error(fmt::format("{}: not valid JSON: {}", resource, error.what()));
     }
     if (!document.is_object() || !document.contains("payload") || !document["payload"].is_array()) {
