@@ -7,7 +7,10 @@
 #include "core/scene_names.h"
 #include "engine/platform/json_float.h"
 #include "engine/render/camera_rig.h"
+#include "engine/render/render_system.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/text.h"
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/game/game.h"
@@ -152,6 +155,17 @@ nlohmann::ordered_json WorldHelpers(engine::Scene& scene) {
     return helpers;
 }
 
+// Every shown label that holds a strings-table key, with the text it shows now: a program checks
+// the language on screen through the same keys in any language. Depth first, in the scene's order.
+void ShownKeyedTexts(const engine::Transform& transform, nlohmann::ordered_json& out) {
+    const engine::GameObject& object = transform.gameObject();
+    if (!object.ActiveInHierarchy()) return;
+    if (const auto* text = object.GetComponent<engine::Text>(); text && text->Enabled() && !text->Key().empty()) {
+        out.push_back({{"key", text->Key()}, {"text", text->text}});
+    }
+    for (const engine::Transform* child : transform.Children()) ShownKeyedTexts(*child, out);
+}
+
 // The kitchen as the screen shows it, in viewport units, so that a program can roll the dough and
 // drag the toppings by pointer input alone.
 nlohmann::ordered_json KitchenState(const MakePizza& kitchen, const engine::CameraRig& rig) {
@@ -173,6 +187,17 @@ nlohmann::ordered_json KitchenState(const MakePizza& kitchen, const engine::Came
             {"dough", viewport(kitchen.DoughPosition())},
             {"selectors", std::move(selectors)},
             {"nextButton", kitchen.NextButtonShown()}};
+}
+
+// The window as the player sees it: its size in points, its drawable in pixels, and the game
+// area inside it (pixels from the bottom left); bars fill the rest. Pointer positions in the other
+// entries are in the area's units, whatever the window's shape.
+nlohmann::ordered_json WindowState(const engine::Letterbox& layout) {
+    const engine::PixelRect& area = layout.area;
+    return {{"size", {layout.window.width, layout.window.height}},
+            {"drawable", {layout.drawable.width, layout.drawable.height}},
+            {"area", {area.x, area.y, area.width, area.height}},
+            {"bars", layout.HasBars()}};
 }
 
 }  // namespace
@@ -209,10 +234,15 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
+    if (const auto* render = scene.GetSystem<engine::RenderSystem>()) dump["window"] = WindowState(render->Layout());
     auto* rig = scene.GetSystem<engine::CameraRig>();
     if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
         dump["makePizza"] = KitchenState(*kitchen, *rig);
     }
+    dump["language"] = std::string(engine::Strings::Language());
+    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+    for (const engine::GameObject* root : scene.Roots()) ShownKeyedTexts(root->transform(), texts);
+    dump["texts"] = std::move(texts);
     return dump;
 }
 
