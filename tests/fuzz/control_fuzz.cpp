@@ -24,6 +24,7 @@
 #include "engine/platform/host.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "fuzz_support.h"
 #include "game_objects/game/game.h"
@@ -90,6 +91,9 @@ void CheckAnswer(std::string_view line, const std::string& answer, double& lastT
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietLog();
     engine::Resources::SetRoot(std::filesystem::path(CRUSTLINE_SOURCE_DIR) / "resources");
+    // As the game starts: its texts before anything shows them.
+    engine::Strings::Load();
+    engine::Strings::SetLanguage(engine::Strings::ENGLISH);
     std::filesystem::create_directories(DataDir());
     engine::PlayerPrefs::Open(DataDir());
     Publishing();
