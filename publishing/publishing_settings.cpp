@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
@@ -26,6 +27,12 @@ void Read(const nlohmann::json& object, const char* name, T& field) {
             if (!it->is_boolean()) throw std::invalid_argument("not true or false");
         } else {
             if (!it->is_number()) throw std::invalid_argument("not a number");
+            // Converting a number past the field's range is undefined, not an error of the library.
+            const double number = it->get<double>();
+            if (!(number >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+                  number <= static_cast<double>(std::numeric_limits<T>::max()))) {
+                throw std::invalid_argument("outside the range of the field");
+            }
         }
         field = it->get<T>();
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/platform/quote_for_message.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/strings.h"
 
@@ -16,6 +17,15 @@ namespace scene {
 namespace {
 
 using Json = nlohmann::json;
+
+// A value from a resource as a message may print it: text quoted, cut and escaped; containers by
+// kind only, since they can be of any size and nested to any depth.
+std::string Shown(const Json& value) {
+    if (value.is_string()) return engine::QuoteForMessage(value.get_ref<const std::string&>());
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    return value.dump();
+}
 
 // One row of a text resource, named in messages by its position and, once read, its number.
 class Row {
@@ -35,7 +45,7 @@ public:
                            (value->is_number_float() && std::trunc(value->get<double>()) == value->get<double>());
         const double number = whole ? value->get<double>() : 0.0;
         if (!whole || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-            Fail(fmt::format("{} must be a whole number, not {}", field, value->dump()));
+            Fail(fmt::format("{} must be a whole number, not {}", field, Shown(*value)));
         }
         const int key = static_cast<int>(number);
         _name = fmt::format("{} ({} {})", _name, field, key);
@@ -49,7 +59,7 @@ public:
         const std::vector<std::string_view> languages = engine::Strings::Languages();
         std::vector<std::string> texts;
         const auto take = [&](const Json& text, const std::string& name) {
-            if (!text.is_string()) Fail(fmt::format("{} must be text, not {}", name, text.dump()));
+            if (!text.is_string()) Fail(fmt::format("{} must be text, not {}", name, Shown(text)));
             const std::string& got = text.get_ref<const std::string&>();
             if (got.empty() && !mayBeEmpty) Fail(fmt::format("{} is empty", name));
             texts.push_back(got);
@@ -89,7 +99,8 @@ void ForEachRow(std::string_view resource, std::string_view jsonText, const char
     Json document;
     try {
         document = Json::parse(jsonText);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // A syntax error, or a number past what a double holds (which the library reports apart).
         throw std::runtime_error(fmt::format("{}: not valid JSON: {}", resource, error.what()));
     }
     if (!document.is_object() || !document.contains("payload") || !document["payload"].is_array()) {

@@ -147,7 +147,12 @@ void Read(const nlohmann::json& object, const char* member, float& out) {
     const nlohmann::json* value = Member(object, member);
     if (!value) return;
     if (!value->is_number()) WrongType(member, "a number");
-    out = static_cast<float>(value->get<double>());
+    // A number past a float's range would read as infinity, which the next save writes as null.
+    const double number = value->get<double>();
+    if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        WrongType(member, "a number within a float's range");
+    }
+    out = static_cast<float>(number);
 }
 
 void Read(const nlohmann::json& object, const char* member, bool& out) {

@@ -1,10 +1,12 @@
 #include "engine/prefs/player_prefs.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -68,6 +70,14 @@ std::string Serialize(const Values& values) {
     return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// A number past a float's range would be held as infinity and written back as null: such a member
+// is kept as its text instead, like any other member the store does not read.
+bool FitsFloat(double number) {
+    return std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+constexpr int MAX_FILE_DEPTH = 256;
+
 enum class ReadResult { Missing, Unreadable, Read };
 
 ReadResult ReadFile(const fs::path& path, Values& values) {
@@ -81,15 +91,22 @@ ReadResult ReadFile(const fs::path& path, Values& values) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return ReadResult::Unreadable;
 
-    // Ordered, so a member kept as JSON text keeps the order of its own members.
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return ReadResult::Unreadable;
+    // Ordered, so a member kept as JSON text keeps the order of its own members. Kept members are
+    // written back by a walk one call deeper per level, so a file nested past any depth the game
+    // writes is broken, not a stack overflow at every start.
+    bool tooDeep = false;
+    const auto limitDepth = [&tooDeep](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+        if (depth > MAX_FILE_DEPTH) tooDeep = true;
+        return !tooDeep;
+    };
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text, limitDepth, false);
+    if (tooDeep || document.is_discarded() || !document.is_object()) return ReadResult::Unreadable;
 
     Values read;
     for (const auto& [key, value] : document.items()) {
         if (value.is_string()) {
             read[key] = value.get<std::string>();
-        } else if (value.is_number()) {
+        } else if (value.is_number() && FitsFloat(value.get<double>())) {
             read[key] = static_cast<float>(value.get<double>());
         } else {
             read[key] = OtherJson{value.dump()};

@@ -160,7 +160,8 @@ std::map<std::string, Entry, std::less<>> ParseTable(std::string_view resource, 
     }
     std::map<std::string, Entry, std::less<>> table;
     for (const auto& [key, entry] : document["strings"].items()) {
-        const auto fail = [&](const std::string& what) {
+        // An init-capture: clang 14 cannot capture a structured binding itself.
+        const auto fail = [&, &key = key](const std::string& what) {
             throw std::runtime_error(fmt::format("{}: key {}: {}", resource, Quoted(key), what));
         };
         if (key.empty()) fail("the key is empty");

@@ -101,8 +101,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSettings{"interval_zero", R"({"adTimer": {"interval": 0}})"},
                       BadSettings{"interval_negative", R"({"adTimer": {"interval": -5}})"},
                       BadSettings{"interval_not_a_number", R"({"adTimer": {"interval": "soon"}})"},
-                      BadSettings{"banner_flag_not_a_bool", R"({"showBannerAd": "yes"})"}),
+                      BadSettings{"banner_flag_not_a_bool", R"({"showBannerAd": "yes"})"},
+                      BadSettings{"interval_past_a_float", R"({"adTimer": {"interval": 1e39}})"},
+                      BadSettings{"log_level_past_an_int", R"({"adjustLogLevel": 1e300})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A whole number past an int would wrap into the field's range and pass its check as another number.
+TEST_F(SettingsFile, NumbersPastTheFieldKeepTheDefault) {
+    Write(R"({"adjustLogLevel": 4294967297, "house": {"failFirstLoads": 4294967301, "loadSeconds": -1e300}})");
+    testing_support::LogCapture log(spdlog::level::err);
+    const auto s = VandrelPublishingSettings::Load();
+    const VandrelPublishingSettings defaults;
+    EXPECT_EQ(s.adjustLogLevel, defaults.adjustLogLevel);
+    EXPECT_EQ(s.house.failFirstLoads, defaults.house.failFirstLoads);
+    EXPECT_EQ(s.house.loadSeconds, defaults.house.loadSeconds);
+    EXPECT_EQ(log.Lines().size(), 3u);
+}
 
 }  // namespace
 }  // namespace publishing_tests

@@ -86,6 +86,10 @@ struct BadDocument {
     const char* mentions;  // besides the resource's path
 };
 
+// A name nested deeper than a message's printing may walk.
+const std::string DEEP_NAME = R"({"payload": [{"stageNumber": 1, "name": )" + std::string(200000, '[') +
+                              std::string(200000, ']') + R"(, "line": "B"}]})";
+
 class BadStageTitleTexts : public ::testing::TestWithParam<BadDocument> {};
 
 TEST_P(BadStageTitleTexts, AreRefusedNamingTheResourceRowAndFieldAndKeepTheLastGoodTexts) {
@@ -117,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadDocument{"not_json", true, R"({"payload": [)", "not valid JSON"},
         BadDocument{"no_payload", true, R"({"rows": []})", "\"payload\" array"},
+        BadDocument{"number_past_a_double", true, R"({"payload": [{"stageNumber": 1e999, "name": "A", "line": "B"}]})",
+                    "not valid JSON"},
         BadDocument{"payload_not_a_list", false, R"({"payload": {"pizzaNumber": 1}})", "\"payload\" array"},
         BadDocument{"row_not_an_object", true, R"({"payload": [{"stageNumber": 1, "name": "A", "line": ""}, 7]})",
                     "row 2 is not an object"},
@@ -149,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "row 1 (pizzaNumber 1): name.ja must be text, not 3"},
         BadDocument{"given_twice", false,
                     R"({"payload": [{"pizzaNumber": 2, "name": "A"}, {"pizzaNumber": 2, "name": "B"}]})",
-                    "row 2 (pizzaNumber 2): pizzaNumber 2 is given twice"}),
+                    "row 2 (pizzaNumber 2): pizzaNumber 2 is given twice"},
+        BadDocument{"name_nested_deep", true, DEEP_NAME.c_str(), "row 1 (stageNumber 1): name must be text, not an array"},
+        BadDocument{"name_a_list", false, R"({"payload": [{"pizzaNumber": 4, "name": ["A", "B"]}]})",
+                    "name must be text, not an array"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

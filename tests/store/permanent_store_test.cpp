@@ -289,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"stageIndex":2,"mill":{"isActive":true},"workers":{"isActive":true}})",
                       R"({"stageIndex":2,"mill":{"isActive":true},"player":{"stock":{"pizzas":[1,"x"]}}})",
                       R"({"stageIndex":1e12})", R"({"stageIndex":1.5})",
-                      R"({"stageIndex":2,"createdPizzaList":[{"topping1":[{"posX":"left"}]}]})"));
+                      R"({"stageIndex":2,"createdPizzaList":[{"topping1":[{"posX":"left"}]}]})",
+                      // Past a float's range: it would be held as infinity and saved as null.
+                      R"({"stageIndex":2,"createdPizzaList":[{"topping1":[{"posX":1e39}]}]})"));
 
 TEST_F(PermanentStoreTest, ClearDeletesTheSaveAndASaveThenWritesDefaults) {
     const std::string defaults = DefaultsDocument();
@@ -408,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongTypeCase{R"({"workers":[{"isActive":"yes"}]})", "isActive"},
                       WrongTypeCase{R"({"factoryShop":{"contributions":[1,null]}})", "contributions"},
                       WrongTypeCase{R"({"createdPizzaList":[{"topping3":[{"rotaZ":true}]}]})", "rotaZ"},
-                      WrongTypeCase{R"({"pizzasFactories":[7]})", "pizzasFactories"}));
+                      WrongTypeCase{R"({"pizzasFactories":[7]})", "pizzasFactories"},
+                      WrongTypeCase{R"({"createdPizzaList":[{"topping2":[{"posY":-3.5e38}]}]})", "posY"}));
 
 TEST_F(PermanentStoreTest, RecordsKeepTheirAddressesAcrossLoadAndClear) {
     store.LoadFromPlayerPrefs();

@@ -170,6 +170,23 @@ INSTANTIATE_TEST_SUITE_P(Contents, CorruptMainTest,
                          ::testing::Values(std::string(), std::string(R"({"save":"ne)"), std::string("[]"),
                                            std::string("null"), std::string("\x00\x01\xff garbage", 12)));
 
+// Kept members are written back by a walk that goes one call deeper per level; a file nested past
+// any the game writes would overflow the stack at every start.
+TEST_F(PlayerPrefsTest, AFileNestedTooDeepIsMovedAsideAndTheBackupIsRead) {
+    SaveOldThenNew();
+    const size_t depth = 200000;
+    const std::string deep = R"({"save":"new","deep":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    WriteAll(Main(), deep);
+    {
+        LogCapture log;
+        PlayerPrefs::Open(dir);
+        EXPECT_FALSE(log.Lines().empty());
+    }
+    EXPECT_EQ(PlayerPrefs::GetString("save"), "old");
+    EXPECT_FALSE(PlayerPrefs::HasKey("deep"));
+    EXPECT_EQ(ReadAll(dir / "prefs.json.corrupt-1"), deep);
+}
+
 TEST_F(PlayerPrefsTest, EachCorruptFileGetsItsOwnName) {
     SaveOldThenNew();
     WriteAll(Main(), "first");
@@ -244,6 +261,19 @@ TEST_F(PlayerPrefsTest, MembersOfOtherKindsAreKeptAsTheyAre) {
     EXPECT_EQ(ReadAll(Main()), R"({"doc":{"z":[1,2],"a":null},"flag":true,"list":[1,"x"],"none":null,"s":"u"})");
     PlayerPrefs::SetString("doc", "replaced");
     EXPECT_EQ(PlayerPrefs::GetString("doc"), "replaced");
+}
+
+// A float holds it as infinity, which a save would write as null: the number is kept as its text.
+TEST_F(PlayerPrefsTest, NumbersPastAFloatAreKeptAsTheyAre) {
+    WriteAll(Main(), R"({"big":1e39,"small":-4e38,"fits":0.5,"s":"t"})");
+    PlayerPrefs::Open(dir);
+    EXPECT_EQ(PlayerPrefs::GetFloat("fits"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("big", 2.0f), 2.0f);
+    EXPECT_EQ(PlayerPrefs::GetJson("big"), "1e+39");
+
+    PlayerPrefs::SetString("s", "u");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadAll(Main()), R"({"big":1e+39,"fits":0.5,"s":"u","small":-4e+38})");
 }
 
 TEST_F(PlayerPrefsTest, BackupStringIsReadFromTheBackupFile) {
