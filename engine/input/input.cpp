@@ -101,7 +101,8 @@ struct KeyName {
 };
 constexpr KeyName KEY_NAMES[] = {{"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
                                  {"down", Key::Down}, {"a", Key::A},         {"d", Key::D},
-                                 {"w", Key::W},       {"s", Key::S},         {"escape", Key::Escape}};
+                                 {"w", Key::W},       {"s", Key::S},         {"escape", Key::Escape},
+                                 {"enter", Key::Enter}, {"space", Key::Space}};
 struct PadButtonName {
     std::string_view name;
     GamepadButton button;
@@ -110,7 +111,7 @@ constexpr PadButtonName PAD_BUTTON_NAMES[] = {{"start", GamepadButton::Start}, {
 
 int IndexOf(Key key) { return static_cast<int>(key); }
 bool Valid(Key key) { return IndexOf(key) >= 0 && IndexOf(key) < static_cast<int>(Key::COUNT); }
-bool Steers(Key key) { return key != Key::Escape; }
+bool Steers(Key key) { return key != Key::Escape && key != Key::Enter && key != Key::Space; }
 
 }  // namespace
 
@@ -190,6 +191,10 @@ Vector2 Input::DeviceSteering() const {
 
 bool Input::PausePressed() const {
     return GetKeyDown(Key::Escape) || _gamepad.GetButtonDown(GamepadButton::Start);
+}
+
+bool Input::ConfirmPressed() const {
+    return GetKeyDown(Key::Enter) || GetKeyDown(Key::Space) || _gamepad.GetButtonDown(GamepadButton::South);
 }
 
 bool Input::RawDown() const { return _down; }

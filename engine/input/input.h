@@ -15,13 +15,13 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-// The keys the game answers: arrows and WASD steer, Escape pauses.
-enum class Key { Left, Right, Up, Down, A, D, W, S, Escape, COUNT };
+// The keys the game answers: arrows and WASD steer, Escape pauses, Enter and Space confirm.
+enum class Key { Left, Right, Up, Down, A, D, W, S, Escape, Enter, Space, COUNT };
 
 // What steered last: the on-screen joystick shows only while the pointer does.
 enum class InputDevice { Pointer, Keyboard, Gamepad };
 const char* NameOf(InputDevice device);
-// Lower-case names for tools: "left", "right", "up", "down", "a", "d", "w", "s", "escape"; and the
+// Lower-case names for tools: "left", "right", "up", "down", "a", "d", "w", "s", "escape", "enter", "space"; and the
 // pad's "start" and "south". Nullopt for any other name.
 std::optional<Key> KeyNamed(std::string_view name);
 std::optional<GamepadButton> GamepadButtonNamed(std::string_view name);
@@ -77,6 +77,8 @@ public:
     Vector2 DeviceSteering() const;
     // Escape or the pad's start button went down this frame.
     bool PausePressed() const;
+    // Enter, Space or the pad's south button went down this frame: the panel's one button.
+    bool ConfirmPressed() const;
 
     // --- game side (button 0 only: on a touch screen it is the first touch) ---
     bool GetMouseButtonDown(int button) const;

@@ -16,6 +16,7 @@ constexpr KeyName KEYS[] = {
     {SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_UP, Key::Up},
     {SDL_SCANCODE_DOWN, Key::Down}, {SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_D, Key::D},
     {SDL_SCANCODE_W, Key::W},       {SDL_SCANCODE_S, Key::S},         {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_SPACE, Key::Space},
 };
 
 const Key* KeyOf(SDL_Scancode scancode) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/item_type.h"
+#include "engine/audio/audio.h"
 #include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -16,6 +17,7 @@
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
 #include "game_objects/hud/stage_title.h"
+#include "game_objects/view/confirm_key.h"
 #include "game_objects/view/scaling_button.h"
 #include "scene/build/ui_elements.h"
 #include "scene/layout.h"
@@ -105,8 +107,10 @@ void BuildStartPanel(Scene& scene, Transform& canvas, Game& game, const StageTit
     tapAnywhere.pressedTint = engine::Color::White();
     engine::Ref<GameObject> panelRef(panel);
     tapAnywhere.AddListener([panelRef] {
+        engine::Audio::Play("button");
         if (panelRef) panelRef->SetActive(false);
     });
+    panel.AddComponent<GameObjects::ConfirmKey>();
     GameObject& card = Card(scene, panel.transform(), lay::START_CARD);
     auto& start = panel.AddComponent<GameObjects::GameStartPanel>();
     start.stageTitle = BuildStageTitle(scene, card.transform(), texts, stageCount);
@@ -140,6 +144,7 @@ void BuildClearPanel(Scene& scene, Transform& canvas, Game& game, const StageTit
     engine::Button& next = TextButton(scene, panel.transform(), lay::PANEL_BUTTON, "Next stage", "clearPanel.nextStage",
                                        pal::UI_BUTTON);
     clear.nextStageButton = &next.gameObject().AddComponent<GameObjects::ScalingButton>();
+    next.gameObject().AddComponent<GameObjects::ConfirmKey>();
     engine::Ref<GameObjects::GameClearPanel> clearRef(clear);
     next.AddListener([clearRef] {
         if (clearRef) clearRef->OnClickNextStageButton();
@@ -169,6 +174,7 @@ void BuildMakePizzaPanel(Scene& scene, Transform& canvas, Game& game) {
     engine::Button& next = TextButton(scene, panel.transform(), lay::PANEL_BUTTON, "To the factory", "kitchen.toFactory",
                                        pal::UI_BUTTON);
     next.gameObject().AddComponent<GameObjects::ScalingButton>();
+    next.gameObject().AddComponent<GameObjects::ConfirmKey>();
     engine::Ref<GameObject> panelRef(panel);
     next.AddListener([panelRef] {
         if (panelRef) panelRef->SetActive(false);

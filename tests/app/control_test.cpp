@@ -142,6 +142,22 @@ TEST_F(Control, ThePausePanelsSettingsButtonOpensTheSettingsPanel) {
     EXPECT_EQ(after["panels"]["pause"], true) << "closing the settings comes back to the pause panel";
 }
 
+// A player on the keyboard or a pad alone gets past the start panel, and a paused game takes no
+// confirm: the panel under the pause panel stays.
+TEST_F(Control, EnterSpaceOrThePadsSouthButtonStartTheStageButNotThroughThePausePanel) {
+    for (const std::string press : {"key down enter", "key down space", "pad connect\npad down south"}) {
+        const Session s = Play("headless", "step 120\n" + press + "\nstep 1\nstep 60\nstate\nquit\n");
+        ASSERT_EQ(s.status, 0) << s.log;
+        const nlohmann::json& after = s.answers.at(s.answers.size() - 2);
+        EXPECT_EQ(after["panels"]["gameStart"], false) << press;
+    }
+    const Session paused = Play("headless",
+                                "step 120\ndown 0.5 0.5\nstep 1\nup\nstep 60\nkey down escape\nstep 1\nkey up escape\n"
+                                "key down enter\nstep 1\nkey up enter\nstep 2\nstate\nquit\n");
+    ASSERT_EQ(paused.status, 0) << paused.log;
+    EXPECT_EQ(paused.answers.at(paused.answers.size() - 2)["panels"]["pause"], true);
+}
+
 // Draws with the GL driver, so it carries the rendering label (see tests/CMakeLists.txt).
 using ControlOffscreen = Control;
 
