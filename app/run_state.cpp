@@ -6,6 +6,7 @@
 #include "app/debug_menu_setup.h"
 #include "core/scene_names.h"
 #include "engine/platform/json_float.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
 #include "game_objects/contract/base_factory.h"
@@ -213,6 +214,9 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
         dump["makePizza"] = KitchenState(*kitchen, *rig);
     }
+    // Why the last save did not reach the disk (a full, read-only or vanished data folder); empty
+    // while saves succeed. The game plays on and tries again at the next save.
+    dump["saveFailure"] = engine::PlayerPrefs::LastSaveFailure();
     return dump;
 }
 
