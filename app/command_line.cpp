@@ -98,6 +98,12 @@ const std::vector<OptionSpec>& Specs() {
              o.mute = true;
              return std::nullopt;
          }},
+        {"--language", "CODE", "show the game's texts in CODE: en (English) or ja (Japanese); default: the system's",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             if (v != "en" && v != "ja") return fmt::format("--language takes en or ja, not '{}'", v);
+             o.language = v;
+             return std::nullopt;
+         }},
         {"--test-scene", nullptr, "show the engine's test scene instead of the game",
          [](Options& o, const std::string&) -> std::optional<std::string> {
              o.testScene = true;

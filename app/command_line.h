@@ -21,6 +21,7 @@ struct Options {
     std::string inputScript;
     bool testScene = false;
     bool mute = false;     // effects and music muted from the start
+    std::string language;  // "en" or "ja"; empty: the system locale's
     bool control = false;  // commands on standard input, one JSON answer a line on standard output
     bool help = false;
     int width = 540;

@@ -26,6 +26,7 @@
 #include "engine/platform/number_format.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "game_objects/game/game.h"
 #include "scene/factory_scene.h"
@@ -109,6 +110,14 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     }
 
     if (!options.resourcesDir.empty()) engine::Resources::SetRoot(options.resourcesDir);
+    // The texts are content like the master data: a fault stops the game before anything is saved.
+    try {
+        engine::Strings::Load();
+    } catch (const std::exception& e) {
+        err << "crustline: " << e.what() << "\n";
+        return 2;
+    }
+    engine::Strings::SetLanguage(options.language);
     const std::string dataDir =
         options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : options.dataDir;
     try {

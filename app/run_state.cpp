@@ -8,7 +8,9 @@
 #include "engine/platform/json_float.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
+#include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/text.h"
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
 #include "game_objects/game/game.h"
@@ -153,6 +155,17 @@ nlohmann::ordered_json WorldHelpers(engine::Scene& scene) {
     return helpers;
 }
 
+// Every shown label that holds a strings-table key, with the text it shows now: a program checks
+// the language on screen through the same keys in any language. Depth first, in the scene's order.
+void ShownKeyedTexts(const engine::Transform& transform, nlohmann::ordered_json& out) {
+    const engine::GameObject& object = transform.gameObject();
+    if (!object.ActiveInHierarchy()) return;
+    if (const auto* text = object.GetComponent<engine::Text>(); text && text->Enabled() && !text->Key().empty()) {
+        out.push_back({{"key", text->Key()}, {"text", text->text}});
+    }
+    for (const engine::Transform* child : transform.Children()) ShownKeyedTexts(*child, out);
+}
+
 // The kitchen as the screen shows it, in viewport units, so that a program can roll the dough and
 // drag the toppings by pointer input alone.
 nlohmann::ordered_json KitchenState(const MakePizza& kitchen, const engine::CameraRig& rig) {
@@ -214,6 +227,10 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
         dump["makePizza"] = KitchenState(*kitchen, *rig);
     }
+    dump["language"] = std::string(engine::Strings::Language());
+    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+    for (const engine::GameObject* root : scene.Roots()) ShownKeyedTexts(root->transform(), texts);
+    dump["texts"] = std::move(texts);
     // Why the last save did not reach the disk (a full, read-only or vanished data folder); empty
     // while saves succeed. The game plays on and tries again at the next save.
     dump["saveFailure"] = engine::PlayerPrefs::LastSaveFailure();

@@ -28,9 +28,10 @@ engine::GameObject& Element(engine::Scene& scene, const char* name, engine::Tran
     return go;
 }
 
-engine::Text& Label(engine::GameObject& go, std::string text, float size, engine::Color color) {
+// A label showing the strings-table key `key` (none: empty).
+engine::Text& Label(engine::GameObject& go, const char* key, float size, engine::Color color) {
     auto& label = go.AddComponent<engine::Text>();
-    label.text = std::move(text);
+    label.SetKey(key);
     label.fontSize = size;
     label.color = color;
     label.bold = true;
@@ -46,14 +47,14 @@ engine::Image& Fill(engine::GameObject& go, engine::Color color, float corner = 
 
 // A pill button with a label; returns the label.
 engine::Text& PillButton(engine::Scene& scene, const char* name, engine::Transform& parent, engine::Vector2 anchor,
-                         engine::Vector2 size, engine::Vector2 offset, const char* text, engine::Color color,
+                         engine::Vector2 size, engine::Vector2 offset, const char* textKey, engine::Color color,
                          std::function<void()> onClick) {
     engine::GameObject& go = Element(scene, name, parent, anchor, size, offset);
     Fill(go, color, size.y * 0.5f);
     go.AddComponent<engine::Button>().AddListener(std::move(onClick));
     engine::GameObject& label = scene.CreateGameObject("Label", &go.transform());
     label.AddComponent<engine::RectTransform>().Stretch();
-    Label(label, text, 52.0f, engine::Color::White());
+    Label(label, textKey, 52.0f, engine::Color::White());
     return *label.GetComponent<engine::Text>();
 }
 
@@ -82,12 +83,12 @@ void HouseAdProvider::BuildUi(engine::GameObject& host) {
     Fill(interstitial, BACKDROP);
     engine::GameObject& card = Element(scene, "Card", interstitial.transform(), CENTRE, {860, 1100}, {0, 60});
     Fill(card, CARD, 56.0f);
-    Label(Element(scene, "Badge", card.transform(), {0.5f, 1.0f}, {760, 90}, {0, -90}), "HOUSE AD", 44.0f, TOMATO);
-    Label(Element(scene, "Title", card.transform(), CENTRE, {760, 300}, {0, 200}), "Crustline\nPizza Factory", 96.0f,
+    Label(Element(scene, "Badge", card.transform(), {0.5f, 1.0f}, {760, 90}, {0, -90}), "houseAd.badge", 44.0f, TOMATO);
+    Label(Element(scene, "Title", card.transform(), CENTRE, {760, 300}, {0, 200}), "houseAd.title", 96.0f,
           INK);
     Label(Element(scene, "Body", card.transform(), CENTRE, {760, 240}, {0, -60}),
-          "Every pizza is rolled by hand.\nThanks for playing!", 46.0f, INK);
-    PillButton(scene, "Learn More", card.transform(), {0.5f, 0.0f}, {560, 130}, {0, 140}, "Learn more", BASIL,
+          "houseAd.body", 46.0f, INK);
+    PillButton(scene, "Learn More", card.transform(), {0.5f, 0.0f}, {560, 130}, {0, 140}, "houseAd.learnMore", BASIL,
                click(this->interstitial.clicked));
     engine::GameObject& closeButton = Element(scene, "Close", interstitial.transform(), {1.0f, 1.0f}, {140, 140},
                                               {-110, -110});
@@ -95,7 +96,8 @@ void HouseAdProvider::BuildUi(engine::GameObject& host) {
     closeButton.AddComponent<engine::Button>().AddListener([this] { CloseFullScreen(); });
     engine::GameObject& x = scene.CreateGameObject("Label", &closeButton.transform());
     x.AddComponent<engine::RectTransform>().Stretch();
-    Label(x, "X", 70.0f, engine::Color::White());
+    // A mark, not a word: the same in every language.
+    Label(x, "", 70.0f, engine::Color::White()).SetText("X");
     _interstitialPanel = interstitial;
     _interstitialClose = closeButton;
     interstitial.SetActive(false);
@@ -105,12 +107,12 @@ void HouseAdProvider::BuildUi(engine::GameObject& host) {
     Fill(rewarded, BACKDROP);
     engine::GameObject& rewardCard = Element(scene, "Card", rewarded.transform(), CENTRE, {860, 900}, {0, 60});
     Fill(rewardCard, CARD, 56.0f);
-    Label(Element(scene, "Badge", rewardCard.transform(), {0.5f, 1.0f}, {760, 90}, {0, -90}), "REWARDED HOUSE AD",
+    Label(Element(scene, "Badge", rewardCard.transform(), {0.5f, 1.0f}, {760, 90}, {0, -90}), "houseAd.rewardedBadge",
           44.0f, TOMATO);
     _rewardedCountdown = Label(Element(scene, "Countdown", rewardCard.transform(), CENTRE, {760, 300}, {0, 40}), "",
                                80.0f, INK);
     _rewardedCloseLabel = PillButton(scene, "Close", rewardCard.transform(), {0.5f, 0.0f}, {560, 130}, {0, 140},
-                                     "Skip", TOMATO, [this] { CloseFullScreen(); });
+                                     "houseAd.skip", TOMATO, [this] { CloseFullScreen(); });
     _rewardedPanel = rewarded;
     rewarded.SetActive(false);
 
@@ -125,7 +127,7 @@ void HouseAdProvider::BuildUi(engine::GameObject& host) {
         [this] { _calls.Post(0.0f, [this] { banner.clicked.Raise(_bannerId); }); });
     engine::GameObject& stripText = scene.CreateGameObject("Label", &strip.transform());
     stripText.AddComponent<engine::RectTransform>().Stretch();
-    Label(stripText, "Crustline - fresh pizza, every stage", 48.0f, TOMATO);
+    Label(stripText, "houseAd.banner", 48.0f, TOMATO);
     _bannerStrip = strip;
     strip.SetActive(false);
 }
@@ -142,10 +144,17 @@ void HouseAdProvider::UpdatePanels(float unscaledDt) {
         if (_interstitialClose) _interstitialClose->SetActive(_shownSeconds >= INTERSTITIAL_CLOSE_AFTER);
     } else if (_rewardedCountdown && _rewardedCloseLabel) {
         const bool done = _shownSeconds >= REWARDED_SECONDS;
-        _rewardedCountdown->text =
-            done ? "Reward earned!"
-                 : fmt::format("Reward in {} s", static_cast<int>(std::ceil(REWARDED_SECONDS - _shownSeconds)));
-        _rewardedCloseLabel->text = done ? "Close" : "Skip";
+        const int remaining = done ? 0 : static_cast<int>(std::ceil(REWARDED_SECONDS - _shownSeconds));
+        // Set when the second changes, not every frame: a key with arguments is stored anew.
+        if (remaining != _countdownShown) {
+            _countdownShown = remaining;
+            if (done) {
+                _rewardedCountdown->SetKey("houseAd.rewardEarned");
+            } else {
+                _rewardedCountdown->SetKey("houseAd.rewardIn", {std::to_string(remaining)});
+            }
+            _rewardedCloseLabel->SetKey(done ? "houseAd.close" : "houseAd.skip");
+        }
     }
 }
 
@@ -218,6 +227,7 @@ void HouseAdProvider::OpenFullScreen(Showing what, const std::string& adUnitId) 
     _showing = what;
     _showingId = adUnitId;
     _shownSeconds = 0.0f;
+    _countdownShown = -1;
     if (_scene) {
         _timeScaleBefore = _scene->GetTime().timeScale;
         _scene->SetTimeScale(0.0f);

@@ -75,6 +75,7 @@ private:
     Showing _showing = Showing::Nothing;
     std::string _showingId;
     float _shownSeconds = 0.0f;
+    int _countdownShown = -1;  // the seconds the rewarded panel shows; -1: none yet
     float _timeScaleBefore = 1.0f;
 
     engine::Ref<engine::Canvas> _canvas;

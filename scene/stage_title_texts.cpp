@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/resources/resources.h"
+#include "engine/resources/strings.h"
 
 namespace scene {
 
@@ -40,13 +42,33 @@ public:
         return key;
     }
 
-    std::string Text(const char* field, bool mayBeEmpty) const {
+    // One text for every language, or an object with each language's.
+    std::vector<std::string> Text(const char* field, bool mayBeEmpty) const {
         const Json* value = Member(field);
         if (!value) Fail(fmt::format("{} is missing", field));
-        if (!value->is_string()) Fail(fmt::format("{} must be text, not {}", field, value->dump()));
-        const std::string& text = value->get_ref<const std::string&>();
-        if (text.empty() && !mayBeEmpty) Fail(fmt::format("{} is empty", field));
-        return text;
+        const std::vector<std::string_view> languages = engine::Strings::Languages();
+        std::vector<std::string> texts;
+        const auto take = [&](const Json& text, const std::string& name) {
+            if (!text.is_string()) Fail(fmt::format("{} must be text, not {}", name, text.dump()));
+            const std::string& got = text.get_ref<const std::string&>();
+            if (got.empty() && !mayBeEmpty) Fail(fmt::format("{} is empty", name));
+            texts.push_back(got);
+        };
+        if (!value->is_object()) {
+            take(*value, field);
+            texts.resize(languages.size(), texts.front());
+            return texts;
+        }
+        for (const auto& [code, text] : value->items()) {
+            if (std::find(languages.begin(), languages.end(), code) == languages.end())
+                Fail(fmt::format("{} has an unknown language {}", field, Json(code).dump()));
+        }
+        for (const std::string_view code : languages) {
+            const auto it = value->find(std::string(code));
+            if (it == value->end()) Fail(fmt::format("{}.{} is missing", field, code));
+            take(*it, fmt::format("{}.{}", field, code));
+        }
+        return texts;
     }
 
 private:
@@ -89,25 +111,67 @@ void Insert(Map& map, const Row& row, int index, const char* numberField, typena
         row.Fail(fmt::format("{} {} is given twice", numberField, index + 1));
 }
 
+std::string CardKey(int stageIndex, const char* field) {
+    return fmt::format("stageCard.{}.{}", stageIndex + 1, field);
+}
+
+std::string PizzaKey(int pizzaIndex) {
+    return fmt::format("pizzaName.{}", pizzaIndex + 1);
+}
+
+size_t LanguageIndex() {
+    const std::vector<std::string_view> languages = engine::Strings::Languages();
+    const auto it = std::find(languages.begin(), languages.end(), engine::Strings::Language());
+    return it == languages.end() ? 0 : static_cast<size_t>(it - languages.begin());
+}
+
 }  // namespace
 
 StageTitleTexts StageTitleTexts::Load() {
     StageTitleTexts texts;
     texts.LoadStageCards(engine::Resources::LoadText(STAGE_CARDS_RESOURCE));
     texts.LoadPizzaNames(engine::Resources::LoadText(PIZZA_NAMES_RESOURCE));
+    texts.DefineStrings();
     return texts;
 }
 
+void StageTitleTexts::DefineStrings() const {
+    for (const auto& [index, card] : _cards) {
+        engine::Strings::Define(STAGE_CARDS_RESOURCE, CardKey(index, "name"), card.name);
+        if (!CardLineKey(index).key.empty()) engine::Strings::Define(STAGE_CARDS_RESOURCE, CardKey(index, "line"), card.line);
+    }
+    for (const auto& [index, name] : _pizzaNames) engine::Strings::Define(PIZZA_NAMES_RESOURCE, PizzaKey(index), name);
+}
+
+TextKey StageTitleTexts::CardNameKey(int stageIndex) const {
+    if (_cards.contains(stageIndex)) return {CardKey(stageIndex, "name"), {}};
+    return {"stageTitle.defaultName", {std::to_string(stageIndex + 1)}};
+}
+
+TextKey StageTitleTexts::CardLineKey(int stageIndex) const {
+    const auto it = _cards.find(stageIndex);
+    if (it == _cards.end() || std::all_of(it->second.line.begin(), it->second.line.end(),
+                                          [](const std::string& line) { return line.empty(); })) {
+        return {};
+    }
+    return {CardKey(stageIndex, "line"), {}};
+}
+
+TextKey StageTitleTexts::PizzaNameKey(int pizzaIndex) const {
+    if (_pizzaNames.contains(pizzaIndex)) return {PizzaKey(pizzaIndex), {}};
+    return {"stageTitle.defaultPizza", {std::to_string(pizzaIndex + 1)}};
+}
+
 void StageTitleTexts::LoadStageCards(std::string_view jsonText) {
-    std::map<int, StageCard> cards;
+    std::map<int, Card> cards;
     ForEachRow(STAGE_CARDS_RESOURCE, jsonText, "stageNumber", [&](const Row& row, int index) {
-        Insert(cards, row, index, "stageNumber", StageCard{row.Text("name", false), row.Text("line", true)});
+        Insert(cards, row, index, "stageNumber", Card{row.Text("name", false), row.Text("line", true)});
     });
     _cards = std::move(cards);
 }
 
 void StageTitleTexts::LoadPizzaNames(std::string_view jsonText) {
-    std::map<int, std::string> names;
+    std::map<int, Localized> names;
     ForEachRow(PIZZA_NAMES_RESOURCE, jsonText, "pizzaNumber",
                [&](const Row& row, int index) { Insert(names, row, index, "pizzaNumber", row.Text("name", false)); });
     _pizzaNames = std::move(names);
@@ -115,12 +179,14 @@ void StageTitleTexts::LoadPizzaNames(std::string_view jsonText) {
 
 StageCard StageTitleTexts::CardOfStage(int stageIndex) const {
     const auto it = _cards.find(stageIndex);
-    return it != _cards.end() ? it->second : StageCard{fmt::format("Stage {}", stageIndex + 1), ""};
+    if (it == _cards.end()) return {engine::Strings::Format("stageTitle.defaultName", stageIndex + 1), ""};
+    return {it->second.name[LanguageIndex()], it->second.line[LanguageIndex()]};
 }
 
 std::string StageTitleTexts::PizzaName(int pizzaIndex) const {
     const auto it = _pizzaNames.find(pizzaIndex);
-    return it != _pizzaNames.end() ? it->second : fmt::format("Pizza {}", pizzaIndex + 1);
+    if (it == _pizzaNames.end()) return engine::Strings::Format("stageTitle.defaultPizza", pizzaIndex + 1);
+    return it->second[LanguageIndex()];
 }
 
 }  // namespace scene

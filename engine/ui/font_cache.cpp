@@ -15,9 +15,16 @@ constexpr int INITIAL_ATLAS = 1024;
 constexpr int MAX_ATLAS = 2048;
 constexpr int PADDING = 1;  // keeps bilinear sampling from bleeding a neighbour into a glyph edge
 
-uint64_t GlyphKey(bool bold, int pixelSize, uint32_t codepoint) {
+uint64_t GlyphKey(int family, bool bold, int pixelSize, uint32_t codepoint) {
     return static_cast<uint64_t>(codepoint) | (static_cast<uint64_t>(pixelSize) << 32) |
-           (static_cast<uint64_t>(bold ? 1 : 0) << 48);
+           (static_cast<uint64_t>(bold ? 1 : 0) << 48) | (static_cast<uint64_t>(family) << 49);
+}
+
+bool FileReadable(const char* path) {
+    SDL_RWops* probe = SDL_RWFromFile(path, "rb");
+    if (!probe) return false;
+    SDL_RWclose(probe);
+    return true;
 }
 
 }  // namespace
@@ -45,22 +52,32 @@ uint32_t NextCodepoint(const std::string& text, size_t& i) {
     return cp;
 }
 
-FontCache::FontCache() {
+FontCache::FontCache(const Families& families) : _families(families) {
     // SDL_ttf counts its initialisations, so each cache may start and stop it on its own.
     if (TTF_Init() != 0) {
         log::Warning("text: SDL_ttf did not start ({}); labels stay empty", TTF_GetError());
         return;
     }
     _ttfStarted = true;
-    _available = true;
-    for (const char* path : {REGULAR_PATH, BOLD_PATH}) {
-        if (SDL_RWops* probe = SDL_RWFromFile(path, "rb")) {
-            SDL_RWclose(probe);
-        } else {
-            log::Warning("text: font {} is missing; labels stay empty", path);
-            _available = false;
+    for (int family = 0; family < FAMILY_COUNT; ++family) {
+        bool usable = true;
+        for (const char* path : {_families[family].regular, _families[family].bold}) {
+            if (path && FileReadable(path)) continue;
+            usable = false;
+            if (family == LATIN) {
+                log::Warning("text: font {} is missing; labels stay empty", path ? path : "(none)");
+            } else {
+                log::Warning("text: font {} is missing; its language is shown in {}", path ? path : "(none)",
+                             _families[LATIN].regular);
+            }
         }
+        _familyUsable[static_cast<size_t>(family)] = usable;
     }
+    _available = _familyUsable[LATIN];
+}
+
+int FontCache::FamilyOf(std::string_view language) const {
+    return language == "ja" && _familyUsable[JAPANESE] ? JAPANESE : LATIN;
 }
 
 FontCache::~FontCache() {
@@ -75,17 +92,21 @@ int FontCache::ClampPixelSize(float pixels) {
     return std::clamp(rounded, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
 }
 
-FontCache::Face* FontCache::GetFace(bool bold, int pixelSize) {
+FontCache::Face* FontCache::GetFace(int family, bool bold, int pixelSize) {
+    if (family < 0 || family >= FAMILY_COUNT || !_familyUsable[static_cast<size_t>(family)]) family = LATIN;
     if (!_available) return nullptr;
     for (Face& face : _faces) {
-        if (face.bold == bold && face.pixelSize == pixelSize) return face.font ? &face : nullptr;
+        if (face.family == family && face.bold == bold && face.pixelSize == pixelSize) return face.font ? &face : nullptr;
     }
+    const FamilyFiles& files = _families[static_cast<size_t>(family)];
     Face face;
+    face.family = family;
     face.bold = bold;
     face.pixelSize = pixelSize;
-    face.font = TTF_OpenFont(bold ? BOLD_PATH : REGULAR_PATH, pixelSize);
+    face.font = TTF_OpenFontIndex(bold ? files.bold : files.regular, pixelSize, files.faceIndex);
     if (!face.font) {
-        log::Warning("text: cannot open font at {} px: {}", pixelSize, TTF_GetError());
+        log::Warning("text: cannot open font {} at {} px: {}", bold ? files.bold : files.regular, pixelSize,
+                     TTF_GetError());
     } else {
         TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
         TTF_SetFontKerning(face.font, 1);
@@ -97,18 +118,25 @@ FontCache::Face* FontCache::GetFace(bool bold, int pixelSize) {
     return _faces.back().font ? &_faces.back() : nullptr;
 }
 
-const FontCache::Metrics& FontCache::FontMetrics(bool bold, int pixelSize) {
-    Face* face = GetFace(bold, pixelSize);
+const FontCache::Metrics& FontCache::FontMetrics(int family, bool bold, int pixelSize) {
+    Face* face = GetFace(family, bold, pixelSize);
     return face ? face->metrics : _noMetrics;
 }
 
-FontCache::Glyph& FontCache::GetGlyph(bool bold, int pixelSize, uint32_t codepoint) {
-    const uint64_t key = GlyphKey(bold, pixelSize, codepoint);
+FontCache::Glyph& FontCache::GetGlyph(int family, bool bold, int pixelSize, uint32_t codepoint) {
+    const uint64_t key = GlyphKey(family, bold, pixelSize, codepoint);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
-    Face* face = GetFace(bold, pixelSize);
+    Face* face = GetFace(family, bold, pixelSize);
     if (!face) return _noGlyph;
+    if (TTF_GlyphIsProvided32(face->font, codepoint) == 0 && face->family != LATIN) {
+        // Signs the Japanese face lacks (arrows, some symbols) are DejaVu's.
+        if (Face* latin = GetFace(LATIN, bold, pixelSize); latin && TTF_GlyphIsProvided32(latin->font, codepoint)) {
+            face = latin;
+        }
+    }
     Glyph glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    glyph.family = face->family;
     glyph.provided = TTF_GlyphIsProvided32(face->font, codepoint) != 0;
     if (TTF_GlyphMetrics32(face->font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0) {
         glyph.advance = static_cast<float>(advance);
@@ -117,9 +145,9 @@ FontCache::Glyph& FontCache::GetGlyph(bool bold, int pixelSize, uint32_t codepoi
     return _glyphs.emplace(key, glyph).first->second;
 }
 
-float FontCache::Kerning(bool bold, int pixelSize, uint32_t previous, uint32_t codepoint) {
+float FontCache::Kerning(int family, bool bold, int pixelSize, uint32_t previous, uint32_t codepoint) {
     if (previous == 0) return 0.0f;
-    Face* face = GetFace(bold, pixelSize);
+    Face* face = GetFace(family, bold, pixelSize);
     if (!face) return 0.0f;
     return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face->font, previous, codepoint));
 }
@@ -169,7 +197,7 @@ void FontCache::GrowOrReset() {
 bool FontCache::EnsureRasterised(Glyph& glyph, bool bold, int pixelSize, uint32_t codepoint) {
     if (!glyph.provided) return false;
     if (glyph.atlasGeneration == _generation) return glyph.hasInk;
-    Face* face = GetFace(bold, pixelSize);
+    Face* face = GetFace(glyph.family, bold, pixelSize);
     if (!face) return false;
     glyph.atlasGeneration = _generation;
     glyph.hasInk = false;
@@ -222,6 +250,8 @@ bool FontCache::EnsureRasterised(Glyph& glyph, bool bold, int pixelSize, uint32_
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics32(face->font, codepoint, &minx, &maxx, &miny, &maxy, &advance);
     glyph.left = std::min(0, minx) + x0;
+    // Measured from the baseline in the glyph's own face, so a sign taken from the Latin family sits
+    // on the same baseline as the Japanese around it.
     glyph.top = face->metrics.ascent - y0;
     glyph.atlasX = ax;
     glyph.atlasY = ay;

@@ -1,7 +1,10 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
+#include "engine/resources/strings.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -13,11 +16,35 @@ namespace {
 
 struct LayoutParams {
     const std::string& text;
+    int family;
     bool bold;
     float fontSize;
     float lineSpacing;
     bool wrap;
 };
+
+// Japanese is written without spaces: a line may break between two characters when either is
+// CJK, except before closing punctuation and small kana and after opening brackets (kinsoku).
+bool IsCjk(uint32_t cp) {
+    return (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+bool MayNotStartLine(uint32_t cp) {
+    static constexpr char32_t NO_START[] = U"、。，．・：；？！ー～…‥）」』】〕〉》”’ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ"
+                                           U",.!?:;)]}%";
+    return std::char_traits<char32_t>::find(NO_START, std::size(NO_START) - 1, static_cast<char32_t>(cp)) != nullptr;
+}
+
+bool MayNotEndLine(uint32_t cp) {
+    static constexpr char32_t NO_END[] = U"（「『【〔〈《“‘([{";
+    return std::char_traits<char32_t>::find(NO_END, std::size(NO_END) - 1, static_cast<char32_t>(cp)) != nullptr;
+}
+
+bool MayBreakBetween(uint32_t previous, uint32_t cp) {
+    if (previous == 0 || previous == ' ' || cp == ' ') return false;
+    return (IsCjk(previous) || IsCjk(cp)) && !MayNotStartLine(cp) && !MayNotEndLine(previous);
+}
 
 void BuildLayout(FontCache& fonts, const LayoutParams& p, float widthPx, float pixelsPerUnit, Text::Layout& out) {
     out.glyphs.clear();
@@ -25,8 +52,10 @@ void BuildLayout(FontCache& fonts, const LayoutParams& p, float widthPx, float p
     out.height = 0;
     out.pixelsPerUnit = pixelsPerUnit;
     out.pixelSize = FontCache::ClampPixelSize(p.fontSize * pixelsPerUnit);
+    out.family = p.family;
     const int px = out.pixelSize;
-    const FontCache::Metrics& metrics = fonts.FontMetrics(p.bold, px);
+    const int family = p.family;
+    const FontCache::Metrics& metrics = fonts.FontMetrics(family, p.bold, px);
     const float lineHeight = static_cast<float>(metrics.lineSkip) * p.lineSpacing;
     const bool wrapping = p.wrap && widthPx > 0;
 
@@ -51,11 +80,15 @@ void BuildLayout(FontCache& fonts, const LayoutParams& p, float widthPx, float p
             endLine(penX);
             continue;
         }
-        FontCache::Glyph& glyph = fonts.GetGlyph(p.bold, px, cp);
-        penX += fonts.Kerning(p.bold, px, previous, cp);
-        if (wrapping && cp != ' ' && penX + glyph.advance > widthPx && breakIndex < out.glyphs.size()) {
-            // Carry the word that overflows to a new line.
-            const float shift = out.glyphs[breakIndex].x;
+        FontCache::Glyph& glyph = fonts.GetGlyph(family, p.bold, px, cp);
+        if (wrapping && MayBreakBetween(previous, cp)) {
+            breakIndex = out.glyphs.size();
+            breakWidth = penX;
+        }
+        penX += fonts.Kerning(family, p.bold, px, previous, cp);
+        if (wrapping && cp != ' ' && penX + glyph.advance > widthPx && breakIndex <= out.glyphs.size()) {
+            // Carry the word (or, in Japanese, the characters) that overflows to a new line.
+            const float shift = breakIndex < out.glyphs.size() ? out.glyphs[breakIndex].x : penX;
             out.lineWidths.push_back(breakWidth);
             ++line;
             for (size_t k = breakIndex; k < out.glyphs.size(); ++k) {
@@ -92,7 +125,21 @@ float PixelsPerUnitOf(const Component& c) {
 
 }  // namespace
 
+void Text::SetKey(std::string key, std::vector<std::string> args) {
+    _key = std::move(key);
+    _keyArgs = std::move(args);
+    _keyRevision = Strings::Revision() - 1;  // differs: looked up now
+    RefreshKey();
+}
+
+void Text::RefreshKey() {
+    if (_key.empty() || _keyRevision == Strings::Revision()) return;
+    _keyRevision = Strings::Revision();
+    text = _keyArgs.empty() ? Strings::Get(_key) : Strings::FormatList(_key, _keyArgs);
+}
+
 void Text::OnEnable() {
+    RefreshKey();
     if (UiSystem* ui = scene().GetSystem<UiSystem>()) ui->Attach(*this);
 }
 
@@ -101,11 +148,15 @@ void Text::OnDisable() {
 }
 
 const Text::Layout& Text::LayoutFor(FontCache& fonts, float width, float pixelsPerUnit) {
+    RefreshKey();
+    const int family = fonts.FamilyOf(Strings::Language());
     const bool same = _laidOutWidth == width && _laidOutScale == pixelsPerUnit && _laidOutSize == fontSize &&
                       _laidOutSpacing == lineSpacing && _laidOutBold == bold && _laidOutWrap == wrap &&
-                      _laidOutText == text;
+                      _laidOutFamily == family && _laidOutText == text;
     if (same) return _layout;
-    BuildLayout(fonts, {text, bold, fontSize, lineSpacing, wrap}, width * pixelsPerUnit, pixelsPerUnit, _layout);
+    BuildLayout(fonts, {text, family, bold, fontSize, lineSpacing, wrap}, width * pixelsPerUnit, pixelsPerUnit,
+                _layout);
+    _laidOutFamily = family;
     _laidOutText = text;
     _laidOutWidth = width;
     _laidOutScale = pixelsPerUnit;
@@ -117,11 +168,14 @@ const Text::Layout& Text::LayoutFor(FontCache& fonts, float width, float pixelsP
 }
 
 Vector2 Text::PreferredSize() {
+    RefreshKey();
     UiSystem* ui = scene().GetSystem<UiSystem>();
     if (!ui) return {};
     const float ppu = PixelsPerUnitOf(*this);
     Layout layout;
-    BuildLayout(ui->Fonts(), {text, bold, fontSize, lineSpacing, false}, 0.0f, ppu, layout);
+    FontCache& fonts = ui->Fonts();
+    BuildLayout(fonts, {text, fonts.FamilyOf(Strings::Language()), bold, fontSize, lineSpacing, false}, 0.0f, ppu,
+                layout);
     const float widest = layout.lineWidths.empty() ? 0.0f : *std::max_element(layout.lineWidths.begin(), layout.lineWidths.end());
     return {widest / ppu, layout.height / ppu};
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A text label in DejaVu Sans, laid out in its RectTransform's rect: lines break at '\n' and, with
 // wrap on, between words that would overflow the width. Alignment places the block in the rect.
-// Glyphs the font does not have (DejaVu has no CJK) take their advance and draw nothing.
+// The face follows the language of engine::Strings (DejaVu Sans for English, Noto Sans CJK JP for
+// Japanese); a glyph neither has takes its advance and draws nothing.
+// A label that shows a strings-table key (SetKey) looks its text up again after a language change.
 // An outline or a shadow keeps light text readable over a busy 3D scene.
 #include <cstdint>
 #include <string>
@@ -33,7 +35,18 @@ public:
     float effectDistance = 3.0f;  // canvas units
     bool raycastTarget = false;
 
-    void SetText(std::string value) { text = std::move(value); }
+    // A plain text; the label stops following a key.
+    void SetText(std::string value) {
+        text = std::move(value);
+        _key.clear();
+        _keyArgs.clear();
+    }
+    // The text of `key` in the current language, filled with `args` when given, now and after every
+    // language change.
+    void SetKey(std::string key, std::vector<std::string> args = {});
+    const std::string& Key() const { return _key; }
+    // Looks the key's text up again when the language changed since the last look.
+    void RefreshKey();
 
     // One glyph of the laid-out block, in rasterised pixels: x from the line's left edge, the
     // baseline measured down from the block's top.
@@ -48,6 +61,7 @@ public:
         std::vector<float> lineWidths;
         float height = 0;  // pixels
         int pixelSize = 0;
+        int family = 0;  // FontCache family of the language it was laid out in
         float pixelsPerUnit = 1;
     };
 
@@ -62,6 +76,9 @@ protected:
     void OnDisable() final;
 
 private:
+    std::string _key;
+    std::vector<std::string> _keyArgs;
+    uint64_t _keyRevision = 0;
     Layout _layout;
     std::string _laidOutText;
     float _laidOutWidth = -1;
@@ -70,6 +87,7 @@ private:
     float _laidOutSpacing = -1;
     bool _laidOutBold = false;
     bool _laidOutWrap = false;
+    int _laidOutFamily = -1;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/resources/strings.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -323,6 +324,14 @@ bool UiSystem::FilterPress(Vector2 pixels) {
 }
 
 void UiSystem::AfterUpdate(float /*scaledDt*/) {
+    // After a language change every shown label that holds a key reads its new text, so the state
+    // document and headless runs see it too, not only the next drawn frame.
+    if (const uint64_t revision = Strings::Revision(); revision != _stringsRevision) {
+        _stringsRevision = revision;
+        for (const Node& node : _nodes) {
+            if (Text* text = node.text.Get()) text->RefreshKey();
+        }
+    }
     if (Button* shown = _shownPressed.Get()) shown->_pressed = false;
     _shownPressed.Reset();
     Button* pressed = _pressedButton.Get();
@@ -429,7 +438,7 @@ void UiSystem::DrawText(Text& text, const UiRect& rect, float pixelsPerUnit, Vec
 
     for (int p = 0; p < passCount; ++p) {
         for (const Text::PlacedGlyph& placed : layout.glyphs) {
-            FontCache::Glyph& glyph = fonts.GetGlyph(text.bold, layout.pixelSize, placed.codepoint);
+            FontCache::Glyph& glyph = fonts.GetGlyph(layout.family, text.bold, layout.pixelSize, placed.codepoint);
             if (!fonts.EnsureRasterised(glyph, text.bold, layout.pixelSize, placed.codepoint)) continue;
             const float lineWidth = layout.lineWidths[static_cast<size_t>(placed.line)];
             float lineOffset = 0;

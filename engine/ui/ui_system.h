@@ -13,6 +13,7 @@
 // components: with a balloon canvas over every head, per-node searches would grow with the crowd.
 // Joining and leaving costs the same (on average: storage grows and gaps close now and then)
 // however many elements there are.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -140,6 +141,7 @@ private:
     Vector2 _renderSize{static_cast<float>(Input::DEFAULT_WIDTH), static_cast<float>(Input::DEFAULT_HEIGHT)};
     std::unique_ptr<FontCache> _fonts;
     std::vector<const GameObject*> _chainScratch;
+    uint64_t _stringsRevision = 0;
 };
 
 }  // namespace engine

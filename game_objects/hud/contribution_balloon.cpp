@@ -72,7 +72,7 @@ void ContributionBalloon::Show(GradeUpTarget target, int grade, const std::vecto
         case GradeUpTarget::SelfGrade:
             if (gradeText) {
                 gradeText->gameObject().SetActive(true);
-                gradeText->SetText(fmt::format("LEVEL{}", grade + 1));
+                gradeText->SetKey("balloon.level", {std::to_string(grade + 1)});
                 if (grade == 1) gradeText->color = GRADE2_COLOR;
                 if (grade == 2) gradeText->color = GRADE3_COLOR;
             }

@@ -27,7 +27,13 @@ void StageTitle::SetSalesGoals(const std::vector<std::pair<int, int>>& salesGoal
         const auto p = static_cast<size_t>(pizza);
         if (p < salesGoalFrames.size() && salesGoalFrames[p]) salesGoalFrames[p]->SetActive(true);
         if (p < salesGoalTexts.size() && salesGoalTexts[p]) salesGoalTexts[p]->SetText(engine::NumberFormat::Grouped(count));
-        if (p < salesGoalNames.size() && salesGoalNames[p]) salesGoalNames[p]->SetText(p < names.size() ? names[p] : "");
+        if (p < salesGoalNames.size() && salesGoalNames[p]) {
+            if (p < names.size()) {
+                salesGoalNames[p]->SetKey(names[p], p < nameArgs.size() ? nameArgs[p] : std::vector<std::string>{});
+            } else {
+                salesGoalNames[p]->SetText("");
+            }
+        }
     }
 }
 

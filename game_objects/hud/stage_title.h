@@ -19,7 +19,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> salesGoalFrames;  // by pizza index
     std::vector<engine::Ref<engine::Text>> salesGoalTexts;         // by pizza index
     std::vector<engine::Ref<engine::Text>> salesGoalNames;         // by pizza index
-    std::vector<std::string> names;                                // pizza display names
+    std::vector<std::string> names;                                // strings-table keys of the pizza names
+    std::vector<std::vector<std::string>> nameArgs;                // their placeholders' arguments, if any
 
     // Stages past the end of the list show the last title.
     void SetStage(int stageIndex);

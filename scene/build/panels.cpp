@@ -40,12 +40,13 @@ struct GoalRow {
 };
 
 GoalRow BuildGoalRow(Scene& scene, const std::string& objectName, Transform& parent, const lay::UiPlace& place,
-                     const std::string& name, const std::string& count) {
+                     const TextKey& name, const std::string& count) {
     GoalRow row;
     row.frame = &Element(scene, objectName, parent, place);
     Panel(*row.frame, pal::UI_GOAL_ROW, lay::GOAL_ROW_CORNER_RADIUS);
-    row.name = &Label(scene, "Name", row.frame->transform(), lay::GOAL_ROW_NAME, name, lay::GOAL_ROW_NAME_FONT_SIZE,
+    row.name = &Label(scene, "Name", row.frame->transform(), lay::GOAL_ROW_NAME, "", lay::GOAL_ROW_NAME_FONT_SIZE,
                       pal::UI_INK);
+    row.name->SetKey(name.key, name.args);
     row.name->alignment = engine::TextAlign::Left;
     row.count = &Label(scene, "Count", row.frame->transform(), lay::GOAL_ROW_COUNT, count,
                        lay::GOAL_ROW_COUNT_FONT_SIZE, pal::UI_ACCENT);
@@ -61,31 +62,36 @@ GameObjects::StageTitle& BuildStageTitle(Scene& scene, Transform& card, const St
     for (int stage = 0; stage < std::max(stageCount, 1); ++stage) {
         const StageCard stageCard = texts.CardOfStage(stage);
         GameObject& name = Element(scene, stageCard.name, root.transform(), lay::STAGE_CARD);
-        Label(scene, "Name", name.transform(), lay::STAGE_CARD_NAME, stageCard.name, lay::STAGE_CARD_NAME_FONT_SIZE,
-              pal::UI_ACCENT);
-        Label(scene, "Line", name.transform(), lay::STAGE_CARD_LINE, stageCard.line, lay::STAGE_CARD_LINE_FONT_SIZE,
-              pal::UI_INK, false);
+        TextKey nameKey = texts.CardNameKey(stage);
+        TextKey lineKey = texts.CardLineKey(stage);
+        Label(scene, "Name", name.transform(), lay::STAGE_CARD_NAME, "", lay::STAGE_CARD_NAME_FONT_SIZE, pal::UI_ACCENT)
+            .SetKey(std::move(nameKey.key), std::move(nameKey.args));
+        Label(scene, "Line", name.transform(), lay::STAGE_CARD_LINE, "", lay::STAGE_CARD_LINE_FONT_SIZE, pal::UI_INK,
+              false)
+            .SetKey(std::move(lineKey.key), std::move(lineKey.args));
         title.stageNames.emplace_back(name);
     }
-    BuildGoalRow(scene, "Flour Goal", title.stageNames.front()->transform(), lay::FLOUR_GOAL_ROW, "Flour",
+    BuildGoalRow(scene, "Flour Goal", title.stageNames.front()->transform(), lay::FLOUR_GOAL_ROW, {"stageTitle.flour", {}},
                  engine::NumberFormat::Grouped(Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1));
     GameObject& header = Element(scene, "Sales Goal Header", root.transform(), lay::SALES_GOAL_HEADER);
-    Label(scene, "Text", header.transform(), {lay::CENTRE, lay::SALES_GOAL_HEADER.size, {}}, "Sales goal",
-          lay::SALES_GOAL_HEADER_FONT_SIZE, pal::UI_INK);
+    Label(scene, "Text", header.transform(), {lay::CENTRE, lay::SALES_GOAL_HEADER.size, {}}, "",
+          lay::SALES_GOAL_HEADER_FONT_SIZE, pal::UI_INK)
+        .SetKey("stageTitle.salesGoal");
     title.salesGoalHeader = header;
 
     GameObject& rows = Element(scene, "Sales Goal Rows", root.transform(), lay::SALES_GOAL_ROWS);
     rows.AddComponent<engine::VerticalLayout>().spacing = lay::SALES_GOAL_ROW_SPACING;
     // One row per pizza kind, by pizza index; a stage shows the rows of its goal.
     for (int p = 0; p < ItemTypeExtension::PIZZA_TYPE_COUNT; ++p) {
-        const std::string pizzaName = texts.PizzaName(p);
+        const TextKey pizzaName = texts.PizzaNameKey(p);
         const GoalRow row = BuildGoalRow(scene, fmt::format("Goal {}", p), rows.transform(),
                                          {lay::TOP, lay::GOAL_ROW_SIZE, {}}, pizzaName, "0");
         title.salesGoalNames.emplace_back(row.name);
         title.salesGoalTexts.emplace_back(row.count);
         row.frame->SetActive(false);
         title.salesGoalFrames.emplace_back(*row.frame);
-        title.names.push_back(pizzaName);
+        title.names.push_back(pizzaName.key);
+        title.nameArgs.push_back(pizzaName.args);
     }
     return title;
 }
@@ -104,10 +110,12 @@ void BuildStartPanel(Scene& scene, Transform& canvas, Game& game, const StageTit
     GameObject& card = Card(scene, panel.transform(), lay::START_CARD);
     auto& start = panel.AddComponent<GameObjects::GameStartPanel>();
     start.stageTitle = BuildStageTitle(scene, card.transform(), texts, stageCount);
-    Label(scene, "Controls", card.transform(), lay::START_CONTROLS_HINT, "Drag anywhere on the screen to walk.",
-          lay::START_CONTROLS_HINT_FONT_SIZE, pal::UI_HINT, false);
-    auto& hint = Label(scene, "Tap To Start", panel.transform(), lay::START_TAP_HINT, "Tap to start",
+    Label(scene, "Controls", card.transform(), lay::START_CONTROLS_HINT, "", lay::START_CONTROLS_HINT_FONT_SIZE,
+          pal::UI_HINT, false)
+        .SetKey("startPanel.controls");
+    auto& hint = Label(scene, "Tap To Start", panel.transform(), lay::START_TAP_HINT, "",
                        lay::START_TAP_HINT_FONT_SIZE, engine::Color::White());
+    hint.SetKey("startPanel.tapToStart");
     hint.effect = engine::TextEffect::Outline;
     panel.SetActive(false);
     game.gameStartPanel = start;
@@ -124,11 +132,13 @@ void BuildClearPanel(Scene& scene, Transform& canvas, Game& game, const StageTit
     stamp.transform().SetLocalRotation(
         engine::Quaternion::AngleAxis(lay::CLEAR_STAMP_TILT, engine::Vector3::Forward()));
     Panel(stamp, pal::UI_ACCENT, lay::CLEAR_STAMP_CORNER_RADIUS, true);
-    Label(scene, "Text", stamp.transform(), {lay::CENTRE, lay::CLEAR_STAMP.size, {}}, "CLEAR!",
-          lay::CLEAR_STAMP_FONT_SIZE, engine::Color::White());
+    Label(scene, "Text", stamp.transform(), {lay::CENTRE, lay::CLEAR_STAMP.size, {}}, "", lay::CLEAR_STAMP_FONT_SIZE,
+          engine::Color::White())
+        .SetKey("clearPanel.stamp");
     clear.stamp = stamp;
 
-    engine::Button& next = TextButton(scene, panel.transform(), lay::PANEL_BUTTON, "Next stage", pal::UI_BUTTON);
+    engine::Button& next = TextButton(scene, panel.transform(), lay::PANEL_BUTTON, "Next stage", "clearPanel.nextStage",
+                                       pal::UI_BUTTON);
     clear.nextStageButton = &next.gameObject().AddComponent<GameObjects::ScalingButton>();
     engine::Ref<GameObjects::GameClearPanel> clearRef(clear);
     next.AddListener([clearRef] {
@@ -143,19 +153,21 @@ void BuildMakePizzaPanel(Scene& scene, Transform& canvas, Game& game) {
     auto& makePizza = panel.AddComponent<GameObjects::MakePizzaPanel>();
     GameObject& banner = Element(scene, "Banner", panel.transform(), lay::KITCHEN_BANNER);
     Panel(banner, pal::UI_CARD, lay::CARD_CORNER_RADIUS, true);
-    Label(scene, "Title", banner.transform(), {lay::CENTRE, lay::KITCHEN_BANNER_TITLE_SIZE, {}}, "Pizza kitchen",
-          lay::KITCHEN_BANNER_FONT_SIZE, pal::UI_ACCENT);
-    static constexpr const char* HINTS[3] = {"Drag the rolling pin over the dough", "Drag the toppings onto the dough",
-                                             "Your pizza is ready!"};
+    Label(scene, "Title", banner.transform(), {lay::CENTRE, lay::KITCHEN_BANNER_TITLE_SIZE, {}}, "",
+          lay::KITCHEN_BANNER_FONT_SIZE, pal::UI_ACCENT)
+        .SetKey("kitchen.title");
+    static constexpr const char* HINTS[3] = {"kitchen.hintRoll", "kitchen.hintToppings", "kitchen.hintReady"};
     for (size_t i = 0; i < makePizza.hints.size(); ++i) {
         engine::Text& hint = Label(scene, fmt::format("Hint {}", i + 1), panel.transform(), lay::KITCHEN_HINT,
-                                   HINTS[i], lay::KITCHEN_HINT_FONT_SIZE, engine::Color::White());
+                                   "", lay::KITCHEN_HINT_FONT_SIZE, engine::Color::White());
+        hint.SetKey(HINTS[i]);
         hint.effect = engine::TextEffect::Outline;
         hint.gameObject().SetActive(false);
         makePizza.hints[i] = hint.gameObject();
     }
     // Shown by the kitchen once the pizza is baked.
-    engine::Button& next = TextButton(scene, panel.transform(), lay::PANEL_BUTTON, "To the factory", pal::UI_BUTTON);
+    engine::Button& next = TextButton(scene, panel.transform(), lay::PANEL_BUTTON, "To the factory", "kitchen.toFactory",
+                                       pal::UI_BUTTON);
     next.gameObject().AddComponent<GameObjects::ScalingButton>();
     engine::Ref<GameObject> panelRef(panel);
     next.AddListener([panelRef] {

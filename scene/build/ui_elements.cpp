@@ -59,12 +59,13 @@ GameObject& Card(Scene& scene, Transform& parent, const lay::UiPlace& place) {
     return card;
 }
 
-engine::Button& TextButton(Scene& scene, Transform& parent, const lay::UiPlace& place, const char* text,
-                           engine::Color color) {
-    GameObject& go = Element(scene, text, parent, place);
+engine::Button& TextButton(Scene& scene, Transform& parent, const lay::UiPlace& place, const char* name,
+                           const char* textKey, engine::Color color) {
+    GameObject& go = Element(scene, name, parent, place);
     Panel(go, color, place.size.y * 0.5f, true);
-    Label(scene, "Text", go.transform(), {lay::CENTRE, place.size, {}}, text, lay::BUTTON_FONT_SIZE,
-          engine::Color::White());
+    Label(scene, "Text", go.transform(), {lay::CENTRE, place.size, {}}, "", lay::BUTTON_FONT_SIZE,
+          engine::Color::White())
+        .SetKey(textKey);
     return go.AddComponent<engine::Button>();
 }
 

@@ -29,8 +29,8 @@ engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Trans
                     bool bold = true);
 // A rounded card with a shadow, the background of a panel's content.
 engine::GameObject& Card(engine::Scene& scene, engine::Transform& parent, const layout::UiPlace& place);
-// A pill-shaped button with a white label, named after it.
+// A pill-shaped button named `name` with a white label showing the strings-table key `textKey`.
 engine::Button& TextButton(engine::Scene& scene, engine::Transform& parent, const layout::UiPlace& place,
-                           const char* text, engine::Color color);
+                           const char* name, const char* textKey, engine::Color color);
 
 }  // namespace scene::build

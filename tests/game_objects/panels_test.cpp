@@ -42,7 +42,8 @@ protected:
             title.salesGoalTexts.emplace_back(&scene.CreateGameObject("count").AddComponent<engine::Text>());
             title.salesGoalNames.emplace_back(&scene.CreateGameObject("name").AddComponent<engine::Text>());
         }
-        title.names = {"Plain", "Tomato", "Margherita"};
+        title.names = {"stageTitle.defaultPizza", "stageTitle.defaultPizza", "stageTitle.defaultPizza"};
+        title.nameArgs = {{"1"}, {"2"}, {"3"}};
         return title;
     }
     static std::vector<bool> Shown(const std::vector<engine::Ref<engine::GameObject>>& objects) {
@@ -69,7 +70,7 @@ TEST_F(Panels, SalesGoalShowsOnlyItsFramesWithGroupedCountsAndNames) {
     EXPECT_EQ(Shown(title.salesGoalFrames), expected);
     EXPECT_TRUE(title.salesGoalHeader->ActiveSelf());
     EXPECT_EQ(title.salesGoalTexts[2]->text, "1,500");
-    EXPECT_EQ(title.salesGoalNames[2]->text, "Margherita");
+    EXPECT_EQ(title.salesGoalNames[2]->text, "Pizza 3");
 
     title.SetSalesGoals({{5, 3}});
     EXPECT_EQ(title.salesGoalNames[5]->text, "") << "a kind without a display name";
