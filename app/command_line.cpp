@@ -21,6 +21,9 @@ std::optional<T> ParseNumber(const std::string& text) {
     return value;
 }
 
+// Larger than any display; a size past it is a typing mistake.
+constexpr int MAX_WINDOW_SIDE = 16384;
+
 struct OptionSpec {
     const char* name;
     const char* argument;  // null: a flag
@@ -65,7 +68,7 @@ const std::vector<OptionSpec>& Specs() {
              o.dataDir = v;
              return std::nullopt;
          }},
-        {"--resources", "DIR", "read the game's content from DIR instead of resources/ next to the binary",
+        {"--resources", "DIR", "read the game's content from DIR instead of share/crustline or resources/ by the binary",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              o.resourcesDir = v;
              return std::nullopt;
@@ -107,6 +110,18 @@ const std::vector<OptionSpec>& Specs() {
         {"--test-scene", nullptr, "show the engine's test scene instead of the game",
          [](Options& o, const std::string&) -> std::optional<std::string> {
              o.testScene = true;
+             return std::nullopt;
+         }},
+        {"--window-size", "WxH", "open the window W x H points large (the game keeps its portrait shape inside)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             const size_t x = v.find('x');
+             const auto w = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(0, x));
+             const auto h = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(x + 1));
+             if (!w || !h || *w < 1 || *h < 1 || *w > MAX_WINDOW_SIDE || *h > MAX_WINDOW_SIDE)
+                 return fmt::format("--window-size needs WxH with each from 1 to {}, not '{}'", MAX_WINDOW_SIDE, v);
+             o.width = *w;
+             o.height = *h;
+             o.windowSizeGiven = true;
              return std::nullopt;
          }},
         {"--help", nullptr, "show this help",
@@ -154,6 +169,9 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
         if (!options.inputScript.empty())
             return ParseError{"--control takes its pointer events as commands, not from --input-script"};
     }
+    // Offscreen and headless runs keep the phone's 540 x 960 so that their pictures and runs repeat.
+    if (options.windowSizeGiven && options.mode != RunMode::Window)
+        return ParseError{"--window-size is for a window, not --headless or --offscreen"};
     return options;
 }
 

@@ -15,7 +15,7 @@ struct Options {
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string dataDir;       // empty: the default data folder
-    std::string resourcesDir;  // empty: resources/ next to the binary
+    std::string resourcesDir;  // empty: found from the binary's path (app/resource_root.h)
     std::string dumpState;
     std::string screenshot;
     std::string inputScript;
@@ -24,8 +24,9 @@ struct Options {
     std::string language;  // "en" or "ja"; empty: the system locale's
     bool control = false;  // commands on standard input, one JSON answer a line on standard output
     bool help = false;
-    int width = 540;
+    int width = 540;  // the window's first size in points
     int height = 960;
+    bool windowSizeGiven = false;  // --window-size
 };
 
 struct ParseError {

@@ -8,6 +8,7 @@
 #include "engine/platform/json_float.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
+#include "engine/render/render_system.h"
 #include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
@@ -189,6 +190,17 @@ nlohmann::ordered_json KitchenState(const MakePizza& kitchen, const engine::Came
             {"nextButton", kitchen.NextButtonShown()}};
 }
 
+// The window as the player sees it: its size in points, its drawable in pixels, and the game
+// area inside it (pixels from the bottom left); bars fill the rest. Pointer positions in the other
+// entries are in the area's units, whatever the window's shape.
+nlohmann::ordered_json WindowState(const engine::Letterbox& layout) {
+    const engine::PixelRect& area = layout.area;
+    return {{"size", {layout.window.width, layout.window.height}},
+            {"drawable", {layout.drawable.width, layout.drawable.height}},
+            {"area", {area.x, area.y, area.width, area.height}},
+            {"bars", layout.HasBars()}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
@@ -223,6 +235,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
+    if (const auto* render = scene.GetSystem<engine::RenderSystem>()) dump["window"] = WindowState(render->Layout());
     auto* rig = scene.GetSystem<engine::CameraRig>();
     if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
         dump["makePizza"] = KitchenState(*kitchen, *rig);

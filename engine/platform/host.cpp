@@ -50,6 +50,23 @@ bool StartVideo() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// The smallest window in points: the game area stays large enough to hit a button.
+constexpr int MIN_WINDOW_WIDTH = 180;
+constexpr int MIN_WINDOW_HEIGHT = 320;
+
+// A remembered size may come from another display, or from a file anyone can edit: it is kept
+// within the minimum and the display's usable area, so the window never opens off the screen or
+// too small to play.
+Letterbox::Size FitToDisplay(int width, int height) {
+    int maxWidth = 16384, maxHeight = 16384;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        maxWidth = std::max(MIN_WINDOW_WIDTH, usable.w);
+        maxHeight = std::max(MIN_WINDOW_HEIGHT, usable.h);
+    }
+    return {std::clamp(width, MIN_WINDOW_WIDTH, maxWidth), std::clamp(height, MIN_WINDOW_HEIGHT, maxHeight)};
+}
+
 uint64_t ClockSeed() {
     // splitmix64 of the clock: neighbouring start times give unrelated seeds.
     uint64_t z = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -101,8 +118,9 @@ bool Host::InitWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffer
+    const Letterbox::Size size = FitToDisplay(_options.width, _options.height);
     _platform->window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         _options.width, _options.height,
+                                         size.width, size.height,
                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_platform->window) {
         log::Error("cannot open a window: {}", SDL_GetError());
@@ -110,6 +128,7 @@ bool Host::InitWindow() {
         _platform->videoStarted = false;
         return false;
     }
+    SDL_SetWindowMinimumSize(_platform->window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     _platform->glContext = SDL_GL_CreateContext(_platform->window);
     if (!_platform->glContext) {
         log::Error("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
@@ -185,13 +204,28 @@ bool Host::Init(Scene& scene) {
 }
 
 void Host::ApplySize(Scene& scene) {
-    int w = _options.width, h = _options.height;
-    if (_platform->window) SDL_GL_GetDrawableSize(_platform->window, &w, &h);
-    _drawableWidth = std::max(1, w);
-    _drawableHeight = std::max(1, h);
-    if (auto* input = scene.GetSystem<Input>()) input->SetScreenSize(_drawableWidth, _drawableHeight);
-    if (auto* rig = scene.GetSystem<CameraRig>()) rig->SetScreenSize(_drawableWidth, _drawableHeight);
-    if (auto* rs = scene.GetSystem<RenderSystem>()) rs->SetScreenSize(_drawableWidth, _drawableHeight);
+    if (_platform->window) {
+        // Points for the pointer, pixels for drawing: they differ on a high-DPI display.
+        int w = 0, h = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(_platform->window, &w, &h);
+        SDL_GL_GetDrawableSize(_platform->window, &dw, &dh);
+        _layout = Letterbox::Fit({w, h}, {dw, dh});
+    } else {
+        _layout = Letterbox::Whole({_options.width, _options.height});
+    }
+    _drawableWidth = _layout.drawable.width;
+    _drawableHeight = _layout.drawable.height;
+    // The game sees only its area: the camera's aspect and the canvases' layout stay portrait.
+    const PixelRect& area = _layout.area;
+    if (auto* input = scene.GetSystem<Input>()) input->SetScreenSize(area.width, area.height);
+    if (auto* rig = scene.GetSystem<CameraRig>()) rig->SetScreenSize(area.width, area.height);
+    if (auto* rs = scene.GetSystem<RenderSystem>()) rs->SetLayout(_layout);
+}
+
+void Host::SetWindowSize(int width, int height) {
+    if (!_platform->window) return;
+    const Letterbox::Size size = FitToDisplay(width, height);
+    SDL_SetWindowSize(_platform->window, size.width, size.height);
 }
 
 void Host::PollEvents(Scene& scene) {
@@ -216,12 +250,14 @@ void Host::PollEvents(Scene& scene) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: _platform->minimised = false; pause(false); break;
+                // At once, not at the next frame: a press queued behind the resize maps through the new layout.
+                case SDL_WINDOWEVENT_SIZE_CHANGED: ApplySize(scene); break;
                 default: break;
             }
             continue;
         }
         if (_imgui && _imgui->ProcessEvent(event)) continue;
-        if (input) ApplySdlEvent(event, *input);
+        if (input) ApplySdlEvent(event, *input, _layout);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/letterbox.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -23,7 +24,9 @@ enum class HostMode { Window, Offscreen, Headless };
 
 struct HostOptions {
     HostMode mode = HostMode::Window;
-    int width = 540;   // window size in points; offscreen size in pixels
+    // The window's first size in points (a remembered size goes here; one that does not fit the
+    // display is shrunk to it); the offscreen and headless size in pixels.
+    int width = 540;
     int height = 960;
     int frames = 0;       // stop after this many frames; 0: no limit
     double seconds = 0;   // stop after this much unscaled time; 0: no limit
@@ -70,6 +73,14 @@ public:
     int FramesRun() const { return _frames; }
     int DrawableWidth() const { return _drawableWidth; }
     int DrawableHeight() const { return _drawableHeight; }
+    // The window's size in points now, as the player left it (for remembering it); the fixed size
+    // offscreen and headless.
+    Letterbox::Size WindowSize() const { return _layout.window; }
+    // Asks the window for a new size in points (the window manager may refuse or adjust it); the
+    // layout follows with the next frame's events. Offscreen and headless sizes are fixed: ignored.
+    void SetWindowSize(int width, int height);
+    // Where the game area sits in the window's drawable, as of the last frame.
+    const Letterbox& Layout() const { return _layout; }
     // Only in a window.
     ImGuiLayer* Imgui() { return _imgui.get(); }
     // Writes the last rendered frame as a PNG; false when there is none or the file cannot be written.
@@ -94,6 +105,7 @@ private:
     int _frames = 0;
     int _drawableWidth = 0;
     int _drawableHeight = 0;
+    Letterbox _layout;
     uint64_t _lastCounter = 0;
 };
 

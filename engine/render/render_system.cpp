@@ -34,6 +34,11 @@ void RenderSystem::SetScreenSize(int width, int height) {
     _height = std::max(1, height);
 }
 
+void RenderSystem::SetLayout(const Letterbox& layout) {
+    _layout = layout;
+    SetScreenSize(layout.area.width, layout.area.height);
+}
+
 void RenderSystem::Register(MeshRenderer& renderer) {
     const uint32_t slot = renderer._slot;
     if (slot < _meshes.size() && _meshes[slot].Id() == renderer.Id()) return;  // listed already
@@ -110,6 +115,7 @@ void RenderSystem::Render() {
     // Systems are only ever added, so the contributors and the rig change only when their count does.
     if (_scene.Systems().size() != _systemsSeen) FindSystems();
     const CameraView camera = _rig ? _rig->LiveView() : CameraView{};
+    r.SetWindowLayout(_layout, barColor);
     r.BeginFrame(_width, _height, clearColor);
     r.SetCamera(camera);
     _stats = {};

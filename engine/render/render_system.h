@@ -14,6 +14,7 @@
 
 #include "engine/render/camera_rig.h"
 #include "engine/render/frustum.h"
+#include "engine/render/letterbox.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -38,8 +39,15 @@ public:
     void SetScreenSize(int width, int height);
     int ScreenWidth() const { return _width; }
     int ScreenHeight() const { return _height; }
+    // Where the game area sits in the window: the screen size becomes the area's, and the renderer
+    // is told where to show each frame. Offscreen and headless hosts hand in a layout without bars.
+    void SetLayout(const Letterbox& layout);
+    const Letterbox& Layout() const { return _layout; }
 
     Color clearColor = Color::Hex(0xF6E7CF);
+    // Beside the game area in a window of another shape: a dark, warm tone that reads as a frame
+    // around the bright field rather than as part of it.
+    Color barColor = Color::Hex(0x221C18);
     bool blobShadows = true;
     // Off: every mesh and shadow is submitted, seen or not (for measuring what culling saves and
     // for checking that it hides nothing).
@@ -87,6 +95,7 @@ private:
     size_t _systemsSeen = 0;
     int _width = 540;
     int _height = 960;
+    Letterbox _layout;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/render/letterbox.h"
 
 namespace engine {
 
@@ -75,6 +76,9 @@ public:
     // screen, with a transparent background and no blob shadows; 0 goes back to the screen.
     // Used for icons. Backends that cannot ignore it.
     virtual void SetRenderTarget(TextureId /*texture*/) {}
+    // Where a frame shown in a window goes: into `layout.area` of the window's drawable, with the
+    // rest cleared to `bars`. Backends that draw no window ignore it.
+    virtual void SetWindowLayout(const Letterbox& /*layout*/, Color /*bars*/) {}
 };
 
 }  // namespace engine

@@ -51,13 +51,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless=yes"}, "--headless"}, BadCase{{"--mute=1"}, "--mute"}, BadCase{{"headless"}, "headless"},
                       BadCase{{"--control"}, "--headless or --offscreen"},
                       BadCase{{"--headless", "--control", "--frames", "10"}, "--frames"},
-                      BadCase{{"--offscreen", "--control", "--input-script", "x"}, "--input-script"}));
+                      BadCase{{"--offscreen", "--control", "--input-script", "x"}, "--input-script"},
+                      BadCase{{"--window-size", "800"}, "800"}, BadCase{{"--window-size", "0x600"}, "0x600"},
+                      BadCase{{"--window-size", "800x-6"}, "800x-6"}, BadCase{{"--window-size", "99999x600"}, "99999x600"},
+                      BadCase{{"--window-size", "800x600x2"}, "800x600x2"},
+                      BadCase{{"--offscreen", "--window-size", "800x600"}, "--window-size"}));
+
+TEST(CommandLine, AWindowSizeIsTheWindowsFirstSize) {
+    const auto parsed = ParseCommandLine({"--window-size=1280x720"});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<ParseError>(parsed).message;
+    EXPECT_EQ(std::get<Options>(parsed).width, 1280);
+    EXPECT_EQ(std::get<Options>(parsed).height, 720);
+}
 
 TEST(CommandLine, HelpDescribesEveryOption) {
     const std::string help = app::HelpText();
     for (const char* option :
          {"--headless", "--offscreen", "--frames", "--seconds", "--data-dir", "--resources", "--dump-state",
-          "--screenshot", "--input-script", "--control", "--mute", "--test-scene", "--help"}) {
+          "--screenshot", "--input-script", "--control", "--mute", "--test-scene", "--window-size", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(std::get<Options>(ParseCommandLine({"-h"})).help);

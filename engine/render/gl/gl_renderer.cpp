@@ -191,7 +191,17 @@ void GlRenderer::EndFrame() {
         if (_output == Output::Window) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, _mainFramebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            // The window's back buffer keeps whatever an earlier frame or the system left in it:
+            // the bars are cleared every frame, or a resize shows stale pictures beside the game.
+            const Letterbox::Size& window = _windowLayout.drawable;
+            glViewport(0, 0, window.width, window.height);
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(_barColor.r, _barColor.g, _barColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            const PixelRect& area = _windowLayout.area;
+            glBlitFramebuffer(0, 0, _width, _height, area.x, area.y, area.x + _width, area.y + _height,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
         } else {
             // Nothing presents an offscreen frame, so nothing would make the driver finish it: a
             // software driver then keeps every frame's orphaned buffers queued and memory grows

@@ -51,6 +51,10 @@ public:
     void UpdateTexture(TextureId texture, int width, int height, const uint8_t* rgba) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void SetRenderTarget(TextureId texture) override { _nextTarget = texture; }
+    void SetWindowLayout(const Letterbox& layout, Color bars) override {
+        _windowLayout = layout;
+        _barColor = bars;
+    }
 
     // 0 (and an error logged) when the indices do not make whole triangles of the given vertices.
     MeshId CreateMesh(const MeshData& mesh);
@@ -79,6 +83,8 @@ private:
     uint32_t _mainFramebuffer = 0, _mainColor = 0, _mainDepth = 0;
     int _mainWidth = 0, _mainHeight = 0;
     bool _hasFrame = false;
+    Letterbox _windowLayout;
+    Color _barColor = Color::Black();
     void* _frameFence = nullptr;  // GLsync of the last offscreen frame
     static constexpr uint64_t FRAME_FENCE_TIMEOUT_NS = 1'000'000'000;
 

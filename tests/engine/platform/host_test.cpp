@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -252,6 +253,71 @@ TEST_F(DisplayProbe, AWindowThatCannotOpenStopsTheVideoItAdopted) {
     Host host(options);
     EXPECT_FALSE(host.Init(scene));
     EXPECT_FALSE(VideoStarted());
+}
+
+TEST_F(DisplayProbe, AResizedWindowKeepsThePortraitAreaAndMapsThePointerThroughIt) {
+    UseOffscreenVideo();
+    ASSERT_TRUE(Host::DisplayAvailable());
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a GL window under LeakSanitizer";
+#endif
+    Scene scene;
+    HostOptions options;
+    options.mode = HostMode::Window;
+    options.width = 360;  // the offscreen driver's display is 1024 x 768
+    options.height = 640;
+    options.fixedFrameTimeInWindow = true;
+    Host host(options);
+    if (!host.Init(scene)) GTEST_SKIP() << "no GL window from SDL's offscreen driver on this machine";
+    scene.Load();
+    ASSERT_TRUE(host.Step(scene));
+    EXPECT_EQ(host.Layout().area, (PixelRect{0, 0, 360, 640}));
+    EXPECT_FALSE(host.Layout().HasBars());
+
+    const auto press = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto& input = *scene.GetSystem<Input>();
+    // Queued behind the resize: inside the old area, on the new left bar.
+    host.SetWindowSize(1000, 600);
+    press(100, 300);
+    ASSERT_TRUE(host.Step(scene));
+    EXPECT_FALSE(input.RawHeld()) << "the press was mapped through the layout before the resize";
+    EXPECT_EQ(host.WindowSize(), (Letterbox::Size{1000, 600}));
+    const PixelRect area{331, 0, 338, 600};
+    EXPECT_EQ(host.Layout().area, area);
+    auto& rig = *scene.GetSystem<CameraRig>();
+    auto& render = *scene.GetSystem<RenderSystem>();
+    for (const auto& [what, w, h] : {std::tuple{"input", input.ScreenWidth(), input.ScreenHeight()},
+                                     std::tuple{"camera", rig.ScreenWidth(), rig.ScreenHeight()},
+                                     std::tuple{"render", render.ScreenWidth(), render.ScreenHeight()}}) {
+        EXPECT_EQ(w, area.width) << what;
+        EXPECT_EQ(h, area.height) << what;
+    }
+    EXPECT_EQ(render.Layout().area, area);
+
+    press(500, 300);
+    ASSERT_TRUE(host.Step(scene));
+    EXPECT_TRUE(input.RawHeld());
+    EXPECT_NEAR(input.MouseViewportPosition().x, 0.5f, 1.0f / area.width);
+    EXPECT_NEAR(input.MouseViewportPosition().y, 0.5f, 1.0f / area.height);
+
+    // A remembered size from a larger display, or an edited file, is shrunk to this one.
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    host.SetWindowSize(50000, 50000);
+    ASSERT_TRUE(host.Step(scene));
+    EXPECT_EQ(host.WindowSize(), (Letterbox::Size{usable.w, usable.h}));
+    host.SetWindowSize(-3, 0);
+    ASSERT_TRUE(host.Step(scene));
+    EXPECT_GE(host.WindowSize().width, 100);
+    EXPECT_GE(host.WindowSize().height, 100);
 }
 
 // Draws the icon texture over the whole screen and a rounded solid panel in the lower half.
