@@ -6,6 +6,7 @@
 #include "app/debug_menu_setup.h"
 #include "core/scene_names.h"
 #include "engine/platform/json_float.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/strings.h"
@@ -307,6 +308,9 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     nlohmann::ordered_json texts = nlohmann::ordered_json::array();
     for (const engine::GameObject* root : scene.Roots()) ShownKeyedTexts(root->transform(), texts);
     dump["texts"] = std::move(texts);
+    // Why the last save did not reach the disk (a full, read-only or vanished data folder); empty
+    // while saves succeed. The game plays on and tries again at the next save.
+    dump["saveFailure"] = engine::PlayerPrefs::LastSaveFailure();
     return dump;
 }
 

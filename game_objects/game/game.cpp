@@ -62,6 +62,8 @@ void Game::Awake() {
     _permanentStore->LoadFromPlayerPrefs();
     if (!_permanentStore->stageIsInitialized) _permanentStore->InitializeStage();
     _permanentStore->ResetPlayerStock();
+    _playedSecondsAtAwake = std::max(0.0f, engine::PlayerPrefs::GetFloat(PLAYED_SECONDS_PREFS_KEY, 0.0f));
+    _timeAtAwake = time().time;
 
     InvokeRepeating("SavePermanentStore", 1.0f, 1.0f, [this] { SavePermanentStore(); });
 
@@ -155,8 +157,21 @@ void Game::AfterStart() {
 
 void Game::SavePermanentStore() {
     _permanentStore->Save();
-    // The preference store reaches the disk at most once a second (the host flushes it) and at
-    // once on pause and quit.
+    engine::PlayerPrefs::SetFloat(PLAYED_SECONDS_PREFS_KEY, static_cast<float>(PlayedSeconds()));
+    // On disk at once: a save left for the host's own flush, which keeps its own second, can be up
+    // to two seconds old when the process is killed. A failure is logged once by the store and the
+    // last good file stays; the next save tries again.
+    engine::PlayerPrefs::Save();
+}
+
+double Game::PlayedSeconds() const {
+    return _playedSecondsAtAwake + std::max(0.0, time().time - _timeAtAwake);
+}
+
+void Game::OnDestroy() {
+    // A reload makes a new controller that reads the counter back; it must not lose the time since
+    // the last save. Memory only: the next save writes it.
+    engine::PlayerPrefs::SetFloat(PLAYED_SECONDS_PREFS_KEY, static_cast<float>(PlayedSeconds()));
 }
 
 void Game::OnApplicationPause(bool paused) {
@@ -171,6 +186,7 @@ void Game::OnApplicationPause(bool paused) {
 nlohmann::ordered_json Game::DumpState() const {
     nlohmann::ordered_json state;
     state["time"] = time().time;
+    state["playedSeconds"] = PlayedSeconds();
     state["stageIndex"] = _stageIndex;
     nlohmann::ordered_json remaining = nlohmann::ordered_json::array();
     if (_permanentStore) {

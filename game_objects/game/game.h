@@ -50,6 +50,9 @@ public:
     static constexpr int REQUIRED_FLOUR_COUNT_IN_STAGE_1 = 3;
     static constexpr int CAMERA_PRIORITY_LIVE = 100;
     static constexpr float FOCUS_CALLBACK_DELAY = 1.5f;
+    // Game time played in this data folder over every run, saved beside the progress in the same
+    // write, so that a saved document tells how far into play it was taken.
+    static constexpr const char* PLAYED_SECONDS_PREFS_KEY = "PlayedSeconds";
 
     // --- scene-set references ---
     engine::Ref<engine::VirtualCamera> mainCamera;
@@ -134,7 +137,9 @@ public:
     void SwitchCameraToMakePizza2();
     void SwitchCameraToMakePizza3();
     void ClearStage();
+    // Writes the progress and the played time into the preference store and puts them on disk.
     void SavePermanentStore();
+    double PlayedSeconds() const;
 
     // --- spawning: every item model is made here, so the look of an item is decided in one place.
     // `parent` may be null (the scene root). Without a collider the item cannot be picked up: carried,
@@ -159,6 +164,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 public:
     void OnApplicationPause(bool paused) override;
@@ -189,6 +195,8 @@ private:
     SalesGoal _salesGoalOfPizza;  // pizza index -> goal, keys in first-insertion order
     int _stageIndex = 0;
     bool _stageIsCleared = false;
+    double _playedSecondsAtAwake = 0.0;
+    double _timeAtAwake = 0.0;
     int _flourCountSoldToPizzasShop = 0;
     engine::Ref<engine::GameObject> _activeGarden;
     engine::SoundId _gradeUpSound;

@@ -126,6 +126,16 @@ protected:
     }
 
     Store::PermanentStore& store() { return Store::PermanentStore::Instance(); }
+    // prefs.json as a process killed now would leave it: what is on disk, not what is in memory.
+    nlohmann::json FileOnDisk() const {
+        std::ifstream in(data.Path() / engine::PlayerPrefs::FILE_NAME);
+        if (!in) return nlohmann::json::object();
+        return nlohmann::json::parse(in);
+    }
+    static int SavedWheat(const nlohmann::json& file) {
+        if (!file.contains("PermanentStore")) return -1;
+        return nlohmann::json::parse(file["PermanentStore"].get<std::string>())["player"]["stock"]["wheat"].get<int>();
+    }
     void Sell(int pizzaIndex, int count) {
         store().player.soldPizzas[pizzaIndex] += count;
         game->UpdateDisplayCounts();
@@ -296,6 +306,44 @@ TEST_F(GameControllerTest, PausingSavesAtOnce) {
     engine::PlayerPrefs::DeleteKey("PermanentStore");
     scene.ApplicationPause(true);
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("PermanentStore"));
+}
+
+// The game saves each second of game time; a kill between two saves must cost no more than that
+// second, so every save is on disk when it returns, with no separate flush lagging behind it.
+TEST_F(GameControllerTest, EverySaveIsOnDiskWithThePlayedTimeAtOnce) {
+    StartAtStage(0);
+    store().player.stock.wheat = 7;
+    AdvanceSeconds(1.1);
+    nlohmann::json file = FileOnDisk();
+    EXPECT_EQ(SavedWheat(file), 7) << file.dump();
+    ASSERT_TRUE(file.contains(Game::PLAYED_SECONDS_PREFS_KEY)) << file.dump();
+    EXPECT_NEAR(file[Game::PLAYED_SECONDS_PREFS_KEY].get<double>(), 1.0, 0.05);
+
+    store().player.stock.wheat = 9;
+    AdvanceSeconds(1.0);
+    file = FileOnDisk();
+    EXPECT_EQ(SavedWheat(file), 9) << file.dump();
+    EXPECT_NEAR(file[Game::PLAYED_SECONDS_PREFS_KEY].get<double>(), 2.0, 0.05);
+}
+
+TEST_F(GameControllerTest, PlayedTimeCarriesOnAcrossAReloadAndANewRun) {
+    StartAtStage(0);
+    AdvanceSeconds(2.5);
+    EXPECT_NEAR(game->PlayedSeconds(), 2.5, 0.05);
+    // A reload between saves must not drop the half second since the last one.
+    scene.RequestReload();
+    AdvanceFrames(1);
+    EXPECT_NEAR(game->PlayedSeconds(), 2.5, 0.05);
+    EXPECT_NEAR(game->DumpState()["playedSeconds"].get<double>(), game->PlayedSeconds(), 1e-9);
+
+    // A new run in the same folder starts from what was saved.
+    game->SavePermanentStore();
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(data.Str());
+    EXPECT_NEAR(engine::PlayerPrefs::GetFloat(Game::PLAYED_SECONDS_PREFS_KEY), 2.5, 0.05);
+    scene.RequestReload();
+    AdvanceSeconds(1.0);
+    EXPECT_NEAR(game->PlayedSeconds(), 3.5, 0.05);
 }
 
 }  // namespace
