@@ -190,10 +190,10 @@ bool PointerPilot::WalkTo(Point target, double maxSeconds, float tolerance) {
         const float reach = DRAG_REACH * std::clamp(distance / 1.5f, 0.25f, 1.0f);
         Send("move " + Num(ORIGIN_X + across / length * reach) + " " + Num(ORIGIN_Y + along / length * reach));
         // Far off, the heading barely changes between looks: step longer, and look again near the end.
-        // Half the way at the speed the baker walks now cannot overshoot (looks are what cost time).
+        // Most of the way at the speed the baker walks now barely overshoots (looks are what cost time).
         const auto& v = _state["player"]["velocity"];
         const float speed = std::max(5.0f, std::hypot(v[0].get<float>(), v[2].get<float>()));
-        const int frames = std::clamp(static_cast<int>(distance / speed * 60.0f * 0.5f), 2, 30);
+        const int frames = std::clamp(static_cast<int>(distance / speed * 60.0f * 0.8f), 3, 40);
         Step(frames);
         const Point now = PlayerAt();
         if (std::hypot(now.x - lastAt.x, now.z - lastAt.z) > 0.25f) {
@@ -300,7 +300,7 @@ void PointerPilot::StandIn(const nlohmann::json& area, const std::function<bool(
     int last = progress();
     double lastChange = Time();
     while (Time() < until && !done()) {
-        Step(12);
+        Step(15);
         const int now = progress();
         if (now != last) {
             last = now;
@@ -582,7 +582,8 @@ bool PointerPilot::Feed(int pizzaIndex, int wanted) {
     // for would stay on the back.
     const int room = Capacity() - CarriedTotal();
     const int batch = std::clamp(wanted, 1, std::max(1, room));
-    if (k.doughs < batch && room > 0) {
+    // Flour still on the back after a hand-over means its dough is full.
+    if (k.doughs < batch && room > 0 && Carried(FLOUR) == 0) {
         MakeFlour(std::min(room, batch - k.doughs));
         if (const auto now = Area("factoryReceive", k.factory)) HandOver(*now);
         return true;
