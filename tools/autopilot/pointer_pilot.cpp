@@ -530,12 +530,12 @@ bool PointerPilot::PizzaErrand(const std::vector<std::pair<int, int>>& goal) {
     int wantedPizzas = 0;
     for (int i = 0; i < 10; ++i) carriedPizzas += Carried(PIZZA0 + i);
     for (const auto& [pizza, count] : kinds) wantedPizzas += count;
-    // Collect what is done: all of a batch at once, or enough to meet the kind's goal.
+    // Collect what is done when the factory stands still (its batch is through, or its pickup area
+    // is full and holds it up), or once it is enough to meet the kind's goal.
     for (const auto& [pizza, count] : kinds) {
         const Kitchen k = KitchenOf(pizza);
         if (k.factory < 0 || k.lying == 0) continue;
-        const bool batchDone = k.processing == 0 && k.ready == 0;
-        if (batchDone || k.lying + k.carried >= count) {
+        if (k.processing == 0 || k.lying + k.carried >= count) {
             if (CarriedTotal() >= Capacity()) ClearBack();
             Sweep(*Area("factoryPickup", k.factory));
             return true;
