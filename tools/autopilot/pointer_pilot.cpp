@@ -43,6 +43,11 @@ void PointerPilot::Refresh() {
         throw LinkLost("the game answered `state` without a state document: " + _state.dump());
     }
     NoteHelpers();
+    // What the baker carries and has sold: helpers change the rest of the store on their own.
+    if (std::string store = _state["store"]["player"].dump(); store != _lastStore) {
+        _lastStore = std::move(store);
+        _lastStoreChange = Time();
+    }
     if (_stats.clearTime < 0.0 && Cleared() && StageIndex() == _stats.stageIndex) _stats.clearTime = Time();
     if (_observer) _observer(_state);
 }
@@ -369,6 +374,20 @@ bool PointerPilot::PlayStage(double maxSeconds) {
     const double until = Time() + maxSeconds;
     while (!Cleared() && Time() < until) {
         if (ClosePanels()) continue;
+        if (Time() - _lastStoreChange > STALL_SECONDS) {
+            // The backpack has not changed for a long while: some walk keeps failing from where the
+            // baker stands. Go somewhere else and take up the errands again from there.
+            const auto& areas = _state["world"]["areas"];
+            std::vector<nlohmann::json> places;
+            for (const auto& area : areas) {
+                if (area.value("active", false)) places.push_back(area);
+            }
+            if (DEBUG) std::fprintf(stderr, "%.1f stalled: walking elsewhere\n", Time());
+            if (!places.empty()) WalkTo(Centre(places[_random() % places.size()]), 20.0, 0.5f);
+            Wait(0.5);
+            _lastStoreChange = Time();
+            continue;
+        }
         if (const auto shop = ContributionArea("factoryShop"); shop && !Remaining(*shop).empty()) {
             Buy("factoryShop", 0);
             continue;

@@ -131,6 +131,7 @@ private:
     static constexpr float DRAG_REACH = 0.15f;  // past the drag of full speed
     static constexpr float ROW_SPACING = 0.9f;
     static constexpr int MACHINE_UPGRADES_PER_STAGE = 2;
+    static constexpr double STALL_SECONDS = 90.0;  // game time without a change of the backpack
 
     void Send(const std::string& command);
     void ReleasePointer();
@@ -165,6 +166,8 @@ private:
     StageStats _stats;
     int _machineUpgrades = 0;
     bool _detouring = false;
+    std::string _lastStore;  // the store's player record, last seen
+    double _lastStoreChange = 0.0;
 };
 
 }  // namespace autopilot
