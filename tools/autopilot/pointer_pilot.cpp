@@ -205,10 +205,13 @@ bool PointerPilot::WalkTo(Point target, double maxSeconds, float tolerance) {
             lastAt = now;
             lastHeadway = Time();
         } else if (Time() - lastHeadway > 0.6 && !_detouring) {
+            // Back off first: pressed into a corner, a step to the side alone runs into the other wall.
             const float side = (detours % 2 ? -1.0f : 1.0f) * (1.5f + 1.5f * static_cast<float>(detours / 2));
-            const Point aside{now.x + dz / distance * side, now.z - dx / distance * side};
+            const Point back{now.x - dx / distance * 1.2f, now.z - dz / distance * 1.2f};
+            const Point aside{back.x + dz / distance * side, back.z - dx / distance * side};
             ++detours;
             _detouring = true;
+            WalkTo(back, 1.5, 0.4f);
             WalkTo(aside, 3.0, 0.4f);
             _detouring = false;
             if (!_pressed) {
@@ -601,8 +604,13 @@ bool PointerPilot::Feed(int pizzaIndex, int wanted) {
     // for would stay on the back.
     const int room = Capacity() - CarriedTotal();
     const int batch = std::clamp(wanted, 1, std::max(1, room));
-    // Flour still on the back after a hand-over means its dough is full.
-    if (k.doughs < batch && room > 0 && Carried(FLOUR) == 0) {
+    // Flour still on the back after a hand-over means its dough is full. Dough is fetched only
+    // while it is what holds the pizzas up: a sweep of the mill's pickup fills the backpack, and
+    // flour the factory has no room for would crowd out the topping it lacks.
+    int fewestToppings = batch;
+    for (const int h : k.held) fewestToppings = std::min(fewestToppings, h);
+    const bool doughShort = k.doughs == 0 || k.doughs < std::min(batch, k.toppings.empty() ? batch : fewestToppings);
+    if (doughShort && room > 0 && Carried(FLOUR) == 0) {
         MakeFlour(std::min(room, batch - k.doughs));
         if (const auto now = Area("factoryReceive", k.factory)) HandOver(*now);
         return true;
