@@ -146,6 +146,20 @@ nlohmann::ordered_json WorldHelpers(engine::Scene& scene) {
     const auto* garden = active ? active->GetComponent<GameObjects::Garden>() : nullptr;
     if (const GameObjects::Tractor* tractor = garden ? garden->GetTractor() : nullptr) {
         add("tractor", tractor->transform(), tractor->HarvestedCount(), tractor->Activity());
+        // Where it lays its packages out for the player to take: the footprint of one layer of the
+        // grid, a place's spacing wider on each side, and the packages lying there.
+        if (const engine::GameObject* grid = tractor->packageGrid.Get()) {
+            const engine::Vector3 first = GameObjects::Tractor::GridPosition(0);
+            const engine::Vector3 last = GameObjects::Tractor::GridPosition(29);
+            const engine::Vector3 spacing = GameObjects::Tractor::GridPosition(4) - first;
+            const engine::Vector3 centre = grid->transform().TransformPoint((first + last) * 0.5f);
+            const Store::BaseFactoryState* state = tractor->State();
+            helpers.back()["grid"] = {
+                {"position", ToJson(centre)},
+                {"size", {engine::ShortestJsonNumber(last.x - first.x + spacing.x),
+                          engine::ShortestJsonNumber(last.z - first.z + spacing.z)}},
+                {"count", state ? state->stock.distributions : 0}};
+        }
     }
     const engine::GameObject* controller = game->MinecartController();
     const auto* carts = controller ? controller->GetComponent<GameObjects::MinecartController>() : nullptr;

@@ -10,6 +10,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "game_objects/harvest/wheat.h"
 #include "game_objects/player/player.h"
+#include "scene/layout.h"
+#include "store/permanent_store.h"
 #include "support/factory_scene_fixture.h"
 
 namespace {
@@ -175,6 +177,39 @@ TEST_F(WorldState, HelpersListTheWorkerOnlyOnceBought) {
     EXPECT_GT(states["fetching"], 0);
     EXPECT_GT(states["delivering"], 0);
     EXPECT_EQ(mostCarried, 3);
+}
+
+// The tractor lays its packages out for the player to take: the document says where the grid lies
+// and how many are there, or a program playing by pointer input could never collect them.
+TEST_F(WorldState, TheTractorSaysWhereItsPackagesLieAndHowMany) {
+    const nlohmann::json save{{"stageIndex", 2},
+                              {"stageIsInitialized", true},
+                              {"mill", {{"isActive", true}}},
+                              {"pizzasFactories", nlohmann::json::array({{{"isActive", true}}, {{"isActive", true}}})},
+                              {"tractor", {{"isActive", true}}}};
+    engine::PlayerPrefs::SetString("PermanentStore", save.dump());
+    Load();
+    int mostLying = 0;
+    for (int second = 0; second < 90 && mostLying == 0; ++second) {
+        AdvanceSeconds(1.0f);
+        const auto helpers = app::DumpRunState(GetScene())["world"]["helpers"];
+        ASSERT_EQ(helpers.size(), 1u) << helpers.dump();
+        ASSERT_EQ(helpers[0]["kind"], "tractor");
+        ASSERT_TRUE(helpers[0].contains("grid")) << helpers.dump();
+        const auto& grid = helpers[0]["grid"];
+        const float x = grid["position"][0].get<float>();
+        const float z = grid["position"][2].get<float>();
+        const float sx = grid["size"][0].get<float>();
+        const float sz = grid["size"][1].get<float>();
+        // The grid grows from its origin along +x (10 places) and +z (3 places).
+        EXPECT_NEAR(x - sx * 0.5f, scene::layout::TRACTOR_GRID_ORIGIN.x - 0.175f, 0.01f) << grid.dump();
+        EXPECT_NEAR(z - sz * 0.5f, scene::layout::TRACTOR_GRID_ORIGIN.z - 0.235f, 0.01f) << grid.dump();
+        EXPECT_NEAR(sx, 3.5f, 0.01f);
+        EXPECT_NEAR(sz, 1.41f, 0.01f);
+        EXPECT_EQ(grid["count"], Store::PermanentStore::Instance().tractor.stock.distributions);
+        mostLying = grid["count"].get<int>();
+    }
+    EXPECT_GT(mostLying, 0) << "the tractor laid nothing out in 90 s";
 }
 
 }  // namespace

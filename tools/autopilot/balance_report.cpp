@@ -151,12 +151,13 @@ std::filesystem::path WriteBalanceReport(const std::filesystem::path& dir, const
              << "set output '" << d << "/clear_times.png'\n"
              << "set title 'Game time to clear each stage (median, bars: min to max)'\n"
              << "set xlabel 'stage'\nset ylabel 'game seconds'\nset xtics 1\nset grid ytics\n"
-             << "set boxwidth 0.6\nset style fill solid 0.5\nset yrange [0:*]\n"
+             << "set boxwidth 0.6\nset style fill solid 0.5\nset yrange [0:*]\nset key left top\n"
              << "plot '" << d << "/clear_times.dat' using 1:2 with boxes title 'median', '' using 1:2:3:4 with "
                 "yerrorbars lc rgb 'black' title 'min-max'\n"
              << "set output '" << d << "/carried.png'\n"
              << "set title 'Items the player carried over time'\n"
-             << "set xlabel 'game seconds'\nset ylabel 'items on the back'\nset autoscale\nset yrange [0:*]\n"
+             << "set xlabel 'game seconds'\nset ylabel 'items on the back'\nset autoscale\nset xtics autofreq\n"
+             << "set yrange [0:*]\n"
              << "plot '" << d << "/carried.dat' index 0:" << std::max(0, std::min(games, 10) - 1)
              << " using 1:2 with steps notitle\n";
     }

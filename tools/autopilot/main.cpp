@@ -149,6 +149,17 @@ int main(int argc, char** argv) {
         std::cerr << "crustline_autopilot: the game " << options->game << " is not there or cannot run; give --game\n";
         return 2;
     }
+    if (!options->trace.empty()) {
+        // Checked before any game starts: a trace that cannot be written is a bad command line, not
+        // a game that died.
+        std::error_code error;
+        if (options->trace.has_parent_path()) std::filesystem::create_directories(options->trace.parent_path(), error);
+        std::ofstream probe(options->trace, std::ios::app);
+        if (!probe) {
+            std::cerr << "crustline_autopilot: cannot write the trace file " << options->trace << "\n";
+            return 2;
+        }
+    }
     std::vector<GameResult> results;
     if (options->runs == 1) {
         results.push_back(RunOne(*options, options->seed));

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace autopilot {
 namespace {
+
+// AUTOPILOT_DEBUG=1 in the environment: the errands go to standard error, for finding where a
+// game stalls.
+const bool DEBUG = std::getenv("AUTOPILOT_DEBUG") != nullptr;
 
 int At(const nlohmann::json& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get<int>() : 0;
@@ -26,6 +31,7 @@ PointerPilot::PointerPilot(ControlClient& link, unsigned seed) : _link(link), _r
 
 void PointerPilot::BeginStage() {
     _stats = StageStats{};
+    _machineUpgrades = 0;
     _stats.stageIndex = StageIndex();
     _stats.startTime = Time();
     NoteHelpers();
@@ -37,6 +43,11 @@ void PointerPilot::Refresh() {
         throw LinkLost("the game answered `state` without a state document: " + _state.dump());
     }
     NoteHelpers();
+    // What the baker carries and has sold: helpers change the rest of the store on their own.
+    if (std::string store = _state["store"]["player"].dump(); store != _lastStore) {
+        _lastStore = std::move(store);
+        _lastStoreChange = Time();
+    }
     if (_stats.clearTime < 0.0 && Cleared() && StageIndex() == _stats.stageIndex) _stats.clearTime = Time();
     if (_observer) _observer(_state);
 }
@@ -87,8 +98,8 @@ void PointerPilot::WaitFor(const std::function<bool()>& done, double maxSeconds)
     const double before = Time();
     const double until = Time() + maxSeconds;
     ReleasePointer();
-    // Big steps: nothing the pilot does changes while it waits, so a state a third of a second is enough.
-    while (!done() && Time() < until) Step(20);
+    // Big steps: nothing the pilot does changes while it waits, so a state every half second is enough.
+    while (!done() && Time() < until) Step(30);
     _stats.waitingSeconds += Time() - before;
 }
 
@@ -151,6 +162,11 @@ PointerPilot::Point PointerPilot::PlayerAt() const {
 
 bool PointerPilot::WalkTo(Point target, double maxSeconds, float tolerance) {
     const double until = Time() + maxSeconds;
+    // A building in the way holds the baker where it stands: after a moment without headway, step
+    // aside (alternately left and right, further each time) and go on from there.
+    Point lastAt = PlayerAt();
+    double lastHeadway = Time();
+    int detours = 0;
     if (!_pressed) {
         Send("down " + Num(ORIGIN_X) + " " + Num(ORIGIN_Y));
         _pressed = true;
@@ -179,9 +195,33 @@ bool PointerPilot::WalkTo(Point target, double maxSeconds, float tolerance) {
         const float reach = DRAG_REACH * std::clamp(distance / 1.5f, 0.25f, 1.0f);
         Send("move " + Num(ORIGIN_X + across / length * reach) + " " + Num(ORIGIN_Y + along / length * reach));
         // Far off, the heading barely changes between looks: step longer, and look again near the end.
-        // A third of the way at walking speed (at least 5 m/s) cannot overshoot.
-        const int frames = std::clamp(static_cast<int>(distance / 5.0f * 60.0f * 0.33f), 2, 20);
+        // Most of the way at the speed the baker walks now barely overshoots (looks are what cost time).
+        const auto& v = _state["player"]["velocity"];
+        const float speed = std::max(5.0f, std::hypot(v[0].get<float>(), v[2].get<float>()));
+        const int frames = std::clamp(static_cast<int>(distance / speed * 60.0f * 0.8f), 3, 40);
         Step(frames);
+        const Point now = PlayerAt();
+        if (std::hypot(now.x - lastAt.x, now.z - lastAt.z) > 0.25f) {
+            lastAt = now;
+            lastHeadway = Time();
+        } else if (Time() - lastHeadway > 0.6 && !_detouring) {
+            // Back off first: pressed into a corner, a step to the side alone runs into the other wall.
+            const float side = (detours % 2 ? -1.0f : 1.0f) * (1.5f + 1.5f * static_cast<float>(detours / 2));
+            const Point back{now.x - dx / distance * 1.2f, now.z - dz / distance * 1.2f};
+            const Point aside{back.x + dz / distance * side, back.z - dx / distance * side};
+            ++detours;
+            _detouring = true;
+            WalkTo(back, 1.5, 0.4f);
+            WalkTo(aside, 3.0, 0.4f);
+            _detouring = false;
+            if (!_pressed) {
+                Send("down " + Num(ORIGIN_X) + " " + Num(ORIGIN_Y));
+                _pressed = true;
+                Step(1);
+            }
+            lastAt = PlayerAt();
+            lastHeadway = Time();
+        }
     }
     ReleasePointer();
     return false;
@@ -218,6 +258,13 @@ bool PointerPilot::HasHelper(const std::string& kind) const {
         if (helper.value("kind", "") == kind) return true;
     }
     return false;
+}
+
+std::optional<nlohmann::json> PointerPilot::TractorGrid() const {
+    for (const auto& helper : _state["world"].value("helpers", nlohmann::json::array())) {
+        if (helper.value("kind", "") == "tractor" && helper.contains("grid")) return helper["grid"];
+    }
+    return std::nullopt;
 }
 
 void PointerPilot::NoteHelpers() {
@@ -261,7 +308,7 @@ void PointerPilot::StandIn(const nlohmann::json& area, const std::function<bool(
     int last = progress();
     double lastChange = Time();
     while (Time() < until && !done()) {
-        Step(6);
+        Step(15);
         const int now = progress();
         if (now != last) {
             last = now;
@@ -290,6 +337,7 @@ void PointerPilot::Sweep(const nlohmann::json& area) {
 }
 
 void PointerPilot::SellAll() {
+    if (DEBUG) std::fprintf(stderr, "%.1f sell %d\n", Time(), CarriedTotal());
     const auto counter = Areas("shopCounter");
     if (counter.empty()) return;
     const int before = CarriedTotal();
@@ -318,9 +366,10 @@ std::optional<std::pair<std::string, int>> PointerPilot::WorthwhileUpgrade() {
         // One trip pays it; a bigger one would hold up the goal longer than the faster machine saves.
         if (cost <= Capacity()) offers.emplace_back(target, area.value("index", 0));
     }
-    if (offers.empty()) return std::nullopt;
-    // About one chance in three per errand: seeds differ in which machine rises first and when.
-    if (_random() % 3 != 0) return std::nullopt;
+    // A couple a stage, about one chance in four per errand: seeds differ in which machine rises
+    // first and when. More would hold up the goal longer than the faster machines pay back.
+    if (offers.empty() || _machineUpgrades >= MACHINE_UPGRADES_PER_STAGE || _random() % 4 != 0) return std::nullopt;
+    ++_machineUpgrades;
     return offers[_random() % offers.size()];
 }
 
@@ -328,6 +377,20 @@ bool PointerPilot::PlayStage(double maxSeconds) {
     const double until = Time() + maxSeconds;
     while (!Cleared() && Time() < until) {
         if (ClosePanels()) continue;
+        if (Time() - _lastStoreChange > STALL_SECONDS) {
+            // The backpack has not changed for a long while: some walk keeps failing from where the
+            // baker stands. Go somewhere else and take up the errands again from there.
+            const auto& areas = _state["world"]["areas"];
+            std::vector<nlohmann::json> places;
+            for (const auto& area : areas) {
+                if (area.value("active", false)) places.push_back(area);
+            }
+            if (DEBUG) std::fprintf(stderr, "%.1f stalled: walking elsewhere\n", Time());
+            if (!places.empty()) WalkTo(Centre(places[_random() % places.size()]), 20.0, 0.5f);
+            Wait(0.5);
+            _lastStoreChange = Time();
+            continue;
+        }
         if (const auto shop = ContributionArea("factoryShop"); shop && !Remaining(*shop).empty()) {
             Buy("factoryShop", 0);
             continue;
@@ -343,12 +406,13 @@ bool PointerPilot::PlayStage(double maxSeconds) {
         }
         if (_random() % 4 == 0) Wait(0.1 * static_cast<double>(_random() % 5));  // a moment's look around
         const auto [itemType, count] = goal[_random() % goal.size()];
+        (void)count;
         if (itemType == FLOUR) {
             MakeFlour(std::min(count, Capacity()));
-        } else {
-            MakePizza(itemType - PIZZA0, count);
+            SellAll();
+        } else if (!PizzaErrand(goal)) {
+            Wait(1.0);  // every factory is busy with what the goal needs
         }
-        SellAll();
     }
     return Cleared();
 }
@@ -362,6 +426,7 @@ std::vector<std::pair<int, int>> PointerPilot::Remaining(const nlohmann::json& a
 }
 
 void PointerPilot::Buy(const std::string& target, int index) {
+    if (DEBUG) std::fprintf(stderr, "%.1f buy %s %d\n", Time(), target.c_str(), index);
     auto area = ContributionArea(target, index);
     if (!area) return;
     int wheat = 0;
@@ -389,17 +454,21 @@ void PointerPilot::Buy(const std::string& target, int index) {
 }
 
 void PointerPilot::MakeFlour(int count) {
+    if (DEBUG) std::fprintf(stderr, "%.1f flour up to %d\n", Time(), count);
     for (int round = 0; round < 20 && Carried(FLOUR) < count && !Cleared(); ++round) {
         const auto pickup = Area("millPickup", 0);
         const auto receive = Area("millReceive", 0);
         if (!pickup || !receive) return;
         const auto& mill = Store()["mill"];
         if (pickup->value("count", 0) > 0) {
+            // A full backpack walks over the flour and takes none.
+            if (CarriedTotal() >= Capacity() && !ClearBack(true)) return;
             Sweep(*pickup);
             continue;
         }
         const int inMill = mill["stock"]["sources"].get<int>() + mill["stock"]["processing"].get<int>();
-        if (inMill > 0) {
+        // With the minecart the mill is fed: wait for its flour rather than bring wheat it has no room for.
+        if (inMill > 0 || HasHelper("minecart")) {
             WaitFor([&] { return Area("millPickup", 0)->value("count", 0) > 0; }, 30.0);
             continue;
         }
@@ -409,35 +478,161 @@ void PointerPilot::MakeFlour(int count) {
     }
 }
 
-void PointerPilot::MakePizza(int pizzaIndex, int wanted) {
-    std::optional<nlohmann::json> receive;
-    for (const auto& area : Areas("factoryReceive")) {
-        if (area.value("pizzaIndex", -1) == pizzaIndex) receive = area;
-    }
-    if (!receive) {
-        Wait(1.0);
-        return;
-    }
-    const int factory = receive->value("index", 0);
-    const auto pickup = Area("factoryPickup", factory);
-    if (pickup && pickup->value("count", 0) > 0) {
-        Sweep(*pickup);
-        return;
-    }
-    const auto& stock = Store()["pizzasFactories"][factory]["stock"];
-    if (stock["processing"].get<int>() > 0) {
-        WaitFor([&] { return Area("factoryPickup", factory)->value("count", 0) > 0; }, 30.0);
-        return;
-    }
+std::vector<int> PointerPilot::ToppingsOf(const nlohmann::json& receive) {
     std::vector<int> toppings;
-    for (const auto& t : receive->value("toppings", nlohmann::json::array())) toppings.push_back(t.get<int>());
-    const int batch = std::max(1, std::min(wanted, Capacity() / static_cast<int>(toppings.size() + 1)));
-    if (Carried(FLOUR) < batch) MakeFlour(batch);
-    std::shuffle(toppings.begin(), toppings.end(), _random);
-    for (const int topping : toppings) {
-        if (Carried(TOPPING1 + topping) < batch) HarvestTopping(topping, batch);
+    for (const auto& t : receive.value("toppings", nlohmann::json::array())) toppings.push_back(t.get<int>());
+    return toppings;
+}
+
+bool PointerPilot::HandOver(const nlohmann::json& area) {
+    const int before = CarriedTotal();
+    StandIn(area, [&] { return CarriedTotal() == 0; }, [&] { return CarriedTotal(); }, 1.0, 30.0);
+    return CarriedTotal() != before;
+}
+
+bool PointerPilot::ClearBack(bool keepFlour) {
+    // What nothing takes right now blocks the backpack: the mill takes wheat, the factories take
+    // flour (their dough) and their own toppings, the counter takes what sells.
+    bool moved = false;
+    if (Carried(WHEAT) > 0) {
+        if (const auto receive = Area("millReceive", 0)) moved |= HandOver(*receive);
     }
-    StandIn(*receive, [&] { return Carried(FLOUR) == 0; }, [&] { return CarriedTotal(); });
+    for (const auto& receive : Areas("factoryReceive")) {
+        if (CarriedTotal() == 0) break;
+        bool takes = !keepFlour && Carried(FLOUR) > 0;
+        for (const int t : ToppingsOf(receive)) takes |= Carried(TOPPING1 + t) > 0;
+        if (takes) moved |= HandOver(receive);
+    }
+    // Contribution areas take wheat and flour toward their next step.
+    for (const auto& area : Areas("contribution")) {
+        if (CarriedTotal() == 0) break;
+        bool takes = false;
+        for (const auto& [item, count] : Remaining(area)) {
+            takes |= (item == WHEAT && Carried(WHEAT) > 0) || (item == FLOUR && !keepFlour && Carried(FLOUR) > 0);
+        }
+        if (takes) moved |= HandOver(area);
+    }
+    if (CarriedTotal() > (keepFlour ? Carried(FLOUR) : 0)) {
+        const int before = CarriedTotal();
+        SellAll();
+        moved |= CarriedTotal() != before;
+    }
+    return moved;
+}
+
+PointerPilot::Kitchen PointerPilot::KitchenOf(int pizzaIndex) const {
+    Kitchen k;
+    for (const auto& area : Areas("factoryReceive")) {
+        if (area.value("pizzaIndex", -1) != pizzaIndex) continue;
+        k.factory = area.value("index", -1);
+        k.toppings = ToppingsOf(area);
+    }
+    if (k.factory < 0) return k;
+    if (const auto pickup = Area("factoryPickup", k.factory)) k.lying = pickup->value("count", 0);
+    const auto& stock = Store()["pizzasFactories"][k.factory]["stock"];
+    static const char* const SLOTS[] = {"topping1", "topping2", "topping3"};
+    k.processing = stock["processing"].get<int>();
+    k.doughs = stock["doughs"].get<int>();
+    k.ready = k.doughs;
+    for (std::size_t i = 0; i < k.toppings.size() && i < std::size(SLOTS); ++i) {
+        k.held.push_back(stock[SLOTS[i]].get<int>());
+        k.ready = std::min(k.ready, k.held.back());
+    }
+    k.carried = Carried(PIZZA0 + pizzaIndex);
+    return k;
+}
+
+bool PointerPilot::PizzaErrand(const std::vector<std::pair<int, int>>& goal) {
+    std::vector<std::pair<int, int>> kinds;  // (pizza index, still wanted)
+    for (const auto& [itemType, count] : goal) {
+        if (itemType >= PIZZA0 && itemType < PIZZA0 + 10) kinds.emplace_back(itemType - PIZZA0, count);
+    }
+    std::shuffle(kinds.begin(), kinds.end(), _random);
+    int carriedPizzas = 0;
+    int wantedPizzas = 0;
+    for (int i = 0; i < 10; ++i) carriedPizzas += Carried(PIZZA0 + i);
+    for (const auto& [pizza, count] : kinds) wantedPizzas += count;
+    // Collect what is done when the factory stands still (its batch is through, or its pickup area
+    // is full and holds it up), or once it is enough to meet the kind's goal.
+    for (const auto& [pizza, count] : kinds) {
+        const Kitchen k = KitchenOf(pizza);
+        if (k.factory < 0 || k.lying == 0) continue;
+        if (k.processing == 0 || k.lying + k.carried >= count) {
+            if (CarriedTotal() >= Capacity()) ClearBack();
+            Sweep(*Area("factoryPickup", k.factory));
+            return true;
+        }
+    }
+    // Sell once the back holds all a kind still needs, or a good load.
+    bool kindComplete = false;
+    for (const auto& [pizza, count] : kinds) kindComplete |= Carried(PIZZA0 + pizza) >= count;
+    if (carriedPizzas > 0 && (kindComplete || carriedPizzas >= wantedPizzas || carriedPizzas * 2 >= Capacity())) {
+        SellAll();
+        return true;
+    }
+    // Keep the factories fed ahead of the goal: the kind furthest behind first.
+    int best = -1;
+    int bestShort = 0;
+    for (const auto& [pizza, count] : kinds) {
+        const Kitchen k = KitchenOf(pizza);
+        if (k.factory < 0) continue;
+        const int inHand = k.carried + k.lying + k.processing + std::max(0, k.ready);
+        if (count - inHand > bestShort) {
+            bestShort = count - inHand;
+            best = pizza;
+        }
+    }
+    if (best >= 0) return Feed(best, bestShort);
+    if (carriedPizzas > 0) {
+        SellAll();
+        return true;
+    }
+    return false;
+}
+
+bool PointerPilot::Feed(int pizzaIndex, int wanted) {
+    const Kitchen k = KitchenOf(pizzaIndex);
+    if (DEBUG) std::fprintf(stderr, "%.1f feed pizza %d (%d wanted) at factory %d\n", Time(), pizzaIndex, wanted, k.factory);
+    const auto receive = Area("factoryReceive", k.factory);
+    if (!receive) return false;
+    bool carriesInput = Carried(FLOUR) > 0;
+    for (const int t : k.toppings) carriesInput |= Carried(TOPPING1 + t) > 0;
+    if (carriesInput && HandOver(*receive)) return true;
+
+    // Dough first, on its own trip: the mill's pickup hands over all the flour lying there, and
+    // flour is what every factory and contribution area takes, while a topping no factory has room
+    // for would stay on the back.
+    const int room = Capacity() - CarriedTotal();
+    const int batch = std::clamp(wanted, 1, std::max(1, room));
+    // Flour still on the back after a hand-over means its dough is full. Dough is fetched only
+    // while it is what holds the pizzas up: a sweep of the mill's pickup fills the backpack, and
+    // flour the factory has no room for would crowd out the topping it lacks.
+    int fewestToppings = batch;
+    for (const int h : k.held) fewestToppings = std::min(fewestToppings, h);
+    const bool doughShort = k.doughs == 0 || k.doughs < std::min(batch, k.toppings.empty() ? batch : fewestToppings);
+    if (doughShort && room > 0 && Carried(FLOUR) == 0) {
+        MakeFlour(std::min(room, batch - k.doughs));
+        if (const auto now = Area("factoryReceive", k.factory)) HandOver(*now);
+        return true;
+    }
+    // Then the toppings of the pizzas the dough makes, as many as fit.
+    int free = room;
+    std::vector<std::size_t> order(k.toppings.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), _random);
+    bool fetched = false;
+    for (const std::size_t i : order) {
+        const int missing = std::min(free, std::max(0, std::min(batch, k.doughs) - k.held[i]));
+        if (missing <= 0) continue;
+        HarvestTopping(k.toppings[i], Carried(TOPPING1 + k.toppings[i]) + missing);
+        free = Capacity() - CarriedTotal();
+        fetched = true;
+    }
+    if (fetched) {
+        if (const auto now = Area("factoryReceive", k.factory)) HandOver(*now);
+        return true;
+    }
+    return ClearBack();
 }
 
 bool PointerPilot::Harvest(const std::string& role, int toppingType, int itemType, int wanted, double maxSeconds) {
@@ -449,7 +644,21 @@ bool PointerPilot::Harvest(const std::string& role, int toppingType, int itemTyp
             if (toppingType >= 0 && g.value("toppingType", -1) != toppingType) continue;
             if (g.value("ripe", 0) > 0 && (!garden || g["ripe"].get<int>() > (*garden)["ripe"].get<int>())) garden = g;
         }
+        // Where the tractor has left the stalks bare, its packages lie on its grid. Mowing comes
+        // first all the same: a sweep over the grid takes all the backpack holds, and wheat that
+        // nothing takes (the minecart keeps the mill full) would block the backpack.
+        if (itemType == WHEAT && !garden) {
+            if (const auto grid = TractorGrid(); grid && grid->value("count", 0) > 0) {
+                const int before = Carried(WHEAT);
+                const int made = _stats.made;
+                Sweep(*grid);
+                _stats.made = made;  // mown wheat, not a product
+                _stats.harvested += std::max(0, Carried(WHEAT) - before);
+                continue;
+            }
+        }
         if (!garden) {
+            if (DEBUG) std::fprintf(stderr, "%.1f no ripe %s %d\n", Time(), role.c_str(), toppingType);
             Wait(1.0);  // everything is bare: it regrows
             continue;
         }

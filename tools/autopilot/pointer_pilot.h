@@ -87,6 +87,8 @@ public:
     std::optional<nlohmann::json> ContributionArea(const std::string& target, int index = 0) const;
     static Point Centre(const nlohmann::json& area);
     bool HasHelper(const std::string& kind) const;
+    // The tractor's package grid as an area (`position`, `size`, `count`), while a tractor works.
+    std::optional<nlohmann::json> TractorGrid() const;
 
     // --- what the baker carries ---
     int Carried(int itemType) const;
@@ -117,14 +119,19 @@ public:
     void Buy(const std::string& target, int index);
     // Brings `count` flour onto the back: wheat into the mill, flour off its pickup area.
     void MakeFlour(int count);
-    // Makes pizzas of kind `pizzaIndex` at the factory that bakes them and carries them to the back.
-    void MakePizza(int pizzaIndex, int wanted);
+    // One step toward the pizzas of the goal: collect a finished batch, sell a load, or bring a
+    // factory what it lacks. False when every factory is busy and nothing is carried.
+    bool PizzaErrand(const std::vector<std::pair<int, int>>& goal);
+    // Brings the factory of `pizzaIndex` the dough and toppings of up to `wanted` more pizzas.
+    bool Feed(int pizzaIndex, int wanted);
 
 private:
     static constexpr float ORIGIN_X = 0.5f;
     static constexpr float ORIGIN_Y = 0.35f;
     static constexpr float DRAG_REACH = 0.15f;  // past the drag of full speed
     static constexpr float ROW_SPACING = 0.9f;
+    static constexpr int MACHINE_UPGRADES_PER_STAGE = 2;
+    static constexpr double STALL_SECONDS = 90.0;  // game time without a change of the backpack
 
     void Send(const std::string& command);
     void ReleasePointer();
@@ -133,6 +140,23 @@ private:
     // An upgrade of the mill or a factory that one trip pays, if the seed's player would take it now.
     std::optional<std::pair<std::string, int>> WorthwhileUpgrade();
     void NoteHelpers();
+    // A factory as the goal sees it: what it holds, bakes and has done for one pizza kind.
+    struct Kitchen {
+        int factory = -1;
+        std::vector<int> toppings;
+        std::vector<int> held;  // per topping slot
+        int doughs = 0;
+        int ready = 0;  // pizzas it can start with what it holds
+        int processing = 0;
+        int lying = 0;  // done, on its pickup area
+        int carried = 0;
+    };
+    Kitchen KitchenOf(int pizzaIndex) const;
+    static std::vector<int> ToppingsOf(const nlohmann::json& receive);
+    // Stands in an area until it stops taking from the backpack; true when something was handed over.
+    bool HandOver(const nlohmann::json& area);
+    // Hands what blocks the backpack to whoever takes it; true when something was handed over.
+    bool ClearBack(bool keepFlour = false);
 
     ControlClient& _link;
     nlohmann::json _state;
@@ -140,6 +164,10 @@ private:
     std::mt19937 _random;
     std::function<void(const nlohmann::json&)> _observer;
     StageStats _stats;
+    int _machineUpgrades = 0;
+    bool _detouring = false;
+    std::string _lastStore;  // the store's player record, last seen
+    double _lastStoreChange = 0.0;
 };
 
 }  // namespace autopilot

@@ -208,6 +208,9 @@ TEST(AutopilotProgram, ExitStatusesForABadLineAndADeadGame) {
         " --report " + (dir.Path() / "report").string() + " --data-dir " + (dir.Path() / "save").string();
     EXPECT_EQ(RunAutopilot("--runs 0" + report), 2);
     EXPECT_EQ(RunAutopilot("--game " + (dir.Path() / "missing").string() + report), 2);
+    fs::create_directories(dir.Path() / "a-folder");
+    EXPECT_EQ(RunAutopilot("--game /bin/true --trace " + (dir.Path() / "a-folder").string() + report), 2)
+        << "a trace path that is a folder";
     EXPECT_EQ(RunAutopilot("--game /bin/true" + report), 4);
     EXPECT_EQ(RunAutopilot("--game /bin/true --runs 2 --jobs 2" + report), 4);
     EXPECT_TRUE(fs::exists(dir.Path() / "report" / "report.md"));
