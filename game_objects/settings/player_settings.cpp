@@ -183,17 +183,9 @@ void PlayerSettings::SetMusicOn(bool on) {
     Set(std::move(values));
 }
 
-void PlayerSettings::SetSoundVolume(float volume) {
-    SettingsValues values = _values;
-    values.soundVolume = volume;
-    Set(std::move(values));
-}
+void PlayerSettings::SetSoundVolume(float volume) { SetField(&SettingsValues::soundVolume, volume); }
 
-void PlayerSettings::SetMusicVolume(float volume) {
-    SettingsValues values = _values;
-    values.musicVolume = volume;
-    Set(std::move(values));
-}
+void PlayerSettings::SetMusicVolume(float volume) { SetField(&SettingsValues::musicVolume, volume); }
 
 void PlayerSettings::StepSoundVolume(int direction) {
     SetSoundVolume(Stepped(_values.soundVolume, direction));
@@ -203,29 +195,13 @@ void PlayerSettings::StepMusicVolume(int direction) {
     SetMusicVolume(Stepped(_values.musicVolume, direction));
 }
 
-void PlayerSettings::SetShake(bool on) {
-    SettingsValues values = _values;
-    values.shake = on;
-    Set(std::move(values));
-}
+void PlayerSettings::SetShake(bool on) { SetField(&SettingsValues::shake, on); }
 
-void PlayerSettings::SetLanguage(std::string code) {
-    SettingsValues values = _values;
-    values.language = std::move(code);
-    Set(std::move(values));
-}
+void PlayerSettings::SetLanguage(std::string code) { SetField(&SettingsValues::language, std::move(code)); }
 
-void PlayerSettings::SetFrameRateCap(int cap) {
-    SettingsValues values = _values;
-    values.frameRateCap = cap;
-    Set(std::move(values));
-}
+void PlayerSettings::SetFrameRateCap(int cap) { SetField(&SettingsValues::frameRateCap, cap); }
 
-void PlayerSettings::SetRumble(bool on) {
-    SettingsValues values = _values;
-    values.rumble = on;
-    Set(std::move(values));
-}
+void PlayerSettings::SetRumble(bool on) { SetField(&SettingsValues::rumble, on); }
 
 void PlayerSettings::SetWindowSize(int width, int height) {
     SettingsValues values = _values;

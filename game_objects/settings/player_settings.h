@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace GameObjects {
 
@@ -109,6 +110,13 @@ public:
     void Apply();
 
 private:
+    // One value changed through Set, so it is clamped, applied and written like any other change.
+    template <typename T>
+    void SetField(T SettingsValues::*field, T value) {
+        SettingsValues values = _values;
+        values.*field = std::move(value);
+        Set(std::move(values));
+    }
     // Applies the values; the hooks hear of those that differ from `before` (all when null).
     void ApplyChanged(const SettingsValues* before);
     void Write();

@@ -10,23 +10,17 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "store/permanent_store.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
 using Json = nlohmann::json;
 using Store::PermanentStore;
 using engine::PlayerPrefs;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 const std::string GOOD_DOCUMENT = R"({"stageIndex":3,"stageIsInitialized":true,"mill":{"maxGrade":2,"isActive":true}})";
 

@@ -18,30 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/log_capture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
+using testing_support::InodeOf;
 using engine::PlayerPrefs;
 
 // Routes warnings into memory for the life of the object.
 using testing_support::LogCapture;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-ino_t InodeOf(const fs::path& path) {
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
 
 class PlayerPrefsTest : public ::testing::Test {
 protected:

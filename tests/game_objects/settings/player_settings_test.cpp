@@ -12,29 +12,18 @@
 
 #include "engine/audio/audio.h"
 #include "game_objects/view/vibrator.h"
+#include "support/file_bytes.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
+using testing_support::InodeOf;
 using GameObjects::PlayerSettings;
 using GameObjects::SettingsValues;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-ino_t InodeOf(const fs::path& path) {
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
 
 class PlayerSettingsTest : public ::testing::Test {
 protected:
