@@ -37,6 +37,7 @@ constexpr int RIPE_STALKS_AT_START = 16;  // the first stage's garden
 struct SoundCase {
     const char* name;
     const char* flags;
+    const char* settings;  // settings.json left by an earlier run; empty: none
     bool audible;
 };
 
@@ -69,6 +70,7 @@ protected:
 TEST_P(GameSoundOffscreen, AScriptedSaleIsHeardUnlessMuted) {
     const auto scriptFile = data.Path() / "play.txt";
     std::ofstream(scriptFile) << SALE_SCRIPT;
+    if (*GetParam().settings) std::ofstream(data.Path() / "settings.json") << GetParam().settings;
     const auto dump = data.Path() / "state.json";
     const auto r = RunGame(std::string("--offscreen --seconds 11 --data-dir ") + data.Str() + " --input-script " +
                            scriptFile.string() + " --dump-state " + dump.string() + " " + GetParam().flags);
@@ -96,7 +98,11 @@ TEST_P(GameSoundOffscreen, AScriptedSaleIsHeardUnlessMuted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameSoundOffscreen,
-                         ::testing::Values(SoundCase{"Heard", "", true}, SoundCase{"Muted", "--mute", false}),
+                         ::testing::Values(SoundCase{"Heard", "", "", true}, SoundCase{"Muted", "--mute", "", false},
+                                           SoundCase{"SwitchedOffInTheSettings", "",
+                                                     R"({"soundOn": false, "musicOn": false})", false},
+                                           SoundCase{"TurnedDownToNothing", "",
+                                                     R"({"soundVolume": 0, "musicVolume": 0})", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
