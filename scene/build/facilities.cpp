@@ -20,6 +20,7 @@
 #include "game_objects/hud/item_count_balloon.h"
 #include "game_objects/hud/item_count_row.h"
 #include "game_objects/view/smooth_scaler.h"
+#include "game_objects/view/vibrator.h"
 #include "scene/build/hud.h"
 #include "scene/build/place.h"
 #include "scene/build/ui_elements.h"
@@ -102,8 +103,10 @@ GameObject& CountBalloonCanvas(Scene& scene, const char* name, Transform& parent
 }
 
 // The two indicators over a distribution area: full (shown by the controller) and empty (kept hidden).
+// The full one shakes while it shows, to call the player over (and rumbles a pad as it starts).
 void Indicators(Scene& scene, Transform& parent, engine::Vector3 position, GameObjects::FactoryController& controller) {
     GameObject& full = models::Indicator(scene, parent, position, INDICATOR_FULL);
+    full.AddComponent<GameObjects::Vibrator>();
     full.SetActive(false);
     controller.distributionIsFullUI = full;
     GameObject& empty = models::Indicator(scene, parent, position, INDICATOR_EMPTY);

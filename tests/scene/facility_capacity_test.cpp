@@ -7,6 +7,7 @@
 #include <string>
 
 #include "facility_scene_fixture.h"
+#include "game_objects/view/vibrator.h"
 
 namespace {
 
@@ -95,6 +96,21 @@ TEST_P(FullIndicator, ShowsAtOrPastCapacity) {
     ASSERT_EQ(Mill().MaxStock().distributions, 8);
     AdvanceFrames(1);
     EXPECT_EQ(FullShown(), GetParam().shown);
+}
+
+// The shake follows the indicator and the player's shake setting.
+TEST_F(FacilityCapacity, TheFullIndicatorShakesWhileItShowsUnlessShakeIsOff) {
+    LoadMill({{"isActive", true}, {"stock", {{"distributions", 8}}}});
+    AdvanceFrames(1);
+    ASSERT_TRUE(FullShown());
+    auto* shake = MillController().distributionIsFullUI->GetComponent<GameObjects::Vibrator>();
+    ASSERT_NE(shake, nullptr);
+    AdvanceSeconds(0.05);
+    EXPECT_TRUE(shake->IsSwinging());
+    GameObjects::Vibrator::SetShakeEnabled(false);
+    AdvanceFrames(2);
+    EXPECT_FALSE(shake->IsSwinging());
+    GameObjects::Vibrator::SetShakeEnabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mill, FullIndicator,
