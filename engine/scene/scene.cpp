@@ -18,6 +18,7 @@ Scene::~Scene() {
     // Tear down without calling hooks: the systems and components may refer to each other.
     _roots.clear();
     _components.clear();
+    _typeSearches.clear();
     _updaters.clear();
     _fixedUpdaters.clear();
     _lateUpdaters.clear();
@@ -54,6 +55,7 @@ GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
 
 void Scene::OnComponentAdded(Component& c) {
     _components.push_back(&c);
+    ComponentsChanged();
     _updaters.push_back(&c);
     _fixedUpdaters.push_back(&c);
     _lateUpdaters.push_back(&c);
@@ -62,6 +64,18 @@ void Scene::OnComponentAdded(Component& c) {
     } else {
         _pendingAwake.push_back(c.Id());
     }
+}
+
+const std::vector<Component*>& Scene::ComponentsOfType(const void* key, TypeTest test) const {
+    TypeSearch& search = _typeSearches[key];
+    if (search.version != _componentsVersion) {
+        search.found.clear();
+        for (Component* c : _components) {
+            if (!c->_destroyPending && test(c)) search.found.push_back(c);
+        }
+        search.version = _componentsVersion;
+    }
+    return search.found;
 }
 
 void Scene::Awaken(Component& c) {
@@ -173,6 +187,7 @@ void Scene::MarkDestroyed(GameObject& object) {
     const bool newlyDoomed = !object._destroyPending;
     object._destroyPending = true;
     for (auto& c : object._components) c->_destroyPending = true;
+    ComponentsChanged();
     if (newlyDoomed) {
         for (auto& s : _systems) s->BeforeDestroy(object);
     }
@@ -194,6 +209,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::Destroy(Component& component) {
     if (component._destroyPending) return;
     component._destroyPending = true;
+    ComponentsChanged();
     _destroyComponents.push_back(&component);
     _hasDestroys = true;
 }
@@ -281,6 +297,7 @@ void Scene::FlushDestroys() {
     // the components of surviving objects.
     const auto pending = [](Component* c) { return c->_destroyPending; };
     _components.erase(std::remove_if(_components.begin(), _components.end(), pending), _components.end());
+    ComponentsChanged();
     for (auto* list : {&_updaters, &_fixedUpdaters, &_lateUpdaters}) {
         list->erase(std::remove_if(list->begin(), list->end(), pending), list->end());
     }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/random.h"
@@ -73,12 +74,24 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
+    // The first active T in creation order. Searches by type are remembered until a component is
+    // added or destroyed, so asking every frame costs a scan of the few Ts, not of every component.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : _components) {
-            if (auto* t = dynamic_cast<T*>(c); t && !c->_destroyPending && c->gameObject().ActiveInHierarchy()) return t;
+        for (Component* c : ComponentsOfType(TypeKey<T>(), &IsA<T>)) {
+            if (!c->_destroyPending && c->gameObject().ActiveInHierarchy()) return dynamic_cast<T*>(c);
         }
         return nullptr;
+    }
+    // Every live T in creation order; inactive ones too when asked.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* c : ComponentsOfType(TypeKey<T>(), &IsA<T>)) {
+            if (!c->_destroyPending && (includeInactive || c->gameObject().ActiveInHierarchy()))
+                found.push_back(dynamic_cast<T*>(c));
+        }
+        return found;
     }
     const std::vector<GameObject*>& Roots() const { return _roots; }
     size_t ObjectCount() const { return _objects.size(); }
@@ -170,6 +183,23 @@ private:
     void MarkSubtreeDestroyed(GameObject& object);
     void RunDestroyHooks(Component& c);
     bool CanAwaken() const { return _loaded && _constructionDepth == 0; }
+    // One address per searched type: the key of its remembered search.
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    template <class T>
+    static bool IsA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    using TypeTest = bool (*)(const Component*);
+    // The live components passing `test`, from the search remembered under `key` while the set of
+    // components is unchanged. The list stays valid until the next component is added or destroyed.
+    const std::vector<Component*>& ComponentsOfType(const void* key, TypeTest test) const;
+    // Every addition, destroy request and removal of a component: remembered searches older than
+    // this are stale, and may hold components that are gone.
+    void ComponentsChanged() { ++_componentsVersion; }
 
     Time _time;
     double _fixedAccumulator = 0.0;
@@ -178,6 +208,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;  // creation order
+    struct TypeSearch {
+        uint64_t version = 0;
+        std::vector<Component*> found;
+    };
+    uint64_t _componentsVersion = 1;
+    mutable std::unordered_map<const void*, TypeSearch> _typeSearches;
     // The components that may have each per-frame hook, in creation order; a component whose hook
     // turns out to be the default leaves its list after its first call.
     struct ActivityScratch {

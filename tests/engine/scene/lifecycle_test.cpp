@@ -251,4 +251,38 @@ TEST_F(Lifecycle, UpdatesKeepCreationOrderWhileComponentsWithoutHooksDropOut) {
     EXPECT_EQ(Take(), (Journal{"d.Awake", "d.OnEnable", "d.Start", "a.Update", "b.Update", "c.Update", "d.Update"}));
 }
 
+// A search by type is remembered between calls; every change to the set of components must show in
+// the next answer, and a destroyed component must never be handed out again.
+TEST_F(Lifecycle, SearchesByTypeFollowAdditionsDestroysActivityAndReloads) {
+    const auto names = [](const std::vector<LateRecorder*>& found) {
+        std::vector<std::string> out;
+        for (const Recorder* r : found) out.push_back(r->gameObject().Name());
+        return out;
+    };
+    scene.SetBuilder([&](engine::Scene& s) { s.CreateGameObject("built").AddComponent<LateRecorder>(journal, "built"); });
+    scene.Load();
+    EXPECT_EQ(names(scene.FindObjectsOfType<LateRecorder>()), (std::vector<std::string>{"built"}));
+    Make("plain");  // a Recorder, not a LateRecorder: not found as one
+    auto& late = scene.CreateGameObject("late").AddComponent<LateRecorder>(journal, "late");
+    EXPECT_EQ(names(scene.FindObjectsOfType<LateRecorder>()), (std::vector<std::string>{"built", "late"}));
+    EXPECT_EQ(scene.FindObjectsOfType<Recorder>().size(), 3u) << "a search for the base finds the derived too";
+
+    late.gameObject().SetActive(false);
+    EXPECT_EQ(names(scene.FindObjectsOfType<LateRecorder>()), (std::vector<std::string>{"built"}));
+    EXPECT_EQ(names(scene.FindObjectsOfType<LateRecorder>(true)), (std::vector<std::string>{"built", "late"}));
+    late.gameObject().SetActive(true);
+
+    // Destroyed, a component is gone from the answers at once, though it lives until the frame ends.
+    scene.Destroy(*scene.FindObjectOfType<LateRecorder>());
+    EXPECT_EQ(names(scene.FindObjectsOfType<LateRecorder>(true)), (std::vector<std::string>{"late"}));
+    scene.Destroy(late.gameObject());
+    EXPECT_EQ(scene.FindObjectOfType<LateRecorder>(), nullptr);
+    AdvanceFrames(1);
+    EXPECT_TRUE(scene.FindObjectsOfType<LateRecorder>(true).empty());
+
+    scene.RequestReload();
+    AdvanceFrames(1);
+    EXPECT_EQ(names(scene.FindObjectsOfType<LateRecorder>()), (std::vector<std::string>{"built"}));
+}
+
 }  // namespace
