@@ -1,6 +1,9 @@
 #include "app/run_state.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/debug_menu_setup.h"
@@ -77,12 +80,32 @@ void DescribeFactory(const Game& game, int index, nlohmann::ordered_json& entry)
     entry["toppings"] = std::move(toppings);
 }
 
+// Each of `parts` under the nearest of `places` that holds it (itself included), in the parts' order.
+// One pass over the parts, where searching each place's subtree would walk every object under it.
+template <class T>
+std::unordered_map<const engine::GameObject*, std::vector<const T*>> GroupUnder(
+    const std::vector<T*>& parts, const std::unordered_set<const engine::GameObject*>& places) {
+    std::unordered_map<const engine::GameObject*, std::vector<const T*>> grouped;
+    for (const T* part : parts) {
+        for (const engine::Transform* at = &part->transform(); at; at = at->Parent()) {
+            if (places.count(&at->gameObject())) {
+                grouped[&at->gameObject()].push_back(part);
+                break;
+            }
+        }
+    }
+    return grouped;
+}
+
 // Every place a player can go to, so that a program can play by pointer input alone. Gardens say
 // how many of their plants can be harvested now, and a topping garden which topping it grows.
 nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
     nlohmann::ordered_json areas = nlohmann::ordered_json::array();
-    std::vector<GameObjects::InteractionArea*> found;
-    for (engine::GameObject* root : scene.Roots()) root->GetComponentsInChildren(found, true);
+    const std::vector<GameObjects::InteractionArea*> found = scene.FindObjectsOfType<GameObjects::InteractionArea>(true);
+    std::unordered_set<const engine::GameObject*> places;
+    for (const GameObjects::InteractionArea* area : found) places.insert(&area->gameObject());
+    auto stalksByGarden = GroupUnder(scene.FindObjectsOfType<GameObjects::Wheat>(true), places);
+    auto plantsByGarden = GroupUnder(scene.FindObjectsOfType<GameObjects::ToppingMaker>(true), places);
     for (GameObjects::InteractionArea* area : found) {
         engine::GameObject& place = area->gameObject();
         nlohmann::ordered_json entry = {
@@ -109,13 +132,11 @@ nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
             if (const Game* game = Game::Find(scene)) DescribeFactory(*game, area->index, entry);
         }
         if (area->role == GameObjects::AreaRole::WheatGarden) {
-            std::vector<GameObjects::Wheat*> stalks;
-            place.GetComponentsInChildren(stalks, true);
+            const auto& stalks = stalksByGarden[&place];
             entry["ripe"] = std::count_if(stalks.begin(), stalks.end(), [](const auto* s) { return s->IsRipe(); });
         }
         if (area->role == GameObjects::AreaRole::ToppingGarden) {
-            std::vector<GameObjects::ToppingMaker*> plants;
-            place.GetComponentsInChildren(plants, true);
+            const auto& plants = plantsByGarden[&place];
             entry["toppingType"] = plants.empty() ? -1 : plants.front()->TypeIndex();
             entry["ripe"] = std::count_if(plants.begin(), plants.end(), [](const auto* p) { return p->IsRipe(); });
         }
@@ -126,10 +147,10 @@ nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
 
 // Customers in the shop's queue: waiting, in line, buying or walking out.
 int WorldCustomers(engine::Scene& scene) {
-    std::vector<GameObjects::PizzasShopCustomers*> queues;
-    for (engine::GameObject* root : scene.Roots()) root->GetComponentsInChildren(queues, true);
     int present = 0;
-    for (const GameObjects::PizzasShopCustomers* queue : queues) present += queue->PresentCount();
+    for (const auto* queue : scene.FindObjectsOfType<GameObjects::PizzasShopCustomers>(true)) {
+        present += queue->PresentCount();
+    }
     return present;
 }
 
@@ -178,15 +199,35 @@ nlohmann::ordered_json WorldHelpers(engine::Scene& scene) {
     return helpers;
 }
 
+// Where an object comes in a depth-first walk of the scene: the sibling indices from its root
+// down, the root's being its place among the scene's roots. A parent's path is a prefix of its
+// children's, so it sorts before them.
+std::vector<size_t> TreePath(const engine::Transform& transform,
+                             const std::unordered_map<const engine::GameObject*, size_t>& rootIndex) {
+    std::vector<size_t> path;
+    const engine::Transform* at = &transform;
+    for (; at->Parent(); at = at->Parent()) path.push_back(at->SiblingIndex());
+    const auto root = rootIndex.find(&at->gameObject());
+    path.push_back(root == rootIndex.end() ? rootIndex.size() : root->second);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 // Every shown label that holds a strings-table key, with the text it shows now: a program checks
-// the language on screen through the same keys in any language. Depth first, in the scene's order.
-void ShownKeyedTexts(const engine::Transform& transform, nlohmann::ordered_json& out) {
-    const engine::GameObject& object = transform.gameObject();
-    if (!object.ActiveInHierarchy()) return;
-    if (const auto* text = object.GetComponent<engine::Text>(); text && text->Enabled() && !text->Key().empty()) {
-        out.push_back({{"key", text->Key()}, {"text", text->text}});
+// the language on screen through the same keys in any language. Depth first, in the scene's order,
+// one label per object (its first). Found among the scene's labels, not by walking every object.
+nlohmann::ordered_json ShownKeyedTexts(engine::Scene& scene) {
+    std::vector<std::pair<std::vector<size_t>, const engine::Text*>> shown;
+    std::unordered_map<const engine::GameObject*, size_t> rootIndex;
+    for (const engine::GameObject* root : scene.Roots()) rootIndex.emplace(root, rootIndex.size());
+    for (const engine::Text* text : scene.FindObjectsOfType<engine::Text>()) {
+        if (!text->Enabled() || text->Key().empty() || text->gameObject().GetComponent<engine::Text>() != text) continue;
+        shown.emplace_back(TreePath(text->transform(), rootIndex), text);
     }
-    for (const engine::Transform* child : transform.Children()) ShownKeyedTexts(*child, out);
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& [path, text] : shown) out.push_back({{"key", text->Key()}, {"text", text->text}});
+    return out;
 }
 
 // The kitchen as the screen shows it, in viewport units, so that a program can roll the dough and
@@ -260,8 +301,7 @@ nlohmann::ordered_json PauseState(engine::Scene& scene, GameObjects::PausePanel&
 // and (while open) each control are in viewport units, so a program can change them by pointer.
 void DumpSettings(engine::Scene& scene, nlohmann::ordered_json& dump) {
     // Closed, the panel is inactive, so it is looked for among inactive objects too.
-    std::vector<GameObjects::SettingsPanel*> panels;
-    for (engine::GameObject* root : scene.Roots()) root->GetComponentsInChildren(panels, true);
+    const std::vector<GameObjects::SettingsPanel*> panels = scene.FindObjectsOfType<GameObjects::SettingsPanel>(true);
     if (panels.empty()) return;
     const GameObjects::SettingsPanel* panel = panels.front();
     dump["settings"] = panel->settings ? panel->settings->DumpState() : nlohmann::ordered_json(nullptr);
@@ -319,9 +359,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["makePizza"] = KitchenState(*kitchen, *rig);
     }
     dump["language"] = std::string(engine::Strings::Language());
-    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
-    for (const engine::GameObject* root : scene.Roots()) ShownKeyedTexts(root->transform(), texts);
-    dump["texts"] = std::move(texts);
+    dump["texts"] = ShownKeyedTexts(scene);
     // Why the last save did not reach the disk (a full, read-only or vanished data folder); empty
     // while saves succeed. The game plays on and tries again at the next save.
     dump["saveFailure"] = engine::PlayerPrefs::LastSaveFailure();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/run_state.h"
 #include "engine/platform/host.h"
 #include "engine/render/render_system.h"
 
@@ -29,6 +30,23 @@ void BM_BusyFactoryHeadlessFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(factory.GetScene().ObjectCount());
 }
 BENCHMARK(BM_BusyFactoryHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// The state document of the busy stage as `--control` answers "state": a remote player asks for it
+// after nearly every step, so it costs as much as several frames if it searches the whole scene.
+void BM_BusyFactoryStateDocument(benchmark::State& state) {
+    testing_support::FactorySceneHarness factory;
+    testing_support::BusyFactory busy(factory);
+    busy.Frame();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = app::DumpRunState(factory.GetScene()).dump();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["components"] = static_cast<double>(factory.GetScene().ComponentCount());
+}
+BENCHMARK(BM_BusyFactoryStateDocument)->Unit(benchmark::kMicrosecond);
 
 // Drawn offscreen at 540 x 960: the busy stage (arg 1) against its empty field (arg 0: the same
 // stage built and idle, nothing stocked, carried or queueing), the baker walking the same circle.
