@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "engine/resources/strings.h"
 #include "engine/scene/game_object.h"
@@ -358,8 +359,7 @@ void UiSystem::AfterUpdate(float /*scaledDt*/) {
 // [SECTION] drawing
 
 void UiSystem::EmitQuad(const UiQuad& quad, DrawTarget& target) {
-    if (target.world) target.renderer->DrawWorldUi(quad, target.model);
-    else target.renderer->DrawScreenUi(quad);
+    _heldQuads.push_back({quad, target.world ? static_cast<int>(_heldModels.size()) - 1 : -1});
 }
 
 void UiSystem::DrawImage(const Image& image, const UiRect& rect, float /*pixelsPerUnit*/, DrawTarget& target, Color tint) {
@@ -499,21 +499,40 @@ void UiSystem::DrawWalk(GameObject& object, const Parts& parts, const Frame& obj
 void UiSystem::Contribute(Renderer& renderer, const CameraView& camera, int width, int height) {
     _renderSize = {static_cast<float>(width), static_cast<float>(height)};
     SortCanvases();
-    for (Canvas* canvas : _sorted) {
-        DrawTarget target;
-        target.renderer = &renderer;
-        float pixelsPerUnit = 1.0f;
-        if (canvas->mode == CanvasMode::World) {
-            target.world = true;
-            target.model = WorldCanvasModel(*canvas, camera);
-            target.quadUnitsPerCanvasUnit = 1.0f;
-            pixelsPerUnit = canvas->worldTextResolution;
-        } else {
-            pixelsPerUnit = canvas->ScaleFactor();
-            target.quadUnitsPerCanvasUnit = pixelsPerUnit;
+    // A full text atlas is cleared to make room, and a growing one becomes a new texture: either
+    // strands the glyph quads already made this frame, which would show other glyphs or none. So
+    // the frame's quads are held, and when the atlas changed while they were made the UI is made
+    // once more, every glyph placed afresh. Once only: a frame whose own text cannot fit the
+    // atlas draws what it can rather than loop.
+    const auto atlasMark = [this] {
+        return _fonts ? std::pair{_fonts->AtlasGeneration(), _fonts->AtlasSize()} : std::pair{0u, 0};
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto before = atlasMark();
+        _heldQuads.clear();
+        _heldModels.clear();
+        for (Canvas* canvas : _sorted) {
+            DrawTarget target;
+            target.renderer = &renderer;
+            float pixelsPerUnit = 1.0f;
+            if (canvas->mode == CanvasMode::World) {
+                target.world = true;
+                target.model = WorldCanvasModel(*canvas, camera);
+                _heldModels.push_back(target.model);
+                target.quadUnitsPerCanvasUnit = 1.0f;
+                pixelsPerUnit = canvas->worldTextResolution;
+            } else {
+                pixelsPerUnit = canvas->ScaleFactor();
+                target.quadUnitsPerCanvasUnit = pixelsPerUnit;
+            }
+            GameObject& root = canvas->gameObject();
+            DrawWalk(root, PartsOf(root), RootFrame(*canvas), pixelsPerUnit, target, Color::White());
         }
-        GameObject& root = canvas->gameObject();
-        DrawWalk(root, PartsOf(root), RootFrame(*canvas), pixelsPerUnit, target, Color::White());
+        if (atlasMark() == before) break;
+    }
+    for (const HeldQuad& held : _heldQuads) {
+        if (held.model >= 0) renderer.DrawWorldUi(held.quad, _heldModels[static_cast<size_t>(held.model)]);
+        else renderer.DrawScreenUi(held.quad);
     }
     if (_fonts) _fonts->Upload(renderer);
 }

@@ -142,6 +142,15 @@ private:
     std::unique_ptr<FontCache> _fonts;
     std::vector<const GameObject*> _chainScratch;
     uint64_t _stringsRevision = 0;
+    // The frame's quads, held until the whole UI is made: a glyph placed late in the frame may
+    // clear or grow the text atlas under the quads made before it (see Contribute). A world
+    // canvas's quads name its model by index; screen quads have none (-1).
+    struct HeldQuad {
+        UiQuad quad;
+        int model = -1;
+    };
+    std::vector<HeldQuad> _heldQuads;
+    std::vector<Matrix4> _heldModels;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/render/recording_renderer.h"
 #include "engine/ui/font_cache.h"
@@ -190,6 +192,50 @@ TEST_F(UiDrawing, ALabelNamingItsLanguageDrawsInThatLanguagesFace) {
     Label("日本語", {800, 200}).GetComponent<Text>()->language = "ja";
     Draw();
     EXPECT_EQ(Glyphs().size(), 3u) << "with the game in English";
+}
+
+// Big glyphs of distinct letters (Latin-1, Latin Extended-A, Greek, Cyrillic): enough of them fill
+// the text atlas, which is then cleared to make room.
+std::string DistinctLetters(size_t from, size_t count) {
+    std::vector<uint32_t> codepoints;
+    for (uint32_t c = 0xC0; c <= 0x17F; ++c) codepoints.push_back(c);
+    for (uint32_t c = 0x391; c <= 0x3A9; ++c) codepoints.push_back(c);
+    for (uint32_t c = 0x3B1; c <= 0x3C9; ++c) codepoints.push_back(c);
+    for (uint32_t c = 0x410; c <= 0x44F; ++c) codepoints.push_back(c);
+    std::string utf8;
+    for (size_t i = from; i < std::min(codepoints.size(), from + count); ++i) {
+        const uint32_t c = codepoints[i];  // all below U+0800: two bytes
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return utf8;
+}
+
+// The atlas fills up while a frame's text is placed: the glyphs drawn before that moment must not
+// be left pointing at cleared (and then reused) places, but come out as a steady frame draws them.
+TEST_F(UiDrawing, TextDrawnBeforeTheAtlasFillsUpInTheSameFrameKeepsItsGlyphs) {
+    GameObject& filler = Label(DistinctLetters(0, 150).c_str(), {1080, 1900});
+    filler.GetComponent<Text>()->fontSize = 300;
+    Draw();
+    const uint32_t generation = ui.Fonts().AtlasGeneration();
+    filler.SetActive(false);
+    Label("Pizza", {800, 200});  // drawn first: made before the label that overflows the atlas
+    GameObject& overflow = Label(DistinctLetters(150, 150).c_str(), {1080, 1900});
+    overflow.GetComponent<Text>()->fontSize = 300;
+    Draw();
+    ASSERT_NE(ui.Fonts().AtlasGeneration(), generation) << "the second frame should have cleared the atlas";
+    const std::vector<UiQuad> filling = Glyphs();
+    const uint32_t refilled = ui.Fonts().AtlasGeneration();
+    Draw();
+    ASSERT_EQ(ui.Fonts().AtlasGeneration(), refilled) << "one frame's text should fit the atlas";
+    const std::vector<UiQuad> steady = Glyphs();
+    ASSERT_EQ(filling.size(), steady.size());
+    for (size_t i = 0; i < steady.size(); ++i) {
+        EXPECT_EQ(filling[i].texture, steady[i].texture) << "glyph " << i;
+        EXPECT_EQ(filling[i].u0, steady[i].u0) << "glyph " << i;
+        EXPECT_EQ(filling[i].v0, steady[i].v0) << "glyph " << i;
+        EXPECT_EQ(filling[i].u1, steady[i].u1) << "glyph " << i;
+    }
 }
 
 TEST_F(UiDrawing, LongTextWrapsWithinItsWidth) {
