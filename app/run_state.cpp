@@ -8,6 +8,7 @@
 
 #include "app/debug_menu_setup.h"
 #include "core/scene_names.h"
+#include "engine/audio/audio.h"
 #include "engine/platform/json_float.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
@@ -289,12 +290,17 @@ nlohmann::ordered_json ViewportOfElement(engine::Scene& scene, engine::GameObjec
         {engine::ShortestJsonNumber(centre.x / size.x), engine::ShortestJsonNumber(centre.y / size.y)});
 }
 
-// The pause panel's buttons while it is open, so that a program can resume by pointer input alone.
+// The pause panel's buttons while it is open, so that a program can resume by pointer input alone, and
+// the music's level under it (ducked while it is open).
 nlohmann::ordered_json PauseState(engine::Scene& scene, GameObjects::PausePanel& pause) {
     const auto at = [&scene](const auto& button) {
         return ViewportOfElement(scene, button ? &button->gameObject() : nullptr);
     };
-    return {{"open", pause.IsOpen()}, {"resume", at(pause.resumeButton)}, {"settings", at(pause.settingsButton)}};
+    return {{"open", pause.IsOpen()},
+            {"resume", at(pause.resumeButton)},
+            {"settings", at(pause.settingsButton)},
+            {"musicDucked", engine::Audio::MusicDucked()},
+            {"musicLevel", engine::ShortestJsonNumber(engine::Audio::MusicLevel())}};
 }
 
 // The player's settings and their panel: every value, whether the panel is open, and where the gear

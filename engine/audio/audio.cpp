@@ -15,6 +15,7 @@ struct Settings {
     float musicVolume = 1.0f;
     bool soundMuted = false;
     bool musicMuted = false;
+    bool musicDucked = false;
 };
 
 Settings settings;
@@ -93,6 +94,21 @@ bool Audio::SoundMuted() {
 
 bool Audio::MusicMuted() {
     return settings.musicMuted;
+}
+
+void Audio::SetMusicDucked(bool ducked) {
+    if (settings.musicDucked == ducked) return;
+    settings.musicDucked = ducked;
+    Apply();
+}
+
+bool Audio::MusicDucked() {
+    return settings.musicDucked;
+}
+
+float Audio::MusicLevel() {
+    if (settings.musicMuted) return 0.0f;
+    return settings.musicVolume * (settings.musicDucked ? DUCKED_LEVEL : 1.0f);
 }
 
 bool Audio::Attach(AudioSystem* system) {

@@ -64,6 +64,14 @@ public:
     static bool SoundMuted();
     static bool MusicMuted();
 
+    // Ducked, the music goes on at DUCKED_LEVEL of its volume: the game's own state (a pause),
+    // not a setting, so it is never saved.
+    static constexpr float DUCKED_LEVEL = 0.3f;
+    static void SetMusicDucked(bool ducked);
+    static bool MusicDucked();
+    // The music's level now, 0..1: its volume, ducked or not, and 0 while muted.
+    static float MusicLevel();
+
 private:
     friend class AudioSystem;
     // The device that calls go to; at most one at a time, since the mixer is one per process.

@@ -216,8 +216,8 @@ bool AudioSystem::Play(SoundId sound, float volume) {
 }
 
 int AudioSystem::MusicMixVolume() const {
-    if (_playingMusic < 0 || Audio::MusicMuted()) return 0;
-    return MixVolume(Audio::MusicVolume() * _music[static_cast<size_t>(_playingMusic)].volume);
+    if (_playingMusic < 0) return 0;
+    return MixVolume(Audio::MusicLevel() * _music[static_cast<size_t>(_playingMusic)].volume);
 }
 
 bool AudioSystem::PlayMusic(std::string_view name) {

@@ -27,6 +27,7 @@ void PausePanel::Open() {
     const bool settings = static_cast<bool>(onSettings);
     if (settingsButton) settingsButton->gameObject().SetActive(settings);
     if (card) card->sizeDelta.y = cardHeight + (settings ? settingsRowHeight : 0.0f);
+    engine::Audio::SetMusicDucked(true);
     engine::Audio::Play("panel_open");
 }
 
@@ -39,6 +40,7 @@ void PausePanel::Close() {
         if (playerMove) playerMove->ReleaseMovement();
     }
     if (panel) panel->SetActive(false);
+    engine::Audio::SetMusicDucked(false);
 }
 
 void PausePanel::OnClickSettings() {
@@ -62,6 +64,7 @@ void PausePanel::OnDisable() {
     scene().SetTimeScale(_resumeTimeScale);
     if (_holding && playerMove) playerMove->ReleaseMovement();
     _holding = false;
+    engine::Audio::SetMusicDucked(false);
 }
 
 }  // namespace GameObjects

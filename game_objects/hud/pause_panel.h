@@ -1,8 +1,8 @@
 #pragma once
 // The pause panel. Escape or the gamepad's start button opens it and closes it again, wherever
 // pausing makes sense (see canOpen). While it is open no game time passes (the time scale is 0:
-// no fixed steps, tweens or delays) and the baker is held, so a key still down does not walk on
-// when the game resumes under it. It lives on an object that stays active so that it hears the
+// no fixed steps, tweens or delays), the baker is held, so a key still down does not walk on
+// when the game resumes under it, and the music goes on ducked. It lives on an object that stays active so that it hears the
 // key while its panel is hidden.
 #include <functional>
 

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/run_state.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/platform/host.h"
 #include "engine/prefs/player_prefs.h"
@@ -45,6 +47,9 @@ TEST_F(PauseTest, EscapeStopsGameTimeAndTheBakerUntilItIsPressedAgain) {
     AdvanceSeconds(0.3);
     PressEscape();
     ASSERT_TRUE(Pause().IsOpen());
+    const auto pauseState = [&] { return app::DumpRunState(GetScene())["pause"]; };
+    EXPECT_EQ(pauseState()["musicDucked"], true);
+    EXPECT_FLOAT_EQ(pauseState()["musicLevel"].get<float>(), engine::Audio::DUCKED_LEVEL);
 
     const double time = GetScene().GetTime().time;
     const Vector3 at = PlayerPosition();
@@ -54,6 +59,8 @@ TEST_F(PauseTest, EscapeStopsGameTimeAndTheBakerUntilItIsPressedAgain) {
 
     PressEscape();
     EXPECT_FALSE(Pause().IsOpen());
+    EXPECT_EQ(pauseState()["musicDucked"], false);
+    EXPECT_FLOAT_EQ(pauseState()["musicLevel"].get<float>(), 1.0f);
     EXPECT_EQ(GetScene().GetTime().timeScale, 1.0f);
     AdvanceSeconds(0.5);
     EXPECT_GT(GetScene().GetTime().time, time);

@@ -73,6 +73,7 @@ protected:
         Audio::SetMusicVolume(1.0f);
         Audio::SetSoundMuted(false);
         Audio::SetMusicMuted(false);
+        Audio::SetMusicDucked(false);
     }
 
     std::string OutputFile() const { return (_dir.Path() / "mix.raw").string(); }
@@ -185,6 +186,27 @@ TEST_F(AudioTest, APausedApplicationIsSilentUntilItResumes) {
     resumed.SetPaused(false);
     EXPECT_TRUE(Audio::Play("sale"));
     EXPECT_GT(Record(0.3).Peak(), AUDIBLE_PEAK);
+}
+
+// The same opening of the music, at full level and ducked: ducked, it still sounds, far quieter.
+TEST_F(AudioTest, DuckedMusicGoesOnQuieterAndComesBackWhole) {
+    ASSERT_TRUE(Open().IsOpen());
+    EXPECT_TRUE(Audio::PlayMusic("field"));
+    const int full = Record(0.4).Peak();
+    ASSERT_GT(full, AUDIBLE_PEAK);
+
+    ASSERT_TRUE(Open().IsOpen());
+    Audio::SetMusicDucked(true);
+    EXPECT_TRUE(Audio::PlayMusic("field"));
+    const int ducked = Record(0.4).Peak();
+    Audio::SetMusicDucked(false);
+    EXPECT_GT(ducked, 0);
+    EXPECT_NEAR(static_cast<double>(ducked) / full, Audio::DUCKED_LEVEL, 0.08);
+    EXPECT_FLOAT_EQ(Audio::MusicLevel(), 1.0f);
+    Audio::SetMusicMuted(true);
+    Audio::SetMusicDucked(true);
+    EXPECT_EQ(Audio::MusicLevel(), 0.0f) << "muted stays muted, ducked or not";
+    Audio::SetMusicDucked(false);
 }
 
 TEST_F(AudioTest, IdenticalStartsAreLimitedPerNameWithinAWindow) {
