@@ -48,10 +48,11 @@ void PausePanel::OnClickSettings() {
 }
 
 void PausePanel::Update() {
-    if (_open) {
+    if (_open && time().timeScale != 0.0f) {
         // Another switch of the time scale (the development menu closing) must not run the game
-        // under the panel.
-        if (time().timeScale != 0.0f) scene().SetTimeScale(0.0f);
+        // under the panel; the speed it set is the one to resume at.
+        _resumeTimeScale = time().timeScale;
+        scene().SetTimeScale(0.0f);
     }
     if (!_input || !_input->PausePressed()) return;
     if (_open) Close();

@@ -108,6 +108,12 @@ void SettingsPanel::OnFrameRate(size_t choice) {
 }
 
 void SettingsPanel::Update() {
+    // The debug menu closing under the panel sets its speed: the game stays stopped, and that
+    // speed is what comes back when the panel closes.
+    if (_paused && scene().GetTime().timeScale != 0.0f) {
+        _timeScaleBefore = scene().GetTime().timeScale;
+        scene().SetTimeScale(0.0f);
+    }
     const SettingsValues& values = settings ? settings->Values() : SettingsValues{};
     const bool gamepad = settings && settings->GamepadConnected();
     const bool muted = settings && settings->MutedForRun();

@@ -1,4 +1,5 @@
-// Wiping progress from the debug menu is about progress only: the player's settings stay.
+// The debug menu beside the settings panel: wiping progress is about progress only (the player's
+// settings stay), and the menu's speed does not run the game under the panel.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +8,8 @@
 
 #include "debug_menu/debug_menu_fixture.h"
 #include "engine/ui/text.h"
+#include "engine/input/input.h"
+#include "game_objects/hud/pause_panel.h"
 #include "game_objects/hud/settings_panel.h"
 #include "game_objects/settings/player_settings.h"
 #include "scene/build/settings.h"
@@ -85,6 +88,54 @@ TEST_F(SettingsAcrossReset, ResettingProgressKeepsSettingsJson) {
     harness.Tap(harness.ViewportOf(*Panel().gear));
     harness.AdvanceFrames(1);
     EXPECT_EQ(Panel().shake.text->text, "Off");
+}
+
+// The debug menu opened over the settings panel and closed at another speed: the game stays
+// stopped under the settings, and runs at the menu's speed once they close.
+TEST_F(SettingsAcrossReset, TheMenusSpeedWaitsForTheSettingsPanelToClose) {
+    LoadAll(2);
+    harness.AdvanceSeconds(1.0);
+    harness.Tap(harness.ViewportOf(*Panel().gear));
+    harness.AdvanceFrames(1);
+    ASSERT_TRUE(Panel().IsOpen());
+    OpenMenu();
+    Slide("Speed", 0.5f);
+    const float chosen = Menu().timeScale;
+    Press("Close");
+    ASSERT_FALSE(Menu().IsOpen());
+    const double frozen = Scene().GetTime().time;
+    harness.AdvanceSeconds(1.0);
+    EXPECT_EQ(Scene().GetTime().time, frozen) << "the game ran under the settings panel";
+
+    TapPanelControl("close");
+    ASSERT_FALSE(Panel().IsOpen());
+    EXPECT_EQ(Scene().GetTime().timeScale, chosen) << "closing the settings left the game stopped";
+    const double before = Scene().GetTime().time;
+    harness.AdvanceSeconds(1.0);
+    EXPECT_NEAR(Scene().GetTime().time - before, chosen, 0.1);
+}
+
+TEST_F(SettingsAcrossReset, TheMenusSpeedWaitsForThePausePanelToClose) {
+    LoadAll(2);
+    harness.AdvanceSeconds(1.0);
+    const auto pause = [&] { return Scene().FindObjectOfType<GameObjects::PausePanel>(); };
+    const auto escape = [&] {
+        harness.FrameWith([](engine::Input& in) { in.KeyDown(engine::Key::Escape); });
+        harness.FrameWith([](engine::Input& in) { in.KeyUp(engine::Key::Escape); });
+    };
+    escape();
+    ASSERT_TRUE(pause() && pause()->IsOpen());
+    OpenMenu();
+    Slide("Speed", 0.5f);
+    const float chosen = Menu().timeScale;
+    Press("Close");
+    ASSERT_FALSE(Menu().IsOpen());
+    const double frozen = Scene().GetTime().time;
+    harness.AdvanceSeconds(1.0);
+    EXPECT_EQ(Scene().GetTime().time, frozen) << "the game ran under the pause panel";
+    escape();
+    ASSERT_FALSE(pause()->IsOpen());
+    EXPECT_EQ(Scene().GetTime().timeScale, chosen) << "resuming left the game stopped";
 }
 
 }  // namespace
