@@ -90,14 +90,41 @@ TEST_F(SettingsAcrossReset, ResettingProgressKeepsSettingsJson) {
     EXPECT_EQ(Panel().shake.text->text, "Off");
 }
 
-// The debug menu opened over the settings panel and closed at another speed: the game stays
-// stopped under the settings, and runs at the menu's speed once they close.
-TEST_F(SettingsAcrossReset, TheMenusSpeedWaitsForTheSettingsPanelToClose) {
+// The panels that stop the game, each opened and closed as a player does it.
+class PanelUnderTheMenu;
+struct StoppingPanel {
+    const char* name;
+    void (PanelUnderTheMenu::*open)();
+    void (PanelUnderTheMenu::*close)();
+    bool (PanelUnderTheMenu::*isOpen)();
+};
+
+class PanelUnderTheMenu : public SettingsAcrossReset, public ::testing::WithParamInterface<StoppingPanel> {
+public:
+    void TapGear() {
+        harness.Tap(harness.ViewportOf(*Panel().gear));
+        harness.AdvanceFrames(1);
+    }
+    void TapClose() { TapPanelControl("close"); }
+    bool SettingsOpen() { return Panel().IsOpen(); }
+    void PressEscape() {
+        harness.FrameWith([](engine::Input& in) { in.KeyDown(engine::Key::Escape); });
+        harness.FrameWith([](engine::Input& in) { in.KeyUp(engine::Key::Escape); });
+    }
+    bool PauseOpen() {
+        const auto* pause = Scene().FindObjectOfType<GameObjects::PausePanel>();
+        return pause && pause->IsOpen();
+    }
+};
+
+// The debug menu opened over the panel and closed at another speed: the game stays stopped under
+// the panel, and runs at the menu's speed once the panel closes.
+TEST_P(PanelUnderTheMenu, KeepsTheGameStoppedAndResumesAtTheMenusSpeed) {
+    const StoppingPanel& panel = GetParam();
     LoadAll(2);
     harness.AdvanceSeconds(1.0);
-    harness.Tap(harness.ViewportOf(*Panel().gear));
-    harness.AdvanceFrames(1);
-    ASSERT_TRUE(Panel().IsOpen());
+    (this->*panel.open)();
+    ASSERT_TRUE((this->*panel.isOpen)());
     OpenMenu();
     Slide("Speed", 0.5f);
     const float chosen = Menu().timeScale;
@@ -105,37 +132,23 @@ TEST_F(SettingsAcrossReset, TheMenusSpeedWaitsForTheSettingsPanelToClose) {
     ASSERT_FALSE(Menu().IsOpen());
     const double frozen = Scene().GetTime().time;
     harness.AdvanceSeconds(1.0);
-    EXPECT_EQ(Scene().GetTime().time, frozen) << "the game ran under the settings panel";
+    EXPECT_EQ(Scene().GetTime().time, frozen) << "the game ran under the panel";
 
-    TapPanelControl("close");
-    ASSERT_FALSE(Panel().IsOpen());
-    EXPECT_EQ(Scene().GetTime().timeScale, chosen) << "closing the settings left the game stopped";
+    (this->*panel.close)();
+    ASSERT_FALSE((this->*panel.isOpen)());
+    EXPECT_EQ(Scene().GetTime().timeScale, chosen) << "closing the panel left the game stopped";
     const double before = Scene().GetTime().time;
     harness.AdvanceSeconds(1.0);
     EXPECT_NEAR(Scene().GetTime().time - before, chosen, 0.1);
 }
 
-TEST_F(SettingsAcrossReset, TheMenusSpeedWaitsForThePausePanelToClose) {
-    LoadAll(2);
-    harness.AdvanceSeconds(1.0);
-    const auto pause = [&] { return Scene().FindObjectOfType<GameObjects::PausePanel>(); };
-    const auto escape = [&] {
-        harness.FrameWith([](engine::Input& in) { in.KeyDown(engine::Key::Escape); });
-        harness.FrameWith([](engine::Input& in) { in.KeyUp(engine::Key::Escape); });
-    };
-    escape();
-    ASSERT_TRUE(pause() && pause()->IsOpen());
-    OpenMenu();
-    Slide("Speed", 0.5f);
-    const float chosen = Menu().timeScale;
-    Press("Close");
-    ASSERT_FALSE(Menu().IsOpen());
-    const double frozen = Scene().GetTime().time;
-    harness.AdvanceSeconds(1.0);
-    EXPECT_EQ(Scene().GetTime().time, frozen) << "the game ran under the pause panel";
-    escape();
-    ASSERT_FALSE(pause()->IsOpen());
-    EXPECT_EQ(Scene().GetTime().timeScale, chosen) << "resuming left the game stopped";
-}
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelUnderTheMenu,
+    ::testing::Values(
+        StoppingPanel{"settings", &PanelUnderTheMenu::TapGear, &PanelUnderTheMenu::TapClose,
+                      &PanelUnderTheMenu::SettingsOpen},
+        StoppingPanel{"pause", &PanelUnderTheMenu::PressEscape, &PanelUnderTheMenu::PressEscape,
+                      &PanelUnderTheMenu::PauseOpen}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
