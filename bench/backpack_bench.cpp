@@ -2,8 +2,7 @@
 // stack to the grade's limit and emptying it again.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
+#include "factory_runs.h"
 #include "game_objects/player/player.h"
 #include "store/permanent_store.h"
 #include "support/factory_scene_harness.h"
@@ -17,17 +16,11 @@ GameObjects::Player& PlayerOf(testing_support::FactorySceneHarness& factory) {
 void BM_FactorySceneFrameWithFullBackpack(benchmark::State& state) {
     testing_support::FactorySceneHarness factory;
     factory.Load();
-    factory.Tap({0.5f, 0.5f});
+    bench_support::CloseStartPanel(factory);
     GameObjects::Player& player = PlayerOf(factory);
     const int limit = Store::PermanentStore::Instance().player.maxTotalStock;
     if (!player.AddFlour(limit)) state.SkipWithError("the stack did not fill");
-    const engine::Vector2 centre{0.5f, 0.3125f};
-    factory.Press(centre);
-    int64_t n = 0;
-    for (auto _ : state) {
-        const float angle = static_cast<float>(n++) * 0.01f;
-        factory.MoveTo(centre + engine::Vector2{std::cos(angle) * 80.0f / 540.0f, std::sin(angle) * 80.0f / 960.0f});
-    }
+    bench_support::WalkInCircles(state, factory);
     state.counters["carried"] = static_cast<double>(player.CarriedTotal());
 }
 BENCHMARK(BM_FactorySceneFrameWithFullBackpack)->Unit(benchmark::kMicrosecond);

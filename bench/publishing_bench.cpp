@@ -3,10 +3,8 @@
 // BM_FactorySceneHeadlessFrame, the difference is what the layer costs a frame.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 #include "app/publishing_setup.h"
-#include "game_objects/hud/game_start_panel.h"
+#include "factory_runs.h"
 #include "publishing/publishing_settings.h"
 #include "scene/factory_scene.h"
 #include "support/factory_scene_harness.h"
@@ -27,15 +25,8 @@ void BM_FactorySceneHeadlessFrameWithPublishing(benchmark::State& state) {
     });
     factory.GetScene().Load();
     factory.AdvanceFrames(1);
-    factory.Tap({0.5f, 0.5f});
-    const engine::Vector2 centre{0.5f, 0.3125f};
-    factory.Press(centre);
-    int64_t n = 0;
-    for (auto _ : state) {
-        const float angle = static_cast<float>(n++) * 0.01f;
-        factory.MoveTo(centre + engine::Vector2{std::cos(angle) * 80.0f / 540.0f, std::sin(angle) * 80.0f / 960.0f});
-    }
-    if (factory.GetGame().gameStartPanel->IsOpen()) state.SkipWithError("the start panel never closed");
+    bench_support::CloseStartPanel(factory);
+    bench_support::WalkInCircles(state, factory);
 }
 BENCHMARK(BM_FactorySceneHeadlessFrameWithPublishing)->Unit(benchmark::kMicrosecond);
 

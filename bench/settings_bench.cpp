@@ -2,21 +2,11 @@
 // of factory_frame_bench.cpp, which build the same scene without them.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
-#include "engine/platform/host.h"
-#include "engine/prefs/player_prefs.h"
-#include "engine/render/render_system.h"
-#include "engine/resources/resources.h"
-#include "game_objects/game/game.h"
-#include "game_objects/hud/game_start_panel.h"
+#include "factory_runs.h"
 #include "game_objects/hud/settings_panel.h"
 #include "game_objects/settings/player_settings.h"
 #include "scene/build/settings.h"
 #include "scene/factory_scene.h"
-#include "scene/game_systems.h"
-#include "support/factory_scene_harness.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -29,8 +19,7 @@ void BuildWithSettings(engine::Scene& scene, GameObjects::PlayerSettings& settin
 }
 
 GameObjects::SettingsPanel* FindPanel(engine::Scene& scene) {
-    std::vector<GameObjects::SettingsPanel*> panels;
-    for (engine::GameObject* root : scene.Roots()) root->GetComponentsInChildren(panels, true);
+    const auto panels = scene.FindObjectsOfType<GameObjects::SettingsPanel>(true);
     return panels.empty() ? nullptr : panels.front();
 }
 
@@ -40,15 +29,8 @@ void BM_FactorySceneHeadlessFrameWithSettings(benchmark::State& state) {
     GameObjects::PlayerSettings settings;
     BuildWithSettings(factory.GetScene(), settings);
     factory.AdvanceFrames(1);
-    factory.Tap({0.5f, 0.5f});
-    const engine::Vector2 centre{0.5f, 0.3125f};
-    factory.Press(centre);
-    int64_t n = 0;
-    for (auto _ : state) {
-        const float angle = static_cast<float>(n++) * 0.01f;
-        factory.MoveTo(centre + engine::Vector2{std::cos(angle) * 80.0f / 540.0f, std::sin(angle) * 80.0f / 960.0f});
-    }
-    if (factory.GetGame().gameStartPanel->IsOpen()) state.SkipWithError("the start panel never closed");
+    bench_support::CloseStartPanel(factory);
+    bench_support::WalkInCircles(state, factory);
 }
 BENCHMARK(BM_FactorySceneHeadlessFrameWithSettings)->Unit(benchmark::kMicrosecond);
 
@@ -72,25 +54,8 @@ BENCHMARK(BM_SettingsPanelOpenHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 // As BM_FactorySceneOffscreenFrame/1, with the gear drawn.
 void BM_FactorySceneOffscreenFrameWithSettings(benchmark::State& state) {
-    const testing_support::TempDir data;
-    engine::PlayerPrefs::Open(data.Str());
-    engine::Resources::SetRoot(testing_support::FactorySceneHarness::ShippedResources());
-    {
-        GameObjects::PlayerSettings settings;
-        engine::Scene scene;
-        scene::AddGameSystems(scene);
-        engine::HostOptions options;
-        options.mode = engine::HostMode::Offscreen;
-        engine::Host host(options);
-        if (!host.Init(scene)) {
-            state.SkipWithError("no EGL offscreen context");
-        } else {
-            BuildWithSettings(scene, settings);
-            for (int i = 0; i < 30; ++i) host.Step(scene);
-            for (auto _ : state) host.Step(scene);
-        }
-    }
-    engine::PlayerPrefs::Close();
+    GameObjects::PlayerSettings settings;
+    bench_support::OffscreenFrames(state, [&settings](engine::Scene& scene) { BuildWithSettings(scene, settings); });
 }
 BENCHMARK(BM_FactorySceneOffscreenFrameWithSettings)->Unit(benchmark::kMillisecond);
 
