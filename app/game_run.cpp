@@ -209,8 +209,10 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
             scene::BuildFactoryScene(s);
             GameObjects::SettingsPanel& panel = scene::build::BuildSettingsPanel(s, &settings);
             // Both panels belong to this load of the scene, so the pointer dies with the button.
-            if (auto* pause = s.FindObjectOfType<GameObjects::PausePanel>())
+            if (auto* pause = s.FindObjectOfType<GameObjects::PausePanel>()) {
                 pause->onSettings = [&panel] { panel.Open(); };
+                pause->covered = [&panel] { return panel.IsOpen(); };
+            }
         }
         BuildPublishing(s, publishing, dataDir);
         if constexpr (engine::IS_DEVELOPMENT_BUILD) BuildDebugMenu(s);

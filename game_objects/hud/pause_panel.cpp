@@ -27,7 +27,7 @@ void PausePanel::Open() {
     const bool settings = static_cast<bool>(onSettings);
     if (settingsButton) settingsButton->gameObject().SetActive(settings);
     if (card) card->sizeDelta.y = cardHeight + (settings ? settingsRowHeight : 0.0f);
-    engine::Audio::SetMusicDucked(true);
+    DuckMusic();
     engine::Audio::Play("panel_open");
 }
 
@@ -43,11 +43,14 @@ void PausePanel::Close() {
     engine::Audio::SetMusicDucked(false);
 }
 
+void PausePanel::DuckMusic() const { engine::Audio::SetMusicDucked(_open && !(covered && covered())); }
+
 void PausePanel::OnClickSettings() {
     if (onSettings) onSettings();
 }
 
 void PausePanel::Update() {
+    DuckMusic();
     if (_open && time().timeScale != 0.0f) {
         // Another switch of the time scale (the development menu closing) must not run the game
         // under the panel; the speed it set is the one to resume at.

@@ -35,6 +35,9 @@ public:
     std::function<bool()> canOpen;
     // Opens the settings; the button shows only when this is set.
     std::function<void()> onSettings;
+    // Whether a panel opened over this one (the settings) is showing: the music is heard at its
+    // whole level then, so a change of its volume sounds as it will once the game resumes.
+    std::function<bool()> covered;
 
     // @warning Open while open and Close while closed do nothing.
     void Open();
@@ -50,6 +53,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void DuckMusic() const;
+
     engine::Input* _input = nullptr;  // a scene system: it lives as long as the scene
     float _resumeTimeScale = 1.0f;
     bool _open = false;

@@ -94,6 +94,15 @@ TEST_F(PauseTest, ResumeClosesItAndSettingsShowsOnlyWhenSomethingOpensThem) {
     TapButton(Pause().settingsButton);
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(Pause().IsOpen()) << "the settings open over the pause; the game stays paused";
+
+    // Over the pause, the settings let the music be heard whole, so its volume is chosen by ear.
+    bool settingsShown = true;
+    Pause().covered = [&settingsShown] { return settingsShown; };
+    AdvanceFrames(1);
+    EXPECT_FALSE(engine::Audio::MusicDucked());
+    settingsShown = false;
+    AdvanceFrames(1);
+    EXPECT_TRUE(engine::Audio::MusicDucked());
 }
 
 TEST_F(PauseTest, ATapUnderThePanelStartsNoWalk) {
