@@ -84,7 +84,8 @@ const std::vector<OptionSpec>& Specs() {
              return std::nullopt;
          }},
         {"--input-script", "FILE",
-         "play timed pointer events from FILE ('SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up')",
+         "play timed pointer and key events from FILE ('SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up', "
+         "'SECONDS key down|up NAME')",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              o.inputScript = v;
              return std::nullopt;

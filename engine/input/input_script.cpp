@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/input/input.h"
 #include "engine/platform/quote_for_message.h"
 
 namespace engine {
@@ -76,7 +75,18 @@ std::vector<InputScriptEvent> ParseInputScript(std::string_view text) {
             throw InputScriptError(lineNumber, "time " + Quoted(words[0]) + " is not a non-negative number");
         if (!events.empty() && event.seconds < events.back().seconds)
             throw InputScriptError(lineNumber, "time " + Quoted(words[0]) + " goes back before the previous event");
-        if (words.size() < 2) throw InputScriptError(lineNumber, "missing action (down, move or up)");
+        if (words.size() < 2) throw InputScriptError(lineNumber, "missing action (down, move, up or key)");
+        if (words[1] == "key") {
+            if (words.size() != 4 || (words[2] != "down" && words[2] != "up"))
+                throw InputScriptError(lineNumber, "key takes down or up and a key name");
+            const std::optional<Key> key = KeyNamed(words[3]);
+            if (!key) throw InputScriptError(lineNumber, "unknown key " + Quoted(words[3]));
+            event.action = words[2] == "down" ? ScriptAction::KeyDown : ScriptAction::KeyUp;
+            event.key = *key;
+            events.push_back(event);
+            if (end == text.size()) break;
+            continue;
+        }
 
         const ActionName* action = nullptr;
         for (const ActionName& a : ACTIONS) {
@@ -122,6 +132,8 @@ void InputScriptPlayer::Apply(Input& input, double unscaledTime) {
         case ScriptAction::Down: input.PointerDown(pixels); break;
         case ScriptAction::Move: input.PointerMove(pixels); break;
         case ScriptAction::Up: input.PointerUp(); break;
+        case ScriptAction::KeyDown: input.KeyDown(e.key); break;
+        case ScriptAction::KeyUp: input.KeyUp(e.key); break;
         }
     }
 }

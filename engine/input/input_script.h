@@ -1,26 +1,28 @@
 #pragma once
-// A recorded pointer session for unattended runs (`--input-script`). One event a line:
+// A recorded session for unattended runs (`--input-script`). One event a line:
 //   SECONDS down X Y     SECONDS move X Y     SECONDS up
+//   SECONDS key down NAME     SECONDS key up NAME
 // SECONDS is unscaled time since start and never goes backwards; X and Y are viewport units
-// (0..1, origin bottom left). `#` starts a comment; blank lines are allowed.
+// (0..1, origin bottom left); NAME is a key as KeyNamed reads it (left, right, up, down, w, a, s,
+// d, escape, enter, space). `#` starts a comment; blank lines are allowed.
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/math/vector.h"
 
 namespace engine {
 
-class Input;
-
-enum class ScriptAction { Down, Move, Up };
+enum class ScriptAction { Down, Move, Up, KeyDown, KeyUp };
 
 struct InputScriptEvent {
     double seconds = 0.0;
     ScriptAction action = ScriptAction::Down;
-    Vector2 viewport{};  // unused for Up
+    Vector2 viewport{};  // for Down and Move
     int line = 0;
+    Key key = Key::Escape;  // for KeyDown and KeyUp
     bool operator==(const InputScriptEvent&) const = default;
 };
 

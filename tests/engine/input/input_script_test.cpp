@@ -33,7 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoodScript{"CommentsAfterEventsAndCrLf",
                    "# start\r\n2 down 0.1 0.9   # the shop button\r\n\r\n2 up\r\n",
                    {{2.0, ScriptAction::Down, {0.1f, 0.9f}, 2}, {2.0, ScriptAction::Up, {}, 4}}},
-        GoodScript{"NoFinalNewline", "0 down 0 0", {{0.0, ScriptAction::Down, {0.0f, 0.0f}, 1}}}),
+        GoodScript{"NoFinalNewline", "0 down 0 0", {{0.0, ScriptAction::Down, {0.0f, 0.0f}, 1}}},
+        GoodScript{"KeysBesideThePointer",
+                   "0 key down up\n0.5 down 0.5 0.5\n1 key up up # done\n1 up\n",
+                   {{0.0, ScriptAction::KeyDown, {}, 1, Key::Up},
+                    {0.5, ScriptAction::Down, {0.5f, 0.5f}, 2},
+                    {1.0, ScriptAction::KeyUp, {}, 3, Key::Up},
+                    {1.0, ScriptAction::Up, {}, 4}}}),
     [](const auto& info) { return info.param.name; });
 
 struct BadScript {
@@ -69,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"PositionNotNumbers", "0 move 0.5 abc\n", 1, "two numbers"},
                       BadScript{"PositionOutsideViewport", "0 down 1.5 0.5\n", 1, "outside"},
                       BadScript{"TrailingJunk", "0 down 0.5 0.5 0.5\n", 1, "X and Y"},
-                      BadScript{"NumberWithSuffix", "1s up\n", 1, "1s"}),
+                      BadScript{"NumberWithSuffix", "1s up\n", 1, "1s"},
+                      BadScript{"UnknownKey", "0 key down f1\n", 1, "f1"},
+                      BadScript{"KeyWithoutName", "0 key down\n", 1, "key name"},
+                      BadScript{"KeyNeitherDownNorUp", "0 key tap escape\n", 1, "down or up"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(InputScriptFile, AMissingFileIsAnError) {
@@ -151,6 +160,15 @@ TEST_F(InputScriptPlayback, SeveralEventsDueInOneFrameApplyInOrder) {
     EXPECT_TRUE(input.RawHeld());
     EXPECT_FLOAT_EQ(input.MouseViewportPosition().x, 0.9f);
     EXPECT_EQ(player.AppliedCount(), 4u);
+}
+
+TEST_F(InputScriptPlayback, KeysArePressedAndReleasedOnTheirFrames) {
+    InputScriptPlayer player(ParseInputScript("0.05 key down escape\n0.15 key up escape\n"));
+    Frame(player);  // 0.1
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+    Frame(player);  // 0.2
+    EXPECT_FALSE(input.GetKey(Key::Escape));
+    EXPECT_TRUE(player.Finished());
 }
 
 }  // namespace
