@@ -58,11 +58,9 @@ nlohmann::ordered_json ToJson(engine::Vector3 v) {
 }
 
 // The finished items lying on a pickup area: its facility's count, 0 when the scene lacks it.
-int ItemsLaidOut(const engine::Scene& scene, const GameObjects::InteractionArea& area) {
-    const Game* game = Game::Find(scene);
-    if (!game) return 0;
+int ItemsLaidOut(const Game& game, const GameObjects::InteractionArea& area) {
     const GameObjects::BaseFactory* facility =
-        area.role == GameObjects::AreaRole::MillPickup ? game->MillFactory() : game->PizzasFactoryAt(area.index);
+        area.role == GameObjects::AreaRole::MillPickup ? game.MillFactory() : game.PizzasFactoryAt(area.index);
     const Store::BaseFactoryState* state = facility ? facility->State() : nullptr;
     return state ? state->stock.distributions : 0;
 }
@@ -100,7 +98,7 @@ std::unordered_map<const engine::GameObject*, std::vector<const T*>> GroupUnder(
 
 // Every place a player can go to, so that a program can play by pointer input alone. Gardens say
 // how many of their plants can be harvested now, and a topping garden which topping it grows.
-nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
+nlohmann::ordered_json WorldAreas(engine::Scene& scene, const Game& game) {
     nlohmann::ordered_json areas = nlohmann::ordered_json::array();
     const std::vector<GameObjects::InteractionArea*> found = scene.FindObjectsOfType<GameObjects::InteractionArea>(true);
     std::unordered_set<const engine::GameObject*> places;
@@ -127,10 +125,10 @@ nlohmann::ordered_json WorldAreas(engine::Scene& scene) {
             entry["remaining"] = std::move(remaining);
         }
         if (area->role == GameObjects::AreaRole::MillPickup || area->role == GameObjects::AreaRole::FactoryPickup) {
-            entry["count"] = ItemsLaidOut(scene, *area);
+            entry["count"] = ItemsLaidOut(game, *area);
         }
         if (area->role == GameObjects::AreaRole::FactoryReceive || area->role == GameObjects::AreaRole::FactoryPickup) {
-            if (const Game* game = Game::Find(scene)) DescribeFactory(*game, area->index, entry);
+            DescribeFactory(game, area->index, entry);
         }
         if (area->role == GameObjects::AreaRole::WheatGarden) {
             const auto& stalks = stalksByGarden[&place];
@@ -157,14 +155,12 @@ int WorldCustomers(engine::Scene& scene) {
 
 // One entry per bought helper, with where it is, what it carries and what it does now; nothing for
 // a helper not bought. The tractor's load is its trailer; the minecart's, its cart.
-nlohmann::ordered_json WorldHelpers(engine::Scene& scene) {
+nlohmann::ordered_json WorldHelpers(const Game& game) {
     nlohmann::ordered_json helpers = nlohmann::ordered_json::array();
     const auto add = [&helpers](const char* kind, const engine::Transform& at, int load, const char* state) {
         helpers.push_back({{"kind", kind}, {"position", ToJson(at.Position())}, {"load", load}, {"state", state}});
     };
-    const Game* game = Game::Find(scene);
-    if (!game) return helpers;
-    const engine::GameObject* active = game->ActiveGarden();
+    const engine::GameObject* active = game.ActiveGarden();
     const auto* garden = active ? active->GetComponent<GameObjects::Garden>() : nullptr;
     if (const GameObjects::Tractor* tractor = garden ? garden->GetTractor() : nullptr) {
         add("tractor", tractor->transform(), tractor->HarvestedCount(), tractor->Activity());
@@ -183,13 +179,13 @@ nlohmann::ordered_json WorldHelpers(engine::Scene& scene) {
                 {"count", state ? state->stock.distributions : 0}};
         }
     }
-    const engine::GameObject* controller = game->MinecartController();
+    const engine::GameObject* controller = game.MinecartController();
     const auto* carts = controller ? controller->GetComponent<GameObjects::MinecartController>() : nullptr;
     const GameObjects::Minecart* cart = carts ? carts->GetMinecart() : nullptr;
     if (cart && Store::PermanentStore::Instance().minecart.isActive) {
         add("minecart", cart->transform(), cart->CarryingCount(), cart->Activity());
     }
-    const engine::GameObject* workers = game->WorkerController();
+    const engine::GameObject* workers = game.WorkerController();
     const auto* worker = workers ? workers->GetComponent<GameObjects::WorkerController>() : nullptr;
     if (worker && worker->IsShown()) {
         helpers.push_back({{"kind", "worker"},
@@ -324,7 +320,9 @@ void DumpSettings(engine::Scene& scene, nlohmann::ordered_json& dump) {
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     nlohmann::ordered_json dump;
-    if (Game* game = Game::Find(scene)) {
+    // Found once: each search walks every object for its tag.
+    Game* game = Game::Find(scene);
+    if (game) {
         dump = game->DumpState();
     } else {
         dump["time"] = scene.GetTime().time;
@@ -337,7 +335,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
                           {"forward", ToJson(player->transform().Forward())},
                           {"grade", state ? state->Grade() : 0}};
     }
-    if (Game* game = Game::Find(scene)) {
+    if (game) {
         const auto open = [](const auto& panel) { return panel && panel->IsOpen(); };
         dump["panels"] = {{"makePizza", open(game->makePizzaPanel)},
                           {"gameStart", open(game->gameStartPanel)},
@@ -352,9 +350,9 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["camera"] = {{"position", ToJson(view.position)},
                           {"forward", ToJson(view.rotation * engine::Vector3::Forward())}};
     }
-    if (Game::Find(scene))
+    if (game)
         dump["world"] = {
-            {"areas", WorldAreas(scene)}, {"customers", WorldCustomers(scene)}, {"helpers", WorldHelpers(scene)}};
+            {"areas", WorldAreas(scene, *game)}, {"customers", WorldCustomers(scene)}, {"helpers", WorldHelpers(*game)}};
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
