@@ -136,7 +136,7 @@ TEST_P(PanelUnderTheMenu, KeepsTheGameStoppedAndResumesAtTheMenusSpeed) {
 
     (this->*panel.close)();
     ASSERT_FALSE((this->*panel.isOpen)());
-    EXPECT_EQ(Scene().GetTime().timeScale, chosen) << "closing the panel left the game stopped";
+    EXPECT_EQ(Scene().GetTime().timeScale, chosen) << "closing the panel lost the speed chosen in the menu";
     const double before = Scene().GetTime().time;
     harness.AdvanceSeconds(1.0);
     EXPECT_NEAR(Scene().GetTime().time - before, chosen, 0.1);
