@@ -122,6 +122,13 @@ std::optional<Key> KeyNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view NameOf(Key key) {
+    for (const KeyName& k : KEY_NAMES) {
+        if (k.key == key) return k.name;
+    }
+    return {};
+}
+
 std::optional<GamepadButton> GamepadButtonNamed(std::string_view name) {
     for (const PadButtonName& b : PAD_BUTTON_NAMES) {
         if (b.name == name) return b.button;

@@ -24,6 +24,8 @@ const char* NameOf(InputDevice device);
 // Lower-case names for tools: "left", "right", "up", "down", "a", "d", "w", "s", "escape", "enter", "space"; and the
 // pad's "start" and "south". Nullopt for any other name.
 std::optional<Key> KeyNamed(std::string_view name);
+// The name KeyNamed reads for `key`; "" for Key::COUNT.
+std::string_view NameOf(Key key);
 std::optional<GamepadButton> GamepadButtonNamed(std::string_view name);
 
 struct Touch {

@@ -18,12 +18,24 @@ namespace {
 using fuzz_support::Require;
 
 std::string Written(const std::vector<engine::InputScriptEvent>& events) {
-    static constexpr const char* NAMES[] = {"down", "move", "up"};
     std::string text;
     for (const engine::InputScriptEvent& e : events) {
-        text += fmt::format("{} {}", e.seconds, NAMES[static_cast<int>(e.action)]);
-        if (e.action != engine::ScriptAction::Up) text += fmt::format(" {} {}", e.viewport.x, e.viewport.y);
-        text += '\n';
+        switch (e.action) {
+            case engine::ScriptAction::Down:
+            case engine::ScriptAction::Move:
+                text +=
+                    fmt::format("{} {} {} {}\n", e.seconds, e.action == engine::ScriptAction::Down ? "down" : "move",
+                                e.viewport.x, e.viewport.y);
+                break;
+            case engine::ScriptAction::Up:
+                text += fmt::format("{} up\n", e.seconds);
+                break;
+            case engine::ScriptAction::KeyDown:
+            case engine::ScriptAction::KeyUp:
+                text += fmt::format("{} key {} {}\n", e.seconds,
+                                    e.action == engine::ScriptAction::KeyDown ? "down" : "up", engine::NameOf(e.key));
+                break;
+        }
     }
     return text;
 }
@@ -77,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(again.size() == events.size(), "a written script has the same events");
     for (size_t i = 0; i < events.size(); ++i) {
         Require(again[i].seconds == events[i].seconds && again[i].action == events[i].action &&
-                    again[i].viewport == events[i].viewport,
+                    again[i].viewport == events[i].viewport && again[i].key == events[i].key,
                 "a written script has the same events");
     }
     Replay(std::move(events));

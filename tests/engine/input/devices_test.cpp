@@ -173,6 +173,12 @@ TEST(DeviceNames, ToolsNameKeysAndButtonsInLowerCase) {
     EXPECT_FALSE(KeyNamed(""));
     EXPECT_EQ(GamepadButtonNamed("start"), GamepadButton::Start);
     EXPECT_FALSE(GamepadButtonNamed("select"));
+    // Every key has a name that reads back as that key, so a written script plays the same keys.
+    for (int i = 0; i < static_cast<int>(Key::COUNT); ++i) {
+        const Key key = static_cast<Key>(i);
+        EXPECT_EQ(KeyNamed(NameOf(key)), key) << "key " << i << " named '" << NameOf(key) << "'";
+    }
+    EXPECT_EQ(NameOf(Key::COUNT), "");
 }
 
 SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, bool repeat = false) {
