@@ -154,16 +154,26 @@ std::filesystem::path WriteBalanceReport(const std::filesystem::path& dir, const
              << "set boxwidth 0.6\nset style fill solid 0.5\nset yrange [0:*]\nset key left top\n"
              << "plot '" << d << "/clear_times.dat' using 1:2 with boxes title 'median', '' using 1:2:3:4 with "
                 "yerrorbars lc rgb 'black' title 'min-max'\n"
-             << "set output '" << d << "/carried.png'\n"
-             << "set title 'Items the player carried over time'\n"
-             << "set xlabel 'game seconds'\nset ylabel 'items on the back'\nset autoscale\nset xtics autofreq\n"
+             << "set output '" << d << "/carried.png'\n";
+        // One game drawn alone, with its stage clears marked: several games' steps laid over each
+        // other fill the picture with one colour and show nothing. carried.dat holds every game.
+        if (!results.empty()) {
+            const GameResult& first = results.front();
+            plot << "set title 'Items the player carried over time (seed " << first.seed
+                 << "; dashed: a stage cleared)'\n";
+            for (const auto& stage : first.stages) {
+                if (stage.clearTime <= 0.0) continue;
+                plot << "set arrow from " << stage.clearTime << ", graph 0 to " << stage.clearTime
+                     << ", graph 1 nohead dashtype 2 lc rgb 'gray40'\n";
+            }
+        }
+        plot << "set xlabel 'game seconds'\nset ylabel 'items on the back'\nset autoscale\nset xtics autofreq\n"
              << "set yrange [0:*]\n"
-             << "plot '" << d << "/carried.dat' index 0:" << std::max(0, std::min(games, 10) - 1)
-             << " using 1:2 with steps notitle\n";
+             << "plot '" << d << "/carried.dat' index 0 using 1:2 with steps lw 1.5 notitle\n";
     }
     if (RunGnuplot(dir / "plots.gnuplot")) {
         md << "![time to clear per stage](clear_times.png)\n\n![items carried over time](carried.png)\n";
-        if (games > 10) md << "\n(The second picture shows the first 10 games.)\n";
+        if (games > 1) md << "\n(The second picture shows the first game; `carried.dat` holds them all.)\n";
     } else {
         md << "No pictures: gnuplot is not installed (`scripts/deps` installs it); `gnuplot plots.gnuplot` "
               "draws them from the data files here.\n";
