@@ -47,6 +47,40 @@ bool ParseNumber(std::string_view word, double& out) {
 std::string Quoted(std::string_view word) { return QuoteForMessage(word); }
 std::string QuotedPath(const std::string& path) { return QuoteForMessage(path, QUOTE_MAX_PATH_CHARACTERS); }
 
+// `key down NAME` and `key up NAME`.
+void ParseKeyAction(const std::vector<std::string_view>& words, int lineNumber, InputScriptEvent& event) {
+    if (words.size() != 4 || (words[2] != "down" && words[2] != "up"))
+        throw InputScriptError(lineNumber, "key takes down or up and a key name");
+    const std::optional<Key> key = KeyNamed(words[3]);
+    if (!key) throw InputScriptError(lineNumber, "unknown key " + Quoted(words[3]));
+    event.action = words[2] == "down" ? ScriptAction::KeyDown : ScriptAction::KeyUp;
+    event.key = *key;
+}
+
+// The pointer actions: down and move at a viewport position, up with none.
+void ParsePointerAction(const std::vector<std::string_view>& words, int lineNumber, InputScriptEvent& event) {
+    const ActionName* action = nullptr;
+    for (const ActionName& a : ACTIONS) {
+        if (a.name == words[1]) action = &a;
+    }
+    if (!action) throw InputScriptError(lineNumber, "unknown action " + Quoted(words[1]));
+    event.action = action->action;
+
+    const size_t expected = action->hasPosition ? 4 : 2;
+    if (words.size() != expected) {
+        throw InputScriptError(
+            lineNumber, std::string(action->name) + (action->hasPosition ? " takes X and Y" : " takes no position"));
+    }
+    if (action->hasPosition) {
+        double x = 0.0, y = 0.0;
+        if (!ParseNumber(words[2], x) || !ParseNumber(words[3], y))
+            throw InputScriptError(lineNumber, "position is not two numbers");
+        if (x < 0.0 || x > 1.0 || y < 0.0 || y > 1.0)
+            throw InputScriptError(lineNumber, "position is outside the viewport (0..1)");
+        event.viewport = {static_cast<float>(x), static_cast<float>(y)};
+    }
+}
+
 }  // namespace
 
 InputScriptError::InputScriptError(int line, const std::string& what)
@@ -76,38 +110,10 @@ std::vector<InputScriptEvent> ParseInputScript(std::string_view text) {
         if (!events.empty() && event.seconds < events.back().seconds)
             throw InputScriptError(lineNumber, "time " + Quoted(words[0]) + " goes back before the previous event");
         if (words.size() < 2) throw InputScriptError(lineNumber, "missing action (down, move, up or key)");
-        if (words[1] == "key") {
-            if (words.size() != 4 || (words[2] != "down" && words[2] != "up"))
-                throw InputScriptError(lineNumber, "key takes down or up and a key name");
-            const std::optional<Key> key = KeyNamed(words[3]);
-            if (!key) throw InputScriptError(lineNumber, "unknown key " + Quoted(words[3]));
-            event.action = words[2] == "down" ? ScriptAction::KeyDown : ScriptAction::KeyUp;
-            event.key = *key;
-            events.push_back(event);
-            if (end == text.size()) break;
-            continue;
-        }
-
-        const ActionName* action = nullptr;
-        for (const ActionName& a : ACTIONS) {
-            if (a.name == words[1]) action = &a;
-        }
-        if (!action) throw InputScriptError(lineNumber, "unknown action " + Quoted(words[1]));
-        event.action = action->action;
-
-        const size_t expected = action->hasPosition ? 4 : 2;
-        if (words.size() != expected) {
-            throw InputScriptError(lineNumber, std::string(action->name) +
-                                                   (action->hasPosition ? " takes X and Y" : " takes no position"));
-        }
-        if (action->hasPosition) {
-            double x = 0.0, y = 0.0;
-            if (!ParseNumber(words[2], x) || !ParseNumber(words[3], y))
-                throw InputScriptError(lineNumber, "position is not two numbers");
-            if (x < 0.0 || x > 1.0 || y < 0.0 || y > 1.0)
-                throw InputScriptError(lineNumber, "position is outside the viewport (0..1)");
-            event.viewport = {static_cast<float>(x), static_cast<float>(y)};
-        }
+        if (words[1] == "key")
+            ParseKeyAction(words, lineNumber, event);
+        else
+            ParsePointerAction(words, lineNumber, event);
         events.push_back(event);
         if (end == text.size()) break;
     }

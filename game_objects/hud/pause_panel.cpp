@@ -17,8 +17,7 @@ void PausePanel::Start() {
 void PausePanel::Open() {
     if (_open) return;
     _open = true;
-    _resumeTimeScale = time().timeScale;
-    scene().SetTimeScale(0.0f);
+    _timeStop.Stop(scene());
     if (playerMove) {
         playerMove->HoldMovement();
         _holding = true;
@@ -34,7 +33,7 @@ void PausePanel::Open() {
 void PausePanel::Close() {
     if (!_open) return;
     _open = false;
-    scene().SetTimeScale(_resumeTimeScale);
+    _timeStop.Resume(scene());
     if (_holding) {
         _holding = false;
         if (playerMove) playerMove->ReleaseMovement();
@@ -51,12 +50,7 @@ void PausePanel::OnClickSettings() {
 
 void PausePanel::Update() {
     DuckMusic();
-    if (_open && time().timeScale != 0.0f) {
-        // Another switch of the time scale (the development menu closing) must not run the game
-        // under the panel; the speed it set is the one to resume at.
-        _resumeTimeScale = time().timeScale;
-        scene().SetTimeScale(0.0f);
-    }
+    _timeStop.Hold(scene());
     if (!_input || !_input->PausePressed()) return;
     if (_open) Close();
     else if (!canOpen || canOpen()) Open();
@@ -65,7 +59,7 @@ void PausePanel::Update() {
 void PausePanel::OnDisable() {
     if (!_open) return;
     _open = false;
-    scene().SetTimeScale(_resumeTimeScale);
+    _timeStop.Resume(scene());
     if (_holding && playerMove) playerMove->ReleaseMovement();
     _holding = false;
     engine::Audio::SetMusicDucked(false);

@@ -2,12 +2,13 @@
 // The pause panel. Escape or the gamepad's start button opens it and closes it again, wherever
 // pausing makes sense (see canOpen). While it is open no game time passes (the time scale is 0:
 // no fixed steps, tweens or delays), the baker is held, so a key still down does not walk on
-// when the game resumes under it, and the music goes on ducked. It lives on an object that stays active so that it hears the
-// key while its panel is hidden.
+// when the game resumes under it, and the music goes on ducked. It lives on an object that stays
+// active so that it hears the key while its panel is hidden.
 #include <functional>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game_objects/hud/panel_time_stop.h"
 
 namespace engine {
 class Button;
@@ -56,7 +57,7 @@ private:
     void DuckMusic() const;
 
     engine::Input* _input = nullptr;  // a scene system: it lives as long as the scene
-    float _resumeTimeScale = 1.0f;
+    PanelTimeStop _timeStop;
     bool _open = false;
     bool _holding = false;
 };

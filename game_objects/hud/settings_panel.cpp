@@ -26,9 +26,7 @@ static_assert(std::size(LANGUAGE_KEYS) == PlayerSettings::LANGUAGES.size());
 void SettingsPanel::Open() {
     if (IsOpen()) return;
     // The game stops under the panel as under the debug menu; what it ran at comes back on closing.
-    _timeScaleBefore = scene().GetTime().timeScale;
-    _paused = true;
-    scene().SetTimeScale(0.0f);
+    _timeStop.Stop(scene());
     _shownOnce = false;
     gameObject().SetActive(true);
     Refresh();
@@ -44,9 +42,7 @@ void SettingsPanel::Close() {
 void SettingsPanel::OnDisable() {
     // Also when the scene goes (a reload while open): the time scale outlives the panel, and must
     // not stay frozen for the next load.
-    if (!_paused) return;
-    _paused = false;
-    scene().SetTimeScale(_timeScaleBefore);
+    _timeStop.Resume(scene());
 }
 
 void SettingsPanel::Click() const {
@@ -108,12 +104,7 @@ void SettingsPanel::OnFrameRate(size_t choice) {
 }
 
 void SettingsPanel::Update() {
-    // The debug menu closing under the panel sets its speed: the game stays stopped, and that
-    // speed is what comes back when the panel closes.
-    if (_paused && scene().GetTime().timeScale != 0.0f) {
-        _timeScaleBefore = scene().GetTime().timeScale;
-        scene().SetTimeScale(0.0f);
-    }
+    _timeStop.Hold(scene());
     const SettingsValues& values = settings ? settings->Values() : SettingsValues{};
     const bool gamepad = settings && settings->GamepadConnected();
     const bool muted = settings && settings->MutedForRun();

@@ -17,6 +17,7 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game_objects/hud/panel_time_stop.h"
 #include "game_objects/settings/player_settings.h"
 
 namespace engine {
@@ -103,8 +104,7 @@ private:
     void Click() const;
 
     engine::SoundId _buttonSound;
-    float _timeScaleBefore = 1.0f;
-    bool _paused = false;
+    PanelTimeStop _timeStop;
     bool _shownOnce = false;
     bool _shownGamepad = false;
     bool _shownMuted = false;
