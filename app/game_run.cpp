@@ -5,9 +5,9 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -23,6 +23,7 @@
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "engine/platform/number_format.h"
+#include "engine/platform/whole_file.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/strings.h"
@@ -74,10 +75,8 @@ std::string Summary(const Game& game) {
 }
 
 bool WriteDump(const std::string& path, engine::Scene& scene, std::ostream& err) {
-    std::ofstream file(path, std::ios::trunc);
-    file << DumpRunState(scene).dump(2) << "\n";
-    if (!file) {
-        err << "crustline: cannot write the state dump to " << path << "\n";
+    if (const auto failure = engine::WriteWholeFile(path, DumpRunState(scene).dump(2) + "\n")) {
+        err << "crustline: no state dump: " << *failure << "\n";
         return false;
     }
     return true;
@@ -219,6 +218,11 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     });
     try {
         scene.Load();
+    } catch (const std::bad_alloc&) {
+        // Not a fault of the content: the machine is out of memory.
+        err << "crustline: out of memory while starting\n";
+        engine::PlayerPrefs::Close();
+        return 1;
     } catch (const std::exception& e) {
         // Content that cannot be read stops the game before it can save over the progress.
         err << "crustline: " << e.what() << "\n";
@@ -246,12 +250,16 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
             if (options.mode == RunMode::Offscreen) {
                 frame.screenshot = [&](const std::string& path) { return host.WriteScreenshot(scene, path); };
             }
+            frame.stopRequested = [] { return stopRequested != 0; };
             control.emplace(scene, std::move(frame));
-            control->Serve(in, out, [] { return stopRequested != 0; });
+            control->Serve(in, out);
         } else {
             while (!stopRequested && step()) {
             }
         }
+    } catch (const std::bad_alloc&) {
+        err << "crustline: out of memory\n";
+        return 1;
     } catch (const std::exception& e) {
         err << "crustline: " << e.what() << "\n";
         return 1;
