@@ -285,6 +285,31 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"dump_into_a_folder", "--seconds 1 --dump-state DATA", "--dump-state"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever runs out of memory first (the C++ code, the physics library, the debug overlay's fonts),
+// the run ends with exit 1 saying so: never a crash, never taken for bad content. The limits span
+// from too little to load the libraries to enough to play.
+TEST(GameRunUnderAMemoryLimit, EndsSayingItIsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves far more address space than any of these limits";
+#endif
+    testing_support::TempDir data;
+    int outOfMemory = 0;
+    for (int megabytes = 36; megabytes <= 72; megabytes += 2) {
+        SCOPED_TRACE(megabytes);
+        const RunResult r = RunGame("--headless --frames 30 --data-dir " + data.Str(),
+                                    "ulimit -v " + std::to_string(megabytes * 1024));
+        if (r.out.find("error while loading shared libraries") != std::string::npos) continue;
+        if (r.status == 1) {
+            EXPECT_NE(r.out.find("crustline: out of memory"), std::string::npos) << r.out;
+            ++outOfMemory;
+        } else {
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_NE(r.out.find("stage index 0"), std::string::npos) << r.out;
+        }
+    }
+    EXPECT_GT(outOfMemory, 0) << "no limit was tight enough to run out";
+}
+
 // Draws with the GL driver, so it carries the rendering label (see tests/CMakeLists.txt).
 TEST(GameRunOffscreen, AScreenshotThatCannotBeWrittenFailsTheRun) {
     testing_support::TempDir data;
