@@ -1,9 +1,11 @@
 // Stages 1 to 3 played from a fresh save by a player who does nothing but follow the guide: walk to
 // the state document's `guide.position` and stand there. The guide must always lead somewhere
 // useful: each stage clears, and the baker never stands where the guide points for long while
-// nothing changes (a dead end shows as the store standing still under a guide that points on).
+// nothing changes (a dead end shows as the store standing still under a guide that points on). In
+// the first stage the baker never waits by a bare field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -23,6 +25,7 @@ struct StageRun {
     double seconds = 0.0;
     double longestStandstill = 0.0;  // game time with the store unchanged while the guide pointed
     std::string stuckAt;             // the guide's step when the longest standstill ended
+    double longestWheatWait = 0.0;   // the longest of them with the guide at a field: no wheat to take
     std::map<std::string, int> steps;
 };
 
@@ -50,9 +53,13 @@ StageRun FollowGuide(PointerPilot& pilot, double maxSeconds) {
         if (std::string store = pilot.State()["store"].dump(); store != lastStore) {
             lastStore = std::move(store);
             lastChange = pilot.Time();
-        } else if (pilot.Time() - lastChange > run.longestStandstill) {
-            run.longestStandstill = pilot.Time() - lastChange;
-            run.stuckAt = guide.dump();
+        } else {
+            const double still = pilot.Time() - lastChange;
+            if (still > run.longestStandstill) {
+                run.longestStandstill = still;
+                run.stuckAt = guide.dump();
+            }
+            if (guide.is_object() && guide["step"] == "harvest") run.longestWheatWait = std::max(run.longestWheatWait, still);
         }
         if (run.longestStandstill > DEAD_END_SECONDS) break;
     }
@@ -78,6 +85,10 @@ TEST(GuidedPlay, FollowingOnlyTheGuideClearsStagesOneToThree) {
                                  << run.longestStandstill << " s at " << run.stuckAt
                                  << "; last state: " << pilot.State().dump();
         EXPECT_LT(run.longestStandstill, DEAD_END_SECONDS) << run.stuckAt;
+        // A newcomer's first minute: never a wait for wheat to regrow.
+        if (stage == 0) {
+            EXPECT_LE(run.longestWheatWait, 5.0);
+        }
         pilot.Wait(3.0);
         ASSERT_TRUE(pilot.ClosePanels()) << "the clear panel leads on";
         pilot.Wait(2.0);
