@@ -20,14 +20,18 @@ void GoalProgressBar::LateUpdate() {
     const bool shown = _game && guide && guide->Shown();
     if (engine::GameObject* root = bar.Get()) root->SetActive(shown);
     if (!shown) return;
+    // Read through the controller's accessors that allocate nothing: this runs every frame.
     int goal = 0;
+    int open = 0;
     if (_game->StageIndex() == 0) {
         goal = Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1;
+        open = std::max(0, goal - _game->FlourCountSoldToPizzasShop());
     } else {
-        for (const auto& [pizza, count] : _game->GetSalesGoal()) goal += std::max(0, count);
+        for (const auto& [pizza, count] : _game->GetSalesGoal()) {
+            goal += std::max(0, count);
+            open += std::max(0, std::min(count, _game->GetRemainingRequiredCountOfPizza(pizza)));
+        }
     }
-    int open = 0;
-    for (const auto& [kind, count] : _game->AggregateRemainingRequiredItemCounts()) open += std::max(0, count);
     const int sold = std::clamp(goal - open, 0, goal);
     if (sold != _sold || goal != _goal) {
         _sold = sold;

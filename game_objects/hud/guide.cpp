@@ -96,8 +96,14 @@ bool Guide::Hidden() const {
     return _game->mainCamera && _game->mainCamera->priority != Game::CAMERA_PRIORITY_LIVE;
 }
 
-GuideSituation Guide::Situation() const {
-    GuideSituation s;
+const GuideSituation& Guide::Situation() {
+    GuideSituation& s = _situation;
+    s.shop.reset();
+    s.shopAsks.clear();
+    s.ripeWheat.reset();
+    s.packages.reset();
+    s.wheatGarden.reset();
+    s.mill = {};
     const Player& player = *_player;
     s.baker = player.transform().Position();
     for (size_t type = 0; type < s.carried.size(); ++type) {
@@ -105,12 +111,29 @@ GuideSituation Guide::Situation() const {
         if (kind != ItemType::Topping0) s.carried[type] = player.CountOf(kind);
     }
     s.capacity = Store::PermanentStore::Instance().player.maxTotalStock;
-    s.goal = _game->AggregateRemainingRequiredItemCounts();
-    s.ripeToppings.resize(ItemTypeExtension::TOPPING_TYPE_COUNT);
-    s.toppingGardens.resize(ItemTypeExtension::TOPPING_TYPE_COUNT);
+    s.goal.clear();
+    if (_game->StageIndex() == 0) {
+        s.goal.emplace_back(ItemType::Flour,
+                            std::max(0, Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1 - _game->FlourCountSoldToPizzasShop()));
+    } else {
+        for (const auto& [pizza, count] : _game->GetSalesGoal()) {
+            s.goal.emplace_back(Game::ItemTypeOfPizzaIndex(pizza), _game->GetRemainingRequiredCountOfPizza(pizza));
+        }
+    }
+    s.ripeToppings.assign(ItemTypeExtension::TOPPING_TYPE_COUNT, std::nullopt);
+    s.toppingGardens.assign(ItemTypeExtension::TOPPING_TYPE_COUNT, std::nullopt);
 
     const auto& factories = _game->PizzasFactories();
     s.factories.resize(factories.size());
+    for (GuideFactory& f : s.factories) {
+        // Kept storage: the lists are emptied, not dropped.
+        f.built = false;
+        f.pizzaIndex = -1;
+        f.lying = f.processing = f.doughs = f.doughRoom = 0;
+        f.toppings.clear();
+        f.held.clear();
+        f.room.clear();
+    }
     for (const engine::Ref<InteractionArea>& ref : _areas) {
         const InteractionArea* area = ref.Get();
         if (!area || !area->gameObject().ActiveInHierarchy()) continue;
@@ -129,7 +152,7 @@ GuideSituation Guide::Situation() const {
             case AreaRole::Contribution:
                 if (area->target != ContributionTarget::FactoryShop) break;
                 if (const auto* contribution = area->gameObject().GetComponent<ContributionArea>()) {
-                    s.shopAsks = contribution->Remaining();
+                    contribution->Remaining(s.shopAsks);
                     if (!s.shopAsks.empty()) s.shop = place;
                 }
                 break;

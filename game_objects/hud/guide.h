@@ -50,7 +50,8 @@ protected:
 
 private:
     bool Hidden() const;
-    GuideSituation Situation() const;
+    // The picture of the game now, in storage kept from frame to frame (no allocation once warm).
+    const GuideSituation& Situation();
     void Show(const GuideTarget& target);
     void Hide();
     // The area's size on the ground, for the ring; a plant's ring is a fixed small one.
@@ -69,6 +70,7 @@ private:
     std::vector<engine::Ref<InteractionArea>> _areas;
     std::vector<Garden> _gardens;
     std::optional<GuideTarget> _current;
+    GuideSituation _situation;
     float _phase = 0.0f;
     bool _shown = false;
 };
