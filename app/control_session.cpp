@@ -94,10 +94,8 @@ std::string ControlSession::Key(std::string_view edge, std::string_view name) {
     }
     const bool down = edge == "down";
     return Queue([down, k = *key](engine::Input& input) {
-        if (down)
-            input.KeyDown(k);
-        else
-            input.KeyUp(k);
+        if (down) input.KeyDown(k);
+        else input.KeyUp(k);
     });
 }
 
@@ -112,10 +110,8 @@ std::string ControlSession::Pad(std::string_view what, const std::vector<std::st
                                   engine::QuoteForMessage(words[2]));
         const bool down = what == "down";
         return Queue([down, b = *button](engine::Input& input) {
-            if (down)
-                input.GamepadButtonDown(b);
-            else
-                input.GamepadButtonUp(b);
+            if (down) input.GamepadButtonDown(b);
+            else input.GamepadButtonUp(b);
         });
     }
     return Error("pad needs connect, disconnect, down NAME or up NAME");
