@@ -59,21 +59,23 @@ std::function<void(engine::Input&)> PointerEvent(const engine::InputScriptEvent&
     };
 }
 
-// The next line of `in` without its newline; false at the end of the input with nothing left. Only
-// the first MAX_LINE_BYTES + 1 bytes of a line are kept (enough for Handle to refuse it) and the rest
-// is read and dropped, so a line that never ends costs no memory.
-bool ReadLine(std::istream& in, std::string& line) {
+// The next line of `in` without its newline; false at the end of the input with nothing left, or
+// once `stopRequested` turns true. Only the first MAX_LINE_BYTES + 1 bytes of a line are kept (enough
+// for Handle to refuse it) and the rest is read and dropped, so a line that never ends costs no
+// memory; the stop is looked at as it comes in, so such a line cannot hold off a signal either.
+bool ReadLine(std::istream& in, std::string& line, const std::function<bool()>& stopRequested) {
+    constexpr size_t STOP_CHECK_BYTES = 4096;
     line.clear();
     std::streambuf* text = in.rdbuf();
     if (!text) return false;
-    bool any = false;
+    size_t read = 0;
     for (int c = text->sbumpc(); c != std::char_traits<char>::eof(); c = text->sbumpc()) {
         if (c == '\n') return true;
-        any = true;
+        if (++read % STOP_CHECK_BYTES == 0 && stopRequested && stopRequested()) return false;
         if (line.size() <= ControlSession::MAX_LINE_BYTES) line.push_back(static_cast<char>(c));
     }
     in.setstate(std::ios::eofbit);
-    return any;
+    return read > 0;
 }
 
 }  // namespace
@@ -211,7 +213,7 @@ bool ControlSession::Handle(std::string_view line, std::string& answer) {
 void ControlSession::Serve(std::istream& in, std::ostream& out) {
     std::string line;
     std::string answer;
-    while (!(_frame.stopRequested && _frame.stopRequested()) && ReadLine(in, line)) {
+    while (!(_frame.stopRequested && _frame.stopRequested()) && ReadLine(in, line, _frame.stopRequested)) {
         const bool goOn = Handle(line, answer);
         // One line per command, at once: the other program waits for it before it sends the next.
         out << answer << '\n' << std::flush;

@@ -219,6 +219,19 @@ TEST_P(ControlStop, EndsALongStepBetweenFramesAndSaves) {
     EXPECT_GT(saved.value("PlayedSeconds", 0.0), 0.9);
 }
 
+// Nor does a line that never ends: the game reads it past its bound without a word to answer, and a
+// signal must still reach it.
+TEST_F(Control, ALineWithoutAnEndDoesNotHoldOffASignal) {
+    const fs::path out = data.Path() / "answers.txt";
+    const RunResult r = RunGame(fmt::format(
+        "--headless --control --data-dir {} < /dev/zero > {} 2> {} & game=$!; sleep 0.5; kill -TERM $game; "
+        "(sleep 30; kill -KILL $game) >/dev/null 2>&1 & dog=$!; wait $game; status=$?; kill $dog; exit $status",
+        data.Str(), out.string(), (data.Path() / "log.txt").string()));
+    EXPECT_EQ(r.status, 0) << ReadFile(data.Path() / "log.txt");
+    EXPECT_EQ(ReadFile(out), "") << "a line not ended is not answered";
+    EXPECT_TRUE(fs::exists(data.Path() / "prefs.json")) << "the game saved on its way out";
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, ControlStop, ::testing::Values(SIGTERM, SIGINT),
                          [](const auto& info) { return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT"); });
 
