@@ -13,6 +13,7 @@
 #include "game_objects/helpers/minecart.h"
 #include "game_objects/helpers/tractor.h"
 #include "game_objects/helpers/worker_controller.h"
+#include "game_objects/upgrades/factory_shop.h"
 #include "store/permanent_store.h"
 
 namespace GameObjects {
@@ -128,6 +129,25 @@ void ClampSales(Store::PermanentStore& store) {
     }
 }
 
+// Grades index master data and are stepped by one: a saved grade past the table reads its last row
+// anyway, and one at the top of the range overflows the step. Only those that go with a table.
+void ClampGrades(Store::PermanentStore& store) {
+    const auto top = [](const auto& table) { return static_cast<int64_t>(table.size()) - 1; };
+    Clamp(store.player.grade, top(MasterData::PlayerMaxStocksOfGrade()), "player.grade");
+    const auto facility = [](Store::BaseContributableState& state, int64_t last, const std::string& owner) {
+        Clamp(state.maxGrade, last, owner + ".maxGrade");
+        Clamp(state.grade, last, owner + ".grade");
+    };
+    facility(store.mill, top(MasterData::MillMaxStocksOfGrade()), "mill");
+    for (size_t i = 0; i < store.pizzasFactories.size(); ++i) {
+        facility(store.pizzasFactories[i], top(MasterData::PizzasFactoryMaxStocksOfGrade()),
+                 Indexed("pizzasFactories", i));
+    }
+    // The shop's grades are the steps of the stage's table; its maximum grade is set from the table
+    // at its start.
+    facility(store.factoryShop, top(FactoryShop::ConstructGradeUpTargetsTableOfStage(store.stageIndex)), "factoryShop");
+}
+
 void ClampCreatedPizzas(Store::PermanentStore& store) {
     const auto& counts = MasterData::ToppingCountOfStage();
     for (size_t stage = 0; stage < store.createdPizzaList.size() && stage < counts.size(); ++stage) {
@@ -151,6 +171,8 @@ void ClampCreatedPizzas(Store::PermanentStore& store) {
 }  // namespace
 
 void ClampSavedCounts(Store::PermanentStore& store) {
+    // First: the capacities below are read at the grades.
+    ClampGrades(store);
     Store::PlayerState& player = store.player;
     Clamp(player.maxTotalStock, RowOfGrade(MasterData::PlayerMaxStocksOfGrade(), player.grade), "player.maxTotalStock");
     // The backpack is emptied at every start; what could be in it is bounded all the same.

@@ -93,6 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
             "SalesPastTheGoal", "/player/soldPizzas", {0, INT_MAX}, 5, "player.soldPizzas[1]", "/player/soldPizzas/1"},
         CraftedCase{"Contribution", "/mill/contributions/0", INT_MIN, 0, "mill.contributions"},
         CraftedCase{"ShopContribution", "/factoryShop/contributions/0", INT_MAX, 20, "factoryShop.contributions"},
+        // Grades index their tables and are stepped by one.
+        CraftedCase{"PlayerGradeBelowZero", "/player/grade", -5, 0, "player.grade"},
+        CraftedCase{"MillGradeAtTheTop", "/mill/grade", INT_MAX, 3, "mill.grade"},
+        CraftedCase{"FactoryMaxGradeAtTheTop", "/pizzasFactories/2/maxGrade", INT_MAX, 3,
+                    "pizzasFactories[2].maxGrade"},
+        CraftedCase{"ShopGradeAtTheTop", "/factoryShop/grade", INT_MAX, 6, "factoryShop.grade"},  // its last step
         CraftedCase{"DecoratedPizzaPieces",
                     "/createdPizzaList",
                     {nlohmann::json::object(), {{"topping1", Pieces(1024)}}},
