@@ -51,6 +51,16 @@ bool ParseAxis(std::string_view text, float& out) {
     return true;
 }
 
+// Every key a command may name, from the input's own table, so the message cannot fall behind it.
+std::string KeyNames() {
+    std::string names;
+    for (int k = 0; k < static_cast<int>(engine::Key::COUNT); ++k) {
+        if (!names.empty()) names += ' ';
+        names += engine::NameOf(static_cast<engine::Key>(k));
+    }
+    return names;
+}
+
 // A pointer event goes through the script player, so that it lands in pixels as a script's does.
 std::function<void(engine::Input&)> PointerEvent(const engine::InputScriptEvent& event) {
     return [event](engine::Input& input) {
@@ -71,7 +81,7 @@ bool ReadLine(std::istream& in, std::string& line, const std::function<bool()>& 
     size_t read = 0;
     for (int c = text->sbumpc(); c != std::char_traits<char>::eof(); c = text->sbumpc()) {
         if (c == '\n') return true;
-        if (++read % STOP_CHECK_BYTES == 0 && stopRequested && stopRequested()) return false;
+        if (++read % STOP_CHECK_BYTES == 0 && stopRequested()) return false;
         if (line.size() <= ControlSession::MAX_LINE_BYTES) line.push_back(static_cast<char>(c));
     }
     in.setstate(std::ios::eofbit);
@@ -91,7 +101,7 @@ void ControlSession::ApplyPending(engine::Input& input) {
 std::string ControlSession::Key(std::string_view edge, std::string_view name) {
     const std::optional<engine::Key> key = engine::KeyNamed(name);
     if ((edge != "down" && edge != "up") || !key) {
-        return Error("key needs down or up and a key (left right up down w a s d escape), not " +
+        return Error("key needs down or up and a key (" + KeyNames() + "), not " +
                      engine::QuoteForMessage(edge) + " " + engine::QuoteForMessage(name));
     }
     const bool down = edge == "down";
@@ -210,10 +220,10 @@ bool ControlSession::Handle(std::string_view line, std::string& answer) {
     return true;
 }
 
-void ControlSession::Serve(std::istream& in, std::ostream& out) {
+void ControlSession::Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested) {
     std::string line;
     std::string answer;
-    while (!(_frame.stopRequested && _frame.stopRequested()) && ReadLine(in, line, _frame.stopRequested)) {
+    while (!stopRequested() && ReadLine(in, line, stopRequested)) {
         const bool goOn = Handle(line, answer);
         // One line per command, at once: the other program waits for it before it sends the next.
         out << answer << '\n' << std::flush;

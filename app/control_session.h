@@ -4,7 +4,8 @@
 // decide, and drag, by pointer input alone. Commands:
 //   down X Y | move X Y | up   a pointer event, X and Y in viewport units (0..1, origin bottom left),
 //                              applied at the start of the next frame
-//   key down|up NAME           a key (left right up down w a s d escape), applied like the pointer
+//   key down|up NAME           a key (left right up down w a s d escape enter space), applied
+//                              like the pointer
 //   pad connect|disconnect     plugs a gamepad in or out
 //   pad down|up NAME           a gamepad button (start south)
 //   stick X Y                  the gamepad's left stick, -1..1 each (x right, y up), dead zone applied
@@ -45,8 +46,8 @@ public:
         std::function<bool()> step;
         // Writes a PNG of the last frame; empty when the run has no picture (headless).
         std::function<bool(const std::string& path)> screenshot;
-        // True once the run is asked to stop (a signal); checked between the frames of a step and
-        // between commands. Empty: never.
+        // True once the run is asked to stop (a signal); checked between the frames of a step, so
+        // the step is answered for what it ran. Empty: never.
         std::function<bool()> stopRequested;
     };
 
@@ -60,9 +61,10 @@ public:
     // @warning throws what a frame throws.
     bool Handle(std::string_view line, std::string& answer);
 
-    // Reads and answers commands until quit, end of input, or a stop is requested.
+    // Reads and answers commands until quit, end of input, or `stopRequested` turns true (looked at
+    // between commands and while a line comes in).
     // @warning throws what a frame throws.
-    void Serve(std::istream& in, std::ostream& out);
+    void Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested);
 
 private:
     std::string Step(std::string_view argument);
