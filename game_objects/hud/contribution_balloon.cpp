@@ -46,6 +46,7 @@ void ContributionBalloon::HideAllObjects() {
     }
     for (const auto& icon : iconPizzas) SetActive(icon, false);
     if (gradeText) gradeText->gameObject().SetActive(false);
+    if (targetName) targetName->gameObject().SetActive(false);
     for (const auto& background : balloonsForGradeUp) SetActive(background, false);
     for (const auto& background : balloonsForFacility) SetActive(background, false);
     for (const auto& row : itemCountRows) {
@@ -105,6 +106,7 @@ void ContributionBalloon::Show(GradeUpTarget target, int grade, const std::vecto
         default:
             throw std::out_of_range(fmt::format("target: {} is not a grade-up target", static_cast<int>(target)));
     }
+    ShowTargetName(target, grade);
     UpdateRequiredCounts(remains);
 }
 
@@ -119,6 +121,45 @@ void ContributionBalloon::ShowPizzaOfFactory(int factoryIndex) {
     }
     pizzaIndex = std::clamp(pizzaIndex, 0, static_cast<int>(iconPizzas.size()) - 1);
     SetActive(iconPizzas[static_cast<size_t>(pizzaIndex)], true);
+}
+
+void ContributionBalloon::ShowTargetName(GradeUpTarget target, int grade) {
+    const char* key = nullptr;
+    switch (target) {
+        case GradeUpTarget::BuildMill:
+            key = "target.buildMill";
+            break;
+        case GradeUpTarget::MillMaxGrade:
+            key = "target.millMaxGrade";
+            break;
+        case GradeUpTarget::BuildPizzasFactory:
+            key = "target.buildPizzasFactory";
+            break;
+        case GradeUpTarget::PizzasFactoryMaxGrade:
+            key = "target.pizzasFactoryMaxGrade";
+            break;
+        case GradeUpTarget::PlayerGrade2:
+            key = "target.playerGrade2";
+            break;
+        case GradeUpTarget::PlayerGrade3:
+            key = "target.playerGrade3";
+            break;
+        case GradeUpTarget::AddTractor:
+            key = "target.addTractor";
+            break;
+        case GradeUpTarget::AddMinecart:
+            key = "target.addMinecart";
+            break;
+        case GradeUpTarget::AddWorker:
+            key = "target.addWorker";
+            break;
+        default:
+            break;
+    }
+    if (!targetName || !key) return;
+    targetName->gameObject().SetActive(true);
+    // The table's grades count from 0; the player reads levels from 1.
+    targetName->SetKey(key, {std::to_string(grade + 1)});
 }
 
 void ContributionBalloon::Hide() {
