@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/scene/game_object.h"
@@ -20,6 +21,19 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }
 
 constexpr engine::Color GRADE2_COLOR{100.0f / 255.0f, 248.0f / 255.0f, 97.0f / 255.0f, 1.0f};
+// The name beside each target's picture, by GradeUpTarget value; none for None and SelfGrade,
+// whose balloon shows no picture or its level.
+constexpr const char* TARGET_NAME_KEYS[] = {nullptr,
+                                            nullptr,
+                                            "target.buildMill",
+                                            "target.millMaxGrade",
+                                            "target.buildPizzasFactory",
+                                            "target.pizzasFactoryMaxGrade",
+                                            "target.playerGrade2",
+                                            "target.playerGrade3",
+                                            "target.addTractor",
+                                            "target.addMinecart",
+                                            "target.addWorker"};
 constexpr engine::Color GRADE3_COLOR{248.0f / 255.0f, 96.0f / 255.0f, 96.0f / 255.0f, 1.0f};
 }  // namespace
 
@@ -124,38 +138,8 @@ void ContributionBalloon::ShowPizzaOfFactory(int factoryIndex) {
 }
 
 void ContributionBalloon::ShowTargetName(GradeUpTarget target, int grade) {
-    const char* key = nullptr;
-    switch (target) {
-        case GradeUpTarget::BuildMill:
-            key = "target.buildMill";
-            break;
-        case GradeUpTarget::MillMaxGrade:
-            key = "target.millMaxGrade";
-            break;
-        case GradeUpTarget::BuildPizzasFactory:
-            key = "target.buildPizzasFactory";
-            break;
-        case GradeUpTarget::PizzasFactoryMaxGrade:
-            key = "target.pizzasFactoryMaxGrade";
-            break;
-        case GradeUpTarget::PlayerGrade2:
-            key = "target.playerGrade2";
-            break;
-        case GradeUpTarget::PlayerGrade3:
-            key = "target.playerGrade3";
-            break;
-        case GradeUpTarget::AddTractor:
-            key = "target.addTractor";
-            break;
-        case GradeUpTarget::AddMinecart:
-            key = "target.addMinecart";
-            break;
-        case GradeUpTarget::AddWorker:
-            key = "target.addWorker";
-            break;
-        default:
-            break;
-    }
+    const auto index = static_cast<size_t>(target);
+    const char* key = index < std::size(TARGET_NAME_KEYS) ? TARGET_NAME_KEYS[index] : nullptr;
     if (!targetName || !key) return;
     targetName->gameObject().SetActive(true);
     // The table's grades count from 0; the player reads levels from 1.
