@@ -128,7 +128,8 @@ void BuildSalesGoalBalloon(engine::Scene& scene, Game& game) {
         goal.balloons.emplace_back(&background);
     }
     for (int row = 0; row < lay::SALES_GOAL_BALLOON_ROWS; ++row) {
-        goal.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row));
+        // A goal is pizzas (the first stage's flour): no row needs the toppings' pictures.
+        goal.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row, {.toppings = false}));
     }
     game.salesGoalBalloon = balloon;
 }
