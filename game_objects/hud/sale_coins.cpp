@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/camera_rig.h"
 #include "engine/scene/game_object.h"
@@ -53,7 +54,10 @@ void SaleCoins::LateUpdate() {
         engine::RectTransform* coin = coins[i].Get();
         if (!coin) continue;
         if (flight.flying) flight.elapsed += time().deltaTime;
-        if (flight.flying && flight.elapsed >= FLIGHT_SECONDS) flight.flying = false;
+        if (flight.flying && flight.elapsed >= FLIGHT_SECONDS) {
+            flight.flying = false;
+            _pulse = PULSE_SECONDS;
+        }
         if (coin->gameObject().ActiveSelf() != flight.flying) coin->gameObject().SetActive(flight.flying);
         if (!flight.flying) continue;
         // Quick off the baker, slowing into the bar, bowed to one side.
@@ -65,6 +69,15 @@ void SaleCoins::LateUpdate() {
         coin->anchoredPosition = flight.from + way * eased + side * bow;
         coin->transform().SetLocalScale(engine::Vector3::One() * (1.0f - 0.35f * t));
     }
+    Pulse();
+}
+
+void SaleCoins::Pulse() {
+    engine::RectTransform* bar = target.Get();
+    if (!bar || _pulse <= 0.0f) return;
+    _pulse = std::max(0.0f, _pulse - time().deltaTime);
+    const float swell = std::sin(_pulse / PULSE_SECONDS * std::numbers::pi_v<float>) * PULSE_SWELL;
+    bar->transform().SetLocalScale(engine::Vector3::One() * (1.0f + swell));
 }
 
 }  // namespace GameObjects

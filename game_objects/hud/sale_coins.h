@@ -1,6 +1,6 @@
 #pragma once
 // Coins that fly from the baker to the stage's progress bar at the top when a sale counts toward
-// the goal: the bar fills as they land. A few coins are kept, built with the scene and hidden, so a
+// the goal: the bar swells a little as each lands. A few coins are kept, built with the scene and hidden, so a
 // sale allocates nothing; sales faster than the coins land reuse the oldest.
 #include <vector>
 
@@ -21,6 +21,8 @@ public:
     static constexpr float FLIGHT_SECONDS = 0.7f;
     static constexpr float ARC = 0.12f;        // sideways bow, as a share of the way
     static constexpr float START_LIFT = 1.6f;  // metres above the baker's feet where a coin starts
+    static constexpr float PULSE_SECONDS = 0.25f;  // the bar swells as a coin lands in it
+    static constexpr float PULSE_SWELL = 0.08f;
 
     // --- scene-set references ---
     engine::Ref<GoalProgressBar> progress;
@@ -44,7 +46,10 @@ private:
     void Launch(engine::Vector2 from);
     engine::Vector2 CanvasPointOfBaker() const;
 
+    void Pulse();
+
     std::vector<Flight> _flights;
+    float _pulse = 0.0f;
     int _sold = -1;
     size_t _next = 0;
 };

@@ -4,6 +4,7 @@
 // a sale to the progress bar. Checked through what the state document reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -116,11 +117,13 @@ TEST_F(Feedback, ASaleFliesACoinToTheProgressBar) {
     ASSERT_TRUE(coins->target);
     const Vector2 bar = coins->target->CanvasRect().Center();
     int most = 0;
+    float swell = 1.0f;
     float firstDistance = -1.0f;
     float lastDistance = -1.0f;
     RunThroughCounter([&] {
         const int flying = State()["coins"];
         most = std::max(most, flying);
+        swell = std::max(swell, coins->target->transform().LocalScale().x);
         for (const auto& coin : coins->coins) {
             if (!coin || !coin->gameObject().ActiveSelf()) continue;
             const float distance = (coin->CanvasRect().Center() - bar).Magnitude();
@@ -131,8 +134,13 @@ TEST_F(Feedback, ASaleFliesACoinToTheProgressBar) {
     });
     EXPECT_GE(most, 1) << "a sale sends a coin up";
     EXPECT_LT(lastDistance, firstDistance) << "toward the bar";
-    AdvanceSeconds(1.0);
+    for (int frame = 0; frame < 60; ++frame) {
+        AdvanceFrames(1);
+        swell = std::max(swell, coins->target->transform().LocalScale().x);
+    }
     EXPECT_EQ(State()["coins"], 0) << "every coin has landed";
+    EXPECT_GT(swell, 1.02f) << "the bar swells as a coin lands";
+    EXPECT_NEAR(coins->target->transform().LocalScale().x, 1.0f, 1e-4f) << "and settles back";
 }
 
 }  // namespace
