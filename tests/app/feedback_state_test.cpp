@@ -1,20 +1,21 @@
 // The HUD's answers to play, on the real scene with the baker steered by a finger: "MAX" over a
 // full stack and its shake when a harvest is turned away (walking over ripe wheat with a full
 // backpack used to do nothing visible), the item list's count popping "+1", and coins flying from
-// a sale to the progress bar. Checked through what the state document reports.
+// a sale to the progress bar. Checked through what the state document reports (player.backpackFull,
+// player.refusedPickUps, feedback).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "app/run_state.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game_objects/harvest/wheat.h"
 #include "game_objects/hud/count_pop.h"
-#include "game_objects/hud/feedback_state.h"
 #include "game_objects/hud/sale_coins.h"
-#include "shop_scene_fixture.h"
+#include "scene/shop_scene_fixture.h"
 #include "store/permanent_store.h"
 
 namespace {
@@ -24,7 +25,8 @@ using engine::Vector3;
 
 class Feedback : public testing_support::ShopSceneFixture {
 protected:
-    nlohmann::ordered_json State() { return GameObjects::FeedbackState(GetScene()); }
+    nlohmann::ordered_json Document() { return app::DumpRunState(GetScene()); }
+    nlohmann::ordered_json State() { return Document()["feedback"]; }
 
     // Holds a drag straight toward `target` until `done` holds after a frame; false when it never did.
     bool HeadFor(Vector3 target, const std::function<bool()>& done, double maxSeconds) {
@@ -62,12 +64,12 @@ protected:
 TEST_F(Feedback, AFullBackpackShowsMaxAndAHarvestTurnedAwayShakesIt) {
     StartStage(0);
     EXPECT_FALSE(State()["maxSign"]);
-    EXPECT_FALSE(player().BackpackFull());
+    EXPECT_FALSE(Document()["player"]["backpackFull"]);
     const int limit = Store::PermanentStore::Instance().player.maxTotalStock;
     Carry(ItemType::Wheat, limit - 1);
     EXPECT_FALSE(State()["maxSign"]) << "room for one more";
     Carry(ItemType::Wheat, 1);
-    EXPECT_TRUE(player().BackpackFull());
+    EXPECT_TRUE(Document()["player"]["backpackFull"]);
     EXPECT_TRUE(State()["maxSign"]);
     EXPECT_FALSE(State()["maxShaking"]) << "nothing refused yet";
 
