@@ -95,7 +95,7 @@ Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::m
 
 void Host::SetFrameRateCap(int framesPerSecond) {
     _options.frameRateCap = framesPerSecond;
-    _pacer.SetCap(_options.mode == HostMode::Window ? framesPerSecond : 0);
+    _pacer.SetCap(_options.mode == HostMode::Window && platform::HostPacesFrames() ? framesPerSecond : 0);
 }
 
 bool Host::HasWindow() const { return _platform->window != nullptr; }

@@ -22,6 +22,8 @@ void RequestWindowContext() {
 
 const char* WindowContextName() { return "OpenGL 3.3 core"; }
 
+bool HostPacesFrames() { return true; }
+
 void IdleWait(double seconds) {
     if (seconds > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }

@@ -15,6 +15,8 @@ void RequestWindowContext() {
 
 const char* WindowContextName() { return "OpenGL ES 3.0 (WebGL 2)"; }
 
+bool HostPacesFrames() { return false; }
+
 void IdleWait(double) {}
 
 }  // namespace engine::platform
