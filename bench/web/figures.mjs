@@ -3,26 +3,28 @@
 // navigation to the start panel, frame times in headless Chromium (SwiftShader: the CPU draws, so
 // these say nothing of a phone's GPU) against the native offscreen game's in the same run, and the
 // heap. Needs scripts/web's site and the desktop release build.
-//   node bench/web/figures.mjs [--busy-save DIR] [--seconds S]
+//   node bench/web/figures.mjs [--busy-save DIR]
 //     --busy-save DIR   a data folder whose prefs.json holds a late, busy stage (the autopilot's
-//                       --data-dir after --play-seconds 3150), measured as the busy stage
+//                       --data-dir after --play-seconds 3600), played on by the autopilot for 40 s
+//                       (through the stage's kitchen) and measured there as the busy stage
+// Frames are measured by bench/web/measure.mjs at the moment the autopilot has played to, in the
+// page and in the desktop release game (--offscreen, 540 x 960) over tests/web/bridge.mjs.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, openPage, gameReady, control } from '../../tests/web/browser.mjs';
-import { DesktopGame } from '../../tests/web/desktop.mjs';
+import { serve, launch, openPage, gameReady } from '../../tests/web/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const site = process.env.CRUSTLINE_SITE || path.join(root, 'build/web/site');
 const desktop = process.env.CRUSTLINE_DESKTOP || path.join(root, 'build/release/app/crustline');
+const autopilot = process.env.CRUSTLINE_AUTOPILOT || path.join(root, 'build/release/tools/autopilot/crustline_autopilot');
 const args = process.argv.slice(2);
 const option = (name, fallback) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : fallback; };
 const busySave = option('--busy-save', '');
-const seconds = Number(option('--seconds', '4'));
 const MB = 1048576;
-const median = (values) => { const v = [...values].sort((a, b) => a - b); return v[Math.floor(v.length / 2)]; };
 
 function sizes() {
   const rows = [];
@@ -34,52 +36,17 @@ function sizes() {
   return rows;
 }
 
-// Loads a data folder's prefs.json (and its backup) into the page's IndexedDB, then reloads.
-async function loadSave(page, dir) {
-  const files = {};
-  for (const name of ['prefs.json', 'prefs.json.bak', 'settings.json']) {
-    if (fs.existsSync(path.join(dir, name))) files[name] = fs.readFileSync(path.join(dir, name), 'utf8');
-  }
-  await page.evaluate(async (f) => {
-    for (const [name, text] of Object.entries(f)) window.Module.FS.writeFile(`/data/${name}`, text);
-    await window.crustline.flush();
-  }, files);
-  await page.reload({ waitUntil: 'load' });
-  await gameReady(page);
-}
-
-// Frame intervals of the page's own loop (requestAnimationFrame), after a second to settle.
-async function pageFrames(page) {
-  return page.evaluate((s) => new Promise((resolve) => {
-    const times = [];
-    const start = performance.now();
-    const tick = (t) => {
-      if (t - start > 1000) times.push(t);
-      if (t - start < 1000 + s * 1000) requestAnimationFrame(tick);
-      else resolve(times.slice(1).map((x, i) => x - times[i]));
-    };
-    requestAnimationFrame(tick);
-  }), seconds);
-}
-
-// The game's frame in the page under the control: the wasm's work and the GL calls it queues.
-async function controlFrame(page, frames = 120) {
-  await control(page, 'step 30');
-  return page.evaluate((n) => {
-    const t = performance.now();
-    window.crustline.control(`step ${n}`);
-    return (performance.now() - t) / n;
-  }, frames);
-}
-
-async function nativeFrame(dataDir, frames = 120) {
-  const game = new DesktopGame(desktop, dataDir ? ['--data-dir', dataDir] : ['--data-dir', fs.mkdtempSync('/tmp/crustline-bench-')]);
-  await game.send('step 30');
-  const t = process.hrtime.bigint();
-  await game.send(`step ${frames}`);
-  const ms = Number(process.hrtime.bigint() - t) / 1e6 / frames;
-  await game.quit();
-  return ms;
+// Plays a session to the moment to measure with the autopilot over the bridge (the page, or the
+// desktop game with `desktop`), then takes bench/web/measure.mjs's figures there.
+function measured({ save, playSeconds, size, desktop: native }) {
+  const out = path.join(fs.mkdtempSync('/tmp/crustline-figures-'), 'figures.jsonl');
+  const env = { ...process.env, CRUSTLINE_SITE: site, CRUSTLINE_BRIDGE_ON_QUIT: path.join(here, 'measure.mjs'),
+    CRUSTLINE_MEASURE_OUT: out, CRUSTLINE_BRIDGE_SIZE: size || '360x640x2' };
+  if (save) env.CRUSTLINE_BRIDGE_SAVE = save;
+  if (native) env.CRUSTLINE_BRIDGE_DESKTOP = desktop;
+  execFileSync(autopilot, ['--game', path.join(root, 'tests/web/bridge.mjs'), '--seed', '1', '--play-seconds',
+    String(playSeconds), '--report', path.dirname(out)], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+  return JSON.parse(fs.readFileSync(out, 'utf8').trim().split('\n').pop());
 }
 
 const server = await serve(site);
@@ -98,55 +65,25 @@ try {
   const startPanel = await page.evaluate(() => performance.now());
   report.push('## Time to the start panel', '', `${startPanel.toFixed(0)} ms from navigation to the first frame of the start panel (local server).`, '');
 
-  report.push('## Frames', '', '| scene | page size (CSS px, DPR 2) | drawn pixels | page frame (median / 95th, ms) | game frame in the page (ms) | native offscreen 540 x 960 (ms) |', '|---|---|---|---|---|---|');
-  const scenes = [{ name: 'stage 1, start', save: '' }];
-  if (busySave) scenes.push({ name: 'busy stage (save of the autopilot)', save: busySave });
+  report.push('## Frames', '', '| scene | where | drawn pixels | frame clock median / 95th (ms) | game frame (ms) | against native |', '|---|---|---|---|---|---|');
+  const scenes = [{ name: 'stage 1 (20 s in)', save: '', playSeconds: 20 }];
+  if (busySave) scenes.push({ name: 'busy stage (40 s on)', save: busySave, playSeconds: 40 });
+  let heap = null;
   for (const scene of scenes) {
-    const native = await nativeFrame(scene.save ? fs.mkdtempSync('/tmp/crustline-bench-') : '', 120).catch(() => NaN);
-    let nativeBusy = native;
-    if (scene.save) {
-      const copy = fs.mkdtempSync('/tmp/crustline-bench-');
-      for (const f of fs.readdirSync(scene.save)) if (f.startsWith('prefs') || f === 'settings.json') fs.copyFileSync(path.join(scene.save, f), path.join(copy, f));
-      nativeBusy = await nativeFrame(copy, 120);
-    }
-    for (const [w, h] of [[360, 640], [720, 1280]]) {
-      const ctx = await browser.createBrowserContext();
-      const p = await openPage(ctx, server.url, { width: w, height: h, scale: 2 });
-      await gameReady(p);
-      if (scene.save) await loadSave(p, scene.save);
-      // Past the start panel: the field, as a player sees it.
-      const cdp = await p.createCDPSession();
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: w / 2, y: h * 0.8 }] });
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      await new Promise((r) => setTimeout(r, 1000));
-      const intervals = await pageFrames(p);
-      const sorted = [...intervals].sort((a, b) => a - b);
-      const ctl = await browser.createBrowserContext();
-      const cp = await openPage(ctl, `${server.url}?control=1`, { width: w, height: h, scale: 2 });
-      await gameReady(cp);
-      if (scene.save) await loadSave(cp, scene.save);
-      await control(cp, 'down 0.5 0.2'); await control(cp, 'step 1'); await control(cp, 'up');
-      const gameFrame = await controlFrame(cp);
-      report.push(`| ${scene.name} | ${w} x ${h} | ${w * 2} x ${h * 2} | ${median(intervals).toFixed(1)} / ${sorted[Math.floor(sorted.length * 0.95)].toFixed(1)} | ${gameFrame.toFixed(2)} | ${nativeBusy.toFixed(2)} (page/native ${(gameFrame / nativeBusy).toFixed(2)}) |`);
-      await ctx.close();
-      await ctl.close();
+    const native = measured({ ...scene, desktop: true });
+    report.push(`| ${scene.name} | desktop offscreen | 540 x 960 | | ${native.gameFrameMs.toFixed(2)} | 1 |`);
+    for (const size of ['360x640x2', '720x1280x2']) {
+      const [w, h, k] = size.split('x').map(Number);
+      const web = measured({ ...scene, size });
+      heap = web.heapBytes;
+      report.push(`| ${scene.name} | page ${w} x ${h}, DPR ${k} | ${w * k} x ${h * k} | ${web.pageFrameMedianMs.toFixed(1)} / ${web.pageFrame95Ms.toFixed(1)} | ${web.gameFrameMs.toFixed(2)} | ${(web.gameFrameMs / native.gameFrameMs).toFixed(2)} |`);
     }
   }
-  report.push('', 'The page frame is the interval of the browser\'s frame clock (requestAnimationFrame, 60 Hz at most); the',
-    'game frame is one `step` under ?control=1 (the wasm\'s work and its GL calls); the native frame is',
-    'the release game\'s `step` under --offscreen --control (Mesa llvmpipe), measured in the same run.', '');
-
-  // The heap after play: the busy save played on for a while, as the end of a whole game is.
-  const heapContext = await browser.createBrowserContext();
-  const hp = await openPage(heapContext, `${server.url}?control=1`, { width: 360, height: 640, scale: 1 });
-  await gameReady(hp);
-  if (busySave) await loadSave(hp, busySave);
-  await control(hp, 'down 0.5 0.2'); await control(hp, 'step 1'); await control(hp, 'up');
-  for (let i = 0; i < 30; ++i) await control(hp, 'step 120');
-  const heap = (await hp.evaluate(() => window.crustline.status())).heapBytes;
-  report.push('## Memory', '', `wasm heap ${(heap / MB).toFixed(1)} MB after ${busySave ? 'the busy save and ' : ''}one more minute of play (goal 128 MB).`);
+  report.push('', 'Game frame: one `step` under the control (in the page the wasm\'s work and the WebGL calls it',
+    'queues; natively the frame with Mesa llvmpipe finishing the one before). Frame clock: the page running',
+    'one game frame each tick of requestAnimationFrame (60 Hz at most), drawn and composited by SwiftShader.', '');
+  report.push('## Memory', '', `wasm heap ${(heap / MB).toFixed(1)} MB at the end of the last scene (goal 128 MB).`);
   await context.close();
-  await heapContext.close();
 } finally {
   await browser.close();
   await server.close();
