@@ -143,7 +143,7 @@ test('a touch drag steers the baker as the same drag does on the desktop', async
   assert.ok(cos > Math.cos((3 * Math.PI) / 180), `direction differs: web ${web}, desktop ${desktop}`);
 });
 
-test('the same commands give the same state document and picture as on the desktop', async () => {
+test('the same commands give the same state document and picture as on the desktop', async (t) => {
   const context = await freshContext();
   const { page } = await controlPage(context);
   await playOnPage(page, WALK);
@@ -162,6 +162,7 @@ test('the same commands give the same state document and picture as on the deskt
   assert.deepEqual(gameOnly(webState), gameOnly(desktopState));
   // The software rasterizers differ in the last bit of a blend or an edge, nothing a player sees.
   const difference = comparePictures(webPicture, desktopPicture, 24);
+  t.diagnostic(`pictures: ${JSON.stringify(difference)}`);
   assert.ok(difference.differingShare < 0.01 && difference.meanDifference < 1.5,
     `the pictures differ: ${JSON.stringify(difference)}`);
 });
