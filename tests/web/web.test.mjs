@@ -106,6 +106,34 @@ test('the page loads and shows the start panel', async () => {
   await controlled.close();
 });
 
+test('the page speaks the browser\'s language and says plainly when WebGL 2 is missing', async () => {
+  const context = await freshContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 360, height: 640, hasTouch: true, isMobile: true });
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['fr-FR', 'ja-JP', 'en-US'] });
+  });
+  await page.goto(`${server.url}?control=1`, { waitUntil: 'load' });
+  await gameReady(page);
+  const state = await control(page, 'state');
+  assert.equal(state.language, 'ja');
+  await context.close();
+
+  const bare = await freshContext();
+  const old = await bare.newPage();
+  await old.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await old.goto(server.url, { waitUntil: 'load' });
+  const message = await old.$eval('#message', (e) => (e.hidden ? '' : e.textContent));
+  assert.match(message, /needs WebGL 2/);
+  assert.equal(await old.evaluate(() => window.crustline.status().started), false);
+  await bare.close();
+});
+
 test('a touch drag steers the baker as the same drag does on the desktop', async () => {
   const context = await freshContext();
   const { page } = await controlPage(context, { width: 360, height: 640, scale: 2 });
@@ -185,6 +213,40 @@ test('reloading the page continues from the save, which is written back to Index
   assert.ok(reloaded.playedSeconds >= played.playedSeconds - 1.05,
     `played ${played.playedSeconds} s, the reloaded game has ${reloaded.playedSeconds} s`);
   assert.ok(await page.evaluate(() => window.Module.FS.readdir('/data').includes('prefs.json')));
+  await context.close();
+});
+
+test('a write-back that fails is shown once and retried, never counted as done', async () => {
+  const context = await freshContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 270, height: 480, hasTouch: true, isMobile: true });
+  // IndexedDB refuses writes while the page's switch is on, as a full quota does.
+  await page.evaluateOnNewDocument(() => {
+    window.failWrites = false;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.failWrites) throw new DOMException('the quota is exceeded', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  await page.goto(`${server.url}?control=1`, { waitUntil: 'load' });
+  await gameReady(page);
+  await playOnPage(page, START);
+  await page.waitForFunction(() => !window.crustline.status().saves.pending, { timeout: 20000 });
+  await page.evaluate(() => { window.failWrites = true; });
+  await playOnPage(page, ['step 70']);  // a save a second
+  await page.waitForFunction(() => window.crustline.status().saves.failures > 0, { timeout: 20000 });
+  const failing = await page.evaluate(() => window.crustline.status().saves);
+  assert.equal(failing.pending, true, 'a failed write-back counted as done');
+  assert.ok(failing.writtenBack < failing.writes);
+  assert.match(await page.$eval('#notice', (e) => (e.hidden ? '' : e.textContent)), /cannot be stored/);
+  // The retry, once storage takes writes again, writes everything back and the notice goes.
+  await page.evaluate(() => { window.failWrites = false; });
+  await page.waitForFunction(() => !window.crustline.status().saves.pending, { timeout: 20000 });
+  const done = await page.evaluate(() => window.crustline.status().saves);
+  assert.equal(done.failure, '');
+  assert.equal(done.writtenBack, done.writes);
+  assert.equal(await page.$eval('#notice', (e) => e.hidden), true);
   await context.close();
 });
 
