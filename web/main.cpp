@@ -19,6 +19,11 @@
 
 namespace {
 
+// The page shows why the game did not start or stopped (status as the desktop's exit status).
+void TellPageEnded(int status) {
+    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, status);
+}
+
 std::unique_ptr<app::GameRun> run;
 bool finished = false;
 std::string answer;
@@ -29,7 +34,7 @@ void Finish() {
     emscripten_cancel_main_loop();
     const int status = run->Finish();
     std::cerr << "crustline: the run ended with status " << status << "\n";
-    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, status);
+    TellPageEnded(status);
 }
 
 void Frame() {
@@ -71,20 +76,29 @@ EMSCRIPTEN_KEEPALIVE void crustline_page_visible(int visible) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    // --control is the page's (?control=1): the command line allows it only offscreen or headless,
+    // so it is taken out here and given to the window's run below.
+    std::vector<std::string> args;
     bool control = false;
-    std::erase_if(args, [&control](const std::string& arg) { return arg == "--control" && (control = true); });
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--control") {
+            control = true;
+        } else {
+            args.emplace_back(argv[i]);
+        }
+    }
     auto parsed = app::ParseCommandLine(args);
     if (auto* error = std::get_if<app::ParseError>(&parsed)) {
         std::cerr << "crustline: " << error->message << "\n";
+        TellPageEnded(2);
         return 2;
     }
     app::Options options = std::get<app::Options>(parsed);
-    // The page's control runs the window's host on the fixed frame time, as --control does offscreen.
+    // The window's host then steps the fixed frame time, as --control does offscreen (app/host_plan).
     options.control = control;
     auto started = app::GameRun::Start(options, std::cout, std::cerr);
     if (auto* status = std::get_if<int>(&started)) {
-        EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, *status);
+        TellPageEnded(*status);
         return *status;
     }
     run = std::move(std::get<std::unique_ptr<app::GameRun>>(started));
