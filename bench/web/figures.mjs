@@ -3,7 +3,7 @@
 // navigation to the start panel, frame times in headless Chromium (SwiftShader: the CPU draws, so
 // these say nothing of a phone's GPU) against the native offscreen game's in the same run, and the
 // heap. Needs scripts/web's site and the desktop release build.
-//   node bench/web/figures.mjs [--busy-save DIR]
+//   node bench/web/figures.mjs [--busy-save DIR] [--sizes 360x640x2,720x1280x2]
 //     --busy-save DIR   a data folder whose prefs.json holds a late, busy stage (the autopilot's
 //                       --data-dir after --play-seconds 3600), played on by the autopilot for 40 s
 //                       (through the stage's kitchen) and measured there as the busy stage
@@ -24,6 +24,8 @@ const autopilot = process.env.CRUSTLINE_AUTOPILOT || path.join(root, 'build/rele
 const args = process.argv.slice(2);
 const option = (name, fallback) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : fallback; };
 const busySave = option('--busy-save', '');
+// The page sizes, WIDTHxHEIGHTxSCALE; CRUSTLINE_MEASURE_SECONDS=0 leaves out the frame clock.
+const pageSizes = option('--sizes', '360x640x2,720x1280x2').split(',');
 const MB = 1048576;
 
 function sizes() {
@@ -72,11 +74,11 @@ try {
   for (const scene of scenes) {
     const native = measured({ ...scene, desktop: true });
     report.push(`| ${scene.name} | desktop offscreen | 540 x 960 | | ${native.gameFrameMs.toFixed(2)} | 1 |`);
-    for (const size of ['360x640x2', '720x1280x2']) {
+    for (const size of pageSizes) {
       const [w, h, k] = size.split('x').map(Number);
       const web = measured({ ...scene, size });
       heap = web.heapBytes;
-      report.push(`| ${scene.name} | page ${w} x ${h}, DPR ${k} | ${w * k} x ${h * k} | ${web.pageFrameMedianMs.toFixed(1)} / ${web.pageFrame95Ms.toFixed(1)} | ${web.gameFrameMs.toFixed(2)} | ${(web.gameFrameMs / native.gameFrameMs).toFixed(2)} |`);
+      report.push(`| ${scene.name} | page ${w} x ${h}, DPR ${k} | ${w * k} x ${h * k} | ${!Number.isFinite(web.pageFrameMedianMs) ? '' : `${web.pageFrameMedianMs.toFixed(1)} / ${web.pageFrame95Ms.toFixed(1)}`} | ${web.gameFrameMs.toFixed(2)} | ${(web.gameFrameMs / native.gameFrameMs).toFixed(2)} |`);
     }
   }
   report.push('', 'Game frame: one `step` under the control (in the page the wasm\'s work and the WebGL calls it',

@@ -17,8 +17,10 @@ export default async function measure({ page, control }) {
       return (performance.now() - t) / n;
     }, FRAMES);
     // One game frame a tick of the browser's frame clock, as the page's own loop runs them, drawn
-    // and composited: the intervals between ticks.
-    const intervals = await page.evaluate((s) => new Promise((resolve) => {
+    // and composited: the intervals between ticks. (0 seconds: not measured. On a loaded machine
+    // the software rasterizer falls minutes behind the frames a session queued, and the first
+    // ticks wait for all of them.)
+    const intervals = SECONDS <= 0 ? [NaN] : await page.evaluate((s) => new Promise((resolve) => {
       const times = [];
       const tick = (t) => {
         window.crustline.control('step 1');
