@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct PlanCase {
     double seconds = 0.0;
     bool fellBack = false;
 };
+
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostPlanTable : public ::testing::TestWithParam<PlanCase> {};
 
