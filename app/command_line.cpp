@@ -8,8 +8,11 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
+#include "engine/platform/float_text.h"
 #include "engine/platform/quote_for_message.h"
 
 namespace app {
@@ -18,11 +21,17 @@ namespace {
 
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    if constexpr (std::is_floating_point_v<T>) {
+        const auto value = engine::ParseFloatText(text);
+        if (!value) return std::nullopt;
+        return static_cast<T>(*value);
+    } else {
+        T value{};
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc() || ptr != end) return std::nullopt;
+        return value;
+    }
 }
 
 // Larger than any display; a size past it is a typing mistake.

@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "app/run_state.h"
 #include "engine/input/input.h"
+#include "engine/platform/float_text.h"
 #include "engine/platform/quote_for_message.h"
 #include "engine/scene/scene.h"
 
@@ -34,20 +36,18 @@ std::vector<std::string_view> Words(std::string_view line) {
 }
 
 bool ParseViewport(std::string_view text, float& out) {
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
-    if (value < 0.0 || value > 1.0) return false;
-    out = static_cast<float>(value);
+    const std::optional<double> value = engine::ParseFloatText(text);
+    if (!value || !std::isfinite(*value)) return false;
+    if (*value < 0.0 || *value > 1.0) return false;
+    out = static_cast<float>(*value);
     return true;
 }
 
 bool ParseAxis(std::string_view text, float& out) {
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
-    if (value < -1.0 || value > 1.0) return false;
-    out = static_cast<float>(value);
+    const std::optional<double> value = engine::ParseFloatText(text);
+    if (!value || !std::isfinite(*value)) return false;
+    if (*value < -1.0 || *value > 1.0) return false;
+    out = static_cast<float>(*value);
     return true;
 }
 

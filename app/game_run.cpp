@@ -171,7 +171,8 @@ int GameRun::LoadScene() {
         ControlSession::Frame frame;
         frame.step = [this] { return Frame(); };
         frame.stopRequested = [] { return StopRequested(); };
-        if (_options.mode == RunMode::Offscreen) {
+        // The renderer keeps its own picture of the game area in a window too (the page's control).
+        if (_options.mode != RunMode::Headless) {
             frame.screenshot = [this](const std::string& path) { return _host->WriteScreenshot(_scene, path); };
         }
         _control.emplace(_scene, std::move(frame));

@@ -44,6 +44,8 @@ public:
     std::string Control(std::string_view line);
     // The session ended: quit, a stop request, or the game stopped under a step.
     bool ControlEnded() const;
+    // Started with --control: frames run only on `step`.
+    bool ControlMode() const { return _control.has_value(); }
     // Reads and answers commands until the session ends or the input does.
     void Serve(std::istream& in, std::ostream& out);
     // Saves, prints the summary, writes the screenshot and the state dump; the exit status.

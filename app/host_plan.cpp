@@ -1,5 +1,7 @@
 #include "app/host_plan.h"
 
+#include "engine/math/random.h"
+
 namespace app {
 
 namespace {
@@ -34,6 +36,12 @@ HostPlan PlanHost(const Options& options, const GameObjects::SettingsValues& sto
     host.seconds = options.seconds.value_or(0.0);
     if (plan.fellBack && !options.frames && !options.seconds) host.seconds = FALLBACK_SECONDS;
     host.fixedFrameTime = FIXED_FRAME_TIME;
+    // A window under the control (only the browser's page has one: the command line refuses it) is
+    // stepped like an offscreen run, so the same commands play the same game there.
+    if (window && options.control) {
+        host.fixedFrameTimeInWindow = true;
+        host.seed = engine::Random::DEFAULT_SEED;
+    }
     host.audio = true;  // window and offscreen runs; a headless run never opens a device
     return plan;
 }

@@ -1,4 +1,9 @@
-# Every outside library comes from a Debian package installed by scripts/deps.
+# Every outside library comes from a Debian package installed by scripts/deps; the browser build's
+# from their source packages (scripts/web).
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <sstream>
 
+#include "engine/platform/float_text.h"
 #include "engine/platform/quote_for_message.h"
 #include "engine/platform/whole_file.h"
 
@@ -36,9 +39,10 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 }
 
 bool ParseNumber(std::string_view word, double& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    const std::optional<double> value = ParseFloatText(word);
+    if (!value || !std::isfinite(*value)) return false;
+    out = *value;
+    return true;
 }
 
 // Scripts are written by hand and by tools; a word is echoed cut and escaped so a stray control

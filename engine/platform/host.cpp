@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -15,6 +14,7 @@
 #include "engine/platform/egl_context.h"
 #include "engine/platform/imgui_layer.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform_window.h"
 #include "engine/platform/quote_for_message.h"
 #include "engine/platform/whole_file.h"
 #include "engine/render/camera_rig.h"
@@ -97,7 +97,7 @@ Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::m
 
 void Host::SetFrameRateCap(int framesPerSecond) {
     _options.frameRateCap = framesPerSecond;
-    _pacer.SetCap(_options.mode == HostMode::Window ? framesPerSecond : 0);
+    _pacer.SetCap(_options.mode == HostMode::Window && platform::HostPacesFrames() ? framesPerSecond : 0);
 }
 
 bool Host::HasWindow() const { return _platform->window != nullptr; }
@@ -121,9 +121,7 @@ Host::~Host() {
 
 bool Host::DisplayAvailable() {
     if (probedVideo.held) return true;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x || !*x) && (!wayland || !*wayland)) return false;
+    if (!platform::DisplayNamed()) return false;
     if (!StartVideo()) return false;
     probedVideo.held = true;
     return true;
@@ -139,9 +137,7 @@ bool Host::InitWindow() {
         return false;
     }
     _platform->videoStarted = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    platform::RequestWindowContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffer
     const Letterbox::Size size = FitToDisplay(_options.width, _options.height);
@@ -157,7 +153,7 @@ bool Host::InitWindow() {
     SDL_SetWindowMinimumSize(_platform->window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     _platform->glContext = SDL_GL_CreateContext(_platform->window);
     if (!_platform->glContext) {
-        log::Error("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+        log::Error("cannot create an {} context: {}", platform::WindowContextName(), SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(_platform->window, _platform->glContext);
@@ -317,7 +313,7 @@ bool Host::Step(Scene& scene) {
     PollEvents(scene);
     if (_quit) return false;
     if (_platform->minimised) {
-        SDL_Delay(50);  // nothing shows; don't spin
+        platform::IdleWait(0.05);  // nothing shows; don't spin
         _lastCounter = SDL_GetPerformanceCounter();
         return true;
     }
@@ -327,7 +323,7 @@ bool Host::Step(Scene& scene) {
     if (_pacer.Cap() > 0) {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const double wait = _pacer.Wait(static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
-        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        platform::IdleWait(wait);
     }
     if (_options.mode == HostMode::Window && !_options.fixedFrameTimeInWindow) {
         const uint64_t now = SDL_GetPerformanceCounter();
@@ -339,7 +335,7 @@ bool Host::Step(Scene& scene) {
     // but no time passes for the game, scaled or not.
     if (_paused) {
         dt = 0.0f;
-        SDL_Delay(16);  // nothing moves; don't spin
+        platform::IdleWait(0.016);  // nothing moves; don't spin
     }
     if (_options.beforeFrame) _options.beforeFrame(scene.GetTime().unscaledTime);
 

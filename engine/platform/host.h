@@ -84,7 +84,8 @@ public:
     const HostOptions& Options() const { return _options; }
     // The player's cap, applied from the next frame; see HostOptions::frameRateCap.
     void SetFrameRateCap(int framesPerSecond);
-    // The cap the frames are held to now: 0 outside a window, whatever was asked for.
+    // The cap the frames are held to now: 0 outside a window and in the browser (whose frame clock
+    // paces the page), whatever was asked for.
     int AppliedFrameRateCap() const { return _pacer.Cap(); }
     // True while a window is open (never offscreen or headless).
     bool HasWindow() const;

@@ -1,10 +1,10 @@
 #include "engine/platform/number_format.h"
 
-#include <charconv>
-#include <cmath>
 #include <locale>
 #include <stdexcept>
 #include <system_error>
+
+#include "engine/platform/float_text.h"
 
 namespace engine {
 
@@ -20,12 +20,7 @@ Separators& Current() {
 template <class Value>
 std::string ShortestFixed(Value value) {
     if (value == 0) return "0";  // -0 too: a count shown as "-0" reads as a fault
-    // The shortest fixed form of a double is a few hundred characters at most (309 digits for the
-    // largest, "0." and 323 zeros before the digits of the smallest).
-    char text[400] = {};
-    const std::to_chars_result result = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed);
-    if (result.ec != std::errc()) return std::isnan(value) ? "nan" : "inf";
-    std::string out(text, result.ptr);
+    std::string out = FloatText(value);
     if (const size_t dot = out.find('.'); dot != std::string::npos) out.replace(dot, 1, Current().decimal);
     return out;
 }

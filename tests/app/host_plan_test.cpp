@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/random.h"
+
 namespace {
 
 using app::HostPlan;
@@ -68,5 +70,21 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"NoDisplayKeepsAGivenTimeLimit", {"--seconds", "4"}, false, HostMode::Headless, 540, 960, 0, 4.0, true},
         PlanCase{"HeadlessAsAskedIsNotAFallback", {"--headless"}, false, HostMode::Headless, 540, 960, 0, 0.0, false}),
     [](const auto& info) { return info.param.name; });
+
+// The browser's page drives a window through the control (the command line refuses that pairing):
+// it must step and seed as offscreen does, or the same commands would play a different game.
+TEST(HostPlan, AWindowUnderTheControlStepsTheFixedTimeFromTheFixedSeed) {
+    Options options;
+    options.control = true;
+    const HostPlan plan = app::PlanHost(options, Stored(), true);
+    EXPECT_EQ(plan.host.mode, HostMode::Window);
+    EXPECT_TRUE(plan.host.fixedFrameTimeInWindow);
+    ASSERT_TRUE(plan.host.seed.has_value());
+    EXPECT_EQ(*plan.host.seed, engine::Random::DEFAULT_SEED);
+
+    const HostPlan played = app::PlanHost(Options{}, Stored(), true);
+    EXPECT_FALSE(played.host.fixedFrameTimeInWindow) << "a window a player plays measures real time";
+    EXPECT_FALSE(played.host.seed.has_value());
+}
 
 }  // namespace

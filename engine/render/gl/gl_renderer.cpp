@@ -1,16 +1,11 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "engine/render/gl/gl_renderer.h"
-
-#include <GL/glcorearb.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "engine/platform/log.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/render_math.h"
-
-// Mesa's libGL exports every core entry point, and the dispatch follows whichever context is
-// current, SDL's (GLX) or EGL's, so the prototypes are called directly without a loader.
 
 namespace engine {
 
@@ -142,7 +137,7 @@ void GlRenderer::BeginFrame(int width, int height, Color clear) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// GLSL 3.30 sources of the OpenGL backend. Lighting is computed in engine world space; only the
-// view-projection matrix knows about OpenGL's handedness.
+// GLSL sources of the OpenGL backend, in the language GLSL 3.30 and GLSL ES 3.00 share; each is
+// compiled after GLSL_PROLOGUE (gl_api.h), which names the version. Lighting is computed in engine
+// world space; only the view-projection matrix knows about OpenGL's handedness.
 
 namespace engine::gl {
 
-inline constexpr const char* MESH_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
@@ -30,8 +30,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* MESH_FRAGMENT = R"(#version 330 core
-in vec3 vWorld;
+inline constexpr const char* MESH_FRAGMENT = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -68,8 +67,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* SHADOW_VERTEX = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+inline constexpr const char* SHADOW_VERTEX = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCentreRadius;
 layout(location = 2) in float iStrength;
 uniform mat4 uViewProj;
@@ -85,8 +83,7 @@ void main() {
 
 // Shadows accumulate into the alpha channel as (1 - darkness) with MIN blending, so overlapping
 // discs darken once; the resolve pass then tints the colour by what was gathered.
-inline constexpr const char* SHADOW_FRAGMENT = R"(#version 330 core
-in vec2 vLocal;
+inline constexpr const char* SHADOW_FRAGMENT = R"(in vec2 vLocal;
 in float vStrength;
 out vec4 outColor;
 void main() {
@@ -96,21 +93,18 @@ void main() {
 }
 )";
 
-inline constexpr const char* FULLSCREEN_VERTEX = R"(#version 330 core
-void main() {
+inline constexpr const char* FULLSCREEN_VERTEX = R"(void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-inline constexpr const char* SHADOW_RESOLVE_FRAGMENT = R"(#version 330 core
-uniform vec3 uShadowColor;
+inline constexpr const char* SHADOW_RESOLVE_FRAGMENT = R"(uniform vec3 uShadowColor;
 out vec4 outColor;
 void main() { outColor = vec4(uShadowColor, 1.0); }
 )";
 
-inline constexpr const char* UI_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* UI_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aLocalHalf;    // position from the centre, half size
@@ -129,8 +123,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* UI_FRAGMENT = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* UI_FRAGMENT = R"(in vec2 vUv;
 in vec4 vColor;
 in vec4 vLocalHalf;
 in vec2 vRadiusMode;

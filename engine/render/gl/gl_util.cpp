@@ -1,18 +1,17 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "engine/render/gl/gl_util.h"
-
-#include <GL/glcorearb.h>
 
 #include <algorithm>
 
 #include "engine/platform/log.h"
+#include "engine/render/gl/gl_api.h"
 
 namespace engine::gl {
 namespace {
 
 GLuint CompileShader(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[] = {GLSL_PROLOGUE, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,13 +1,11 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "engine/render/gl/mesh_pass.h"
-
-#include <GL/glcorearb.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "engine/platform/log.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_shaders.h"
 
 namespace engine::gl {

@@ -1,8 +1,6 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "engine/render/gl/shadow_pass.h"
 
-#include <GL/glcorearb.h>
-
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/gl/gl_util.h"
 

@@ -1,11 +1,9 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "engine/render/gl/ui_pass.h"
-
-#include <GL/glcorearb.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/render_math.h"
 
