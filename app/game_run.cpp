@@ -23,6 +23,8 @@
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "engine/platform/number_format.h"
+#include "engine/platform/quote_for_message.h"
+#include "engine/prefs/data_folder_lock.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/strings.h"
@@ -124,8 +126,13 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
         options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : options.dataDir;
     try {
         engine::PlayerPrefs::Open(dataDir);
+    } catch (const engine::DataFolderInUse& e) {
+        // Another copy saves there every second: playing too would lose one copy's progress.
+        err << "crustline: " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
-        err << "crustline: cannot use the data folder " << dataDir << ": " << e.what() << "\n";
+        err << "crustline: cannot use the data folder "
+            << engine::QuoteForMessage(dataDir, engine::QUOTE_MAX_PATH_CHARACTERS) << ": " << e.what() << "\n";
         return 1;
     }
 
@@ -155,6 +162,8 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     hostOptions.audio = true;  // window and offscreen runs; a headless run never opens a device
     std::optional<ControlSession> control;
     hostOptions.beforeFrame = [&](double unscaledTime) {
+        // The last frame's save reaches the disk before this one moves game time on.
+        engine::PlayerPrefs::AwaitBackgroundSave();
         // Events are due on the frame whose time reaches them.
         if (script) script->Apply(*scene.GetSystem<engine::Input>(), unscaledTime + FIXED_FRAME_TIME);
         if (control) control->ApplyPending(*scene.GetSystem<engine::Input>());
@@ -234,7 +243,7 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
             if (!host.Step(scene)) return false;
             const double now = scene.GetTime().unscaledTime;
             if (now - lastFlush >= PREFS_FLUSH_INTERVAL) {
-                engine::PlayerPrefs::Save();
+                engine::PlayerPrefs::SaveInBackground();
                 rememberWindowSize();
                 lastFlush = now;
             }
@@ -271,7 +280,8 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
         std::error_code error;
         err << "crustline: the progress was not saved: " << engine::PlayerPrefs::LastSaveFailure();
         if (std::filesystem::is_regular_file(file, error))
-            err << "; " << file.string() << " still holds the previous save";
+            err << "; " << engine::QuoteForMessage(file.string(), engine::QUOTE_MAX_PATH_CHARACTERS)
+                << " still holds the previous save";
         err << "\n";
         status = 1;
     }

@@ -15,7 +15,9 @@
 #include "support/factory_scene_harness.h"
 
 namespace {
-std::atomic<bool> counting{false};
+// Counted on the thread that turns counting on (the test's, which runs the frames) alone: what the
+// frames must not do is allocate on the main thread; the preference writer's thread is its own.
+thread_local bool counting = false;
 std::atomic<long> allocations{0};
 }  // namespace
 
@@ -23,7 +25,7 @@ std::atomic<long> allocations{0};
 // that these deletes pair with the new above, both on malloc and free.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -33,7 +35,7 @@ void* operator new[](std::size_t size) {
 // The nothrow forms too: everything this binary allocates and frees must pair on malloc and free,
 // or a sanitizer build sees one allocator's block freed by another.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {

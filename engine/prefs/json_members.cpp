@@ -1,0 +1,269 @@
+#include "engine/prefs/json_members.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/platform/json_depth.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Length of the valid UTF-8 sequence at the start of `text`, or 0 when it does not start one.
+size_t Utf8Length(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byte(0);
+    size_t length = 0;
+    uint32_t codePoint = 0;
+    uint32_t minimum = 0;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, minimum = 0x80, codePoint = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, minimum = 0x800, codePoint = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+    return length;
+}
+
+// Turns the parser's events back into compact JSON text for each member of the top object. The
+// parser itself walks the text without recursion; so does this, so no depth costs stack.
+class MemberWriter {
+public:
+    explicit MemberWriter(JsonMembers& result) : _result(result) {}
+
+    bool null() { return Scalar(nullptr, "null"); }
+    bool boolean(bool value) { return Scalar(value, value ? "true" : "false"); }
+    bool number_integer(Json::number_integer_t value) { return Number(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Number(value); }
+    // Written back as the JSON library writes a double, as the file was written before.
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Scalar(value, Json(value).dump()); }
+    bool string(Json::string_t& value) {
+        std::string text;
+        AppendJsonString(text, value);
+        return Scalar(std::move(value), text);
+    }
+    bool binary(Json::binary_t&) { return Fail("binary values are not JSON"); }
+    bool start_object(size_t) {
+        if (_depth == 0) {
+            ++_depth;
+            return true;
+        }
+        return Open('{');
+    }
+    bool key(Json::string_t& key) {
+        if (_depth == 1) {
+            _key = std::move(key);
+            return true;
+        }
+        Separate();
+        AppendJsonString(Text(), key);
+        Text() += ':';
+        _afterKey = true;
+        return true;
+    }
+    bool end_object() { return Close('}'); }
+    bool start_array(size_t) {
+        if (_depth == 0) return Fail("not an object");
+        return Open('[');
+    }
+    bool end_array() { return Close(']'); }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error) {
+        return Fail(std::string("not valid JSON: ") + error.what());
+    }
+
+private:
+    std::string& Text() { return _member.text; }
+    // A comma before every element but the first of its container.
+    void Separate() {
+        if (_afterKey) {
+            _afterKey = false;
+        } else if (_needComma) {
+            Text() += ',';
+        }
+        _needComma = true;
+    }
+    template <class Value>
+    bool Scalar(Value&& value, std::string_view text) {
+        if (_depth == 0) return Fail("not an object");
+        if (_depth == 1) {
+            _member.text.assign(text);
+            _member.scalar = Json(std::forward<Value>(value));
+            Finish();
+            return true;
+        }
+        Separate();
+        Text() += text;
+        return true;
+    }
+    template <class Integer>
+    bool Number(Integer value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return Scalar(value, std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    bool Open(char bracket) {
+        if (_depth >= MAX_JSON_DEPTH) return Fail("nested too deep");
+        if (_depth > 1) Separate();
+        else _member.text.clear(), _member.scalar.reset();
+        Text() += bracket;
+        _needComma = false;
+        ++_depth;
+        return true;
+    }
+    bool Close(char bracket) {
+        --_depth;
+        if (_depth == 0) return true;
+        Text() += bracket;
+        _needComma = true;
+        if (_depth == 1) Finish();
+        return true;
+    }
+    void Finish() {
+        const auto [it, added] = _index.try_emplace(_key, _result.members.size());
+        if (added) {
+            _result.members.push_back(JsonMember{std::move(_key), std::move(_member.text), std::move(_member.scalar)});
+        } else {
+            JsonMember& earlier = _result.members[it->second];
+            earlier.text = std::move(_member.text);
+            earlier.scalar = std::move(_member.scalar);
+        }
+        _member = JsonMember{};
+        _needComma = false;
+    }
+    bool Fail(std::string fault) {
+        if (_result.fault.empty()) _result.fault = std::move(fault);
+        return false;
+    }
+
+    JsonMembers& _result;
+    std::unordered_map<std::string, size_t> _index;
+    JsonMember _member;
+    std::string _key;
+    int _depth = 0;
+    bool _needComma = false;
+    bool _afterKey = false;
+};
+
+}  // namespace
+
+JsonMembers ReadJsonMembers(std::string_view text) {
+    JsonMembers result;
+    MemberWriter writer(result);
+    const bool parsed = Json::sax_parse(text, &writer);
+    if (!parsed && result.fault.empty()) result.fault = "not valid JSON";
+    if (!result.Readable()) result.members.clear();
+    return result;
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<uint8_t>(text[i]);
+        if (byte >= 0x80) {
+            const size_t length = Utf8Length(text.substr(i));
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            } else {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+            continue;
+        }
+        switch (byte) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += HEX[byte >> 4];
+                    out += HEX[byte & 0xF];
+                } else {
+                    out += static_cast<char>(byte);
+                }
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+void AppendJsonFloat(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    // The float's shortest digits, laid out as the JSON library lays out a double (so a file reads
+    // the same whichever of the two wrote it): plain decimals for exponents from -4 to 15, else
+    // d.ddde+XX; a whole number keeps a ".0".
+    char scientific[32];
+    const auto end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+    const std::string_view text(scientific, static_cast<size_t>(end - scientific));
+    const size_t e = text.find('e');
+    std::string_view mantissa = text.substr(0, e);
+    if (mantissa.front() == '-') {
+        out += '-';
+        mantissa.remove_prefix(1);
+    }
+    char digits[16];
+    int count = 0;
+    for (char c : mantissa) {
+        if (c != '.') digits[count++] = c;
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    const std::string_view shown(digits, static_cast<size_t>(count));
+    // The decimal point falls after `point` digits.
+    const int point = exponent + 1;
+    constexpr int MIN_EXPONENT = -4;
+    constexpr int MAX_EXPONENT = 15;
+    if (count <= point && point <= MAX_EXPONENT) {
+        out += shown;
+        out.append(static_cast<size_t>(point - count), '0');
+        out += ".0";
+    } else if (0 < point && point <= MAX_EXPONENT) {
+        out += shown.substr(0, static_cast<size_t>(point));
+        out += '.';
+        out += shown.substr(static_cast<size_t>(point));
+    } else if (MIN_EXPONENT < point && point <= 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-point), '0');
+        out += shown;
+    } else {
+        out += shown.substr(0, 1);
+        if (count > 1) {
+            out += '.';
+            out += shown.substr(1);
+        }
+        const int written = point - 1;
+        out += written < 0 ? "e-" : "e+";
+        const int magnitude = written < 0 ? -written : written;
+        if (magnitude < 10) out += '0';
+        char exponentDigits[8];
+        const auto exponentEnd = std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, magnitude).ptr;
+        out.append(exponentDigits, exponentEnd);
+    }
+}
+
+}  // namespace engine
