@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,12 @@ int OpenLockFile(const std::filesystem::path& path) {
     // enough for flock, so a lock file left read-only still works.
     constexpr int FLAGS = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
     int fd = ::open(path.c_str(), FLAGS | O_RDWR | O_CREAT, 0644);
+    // A link in its place is none of ours (the game never makes one): it goes, and a file is made.
+    struct stat status = {};
+    if (fd < 0 && errno == ELOOP && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        ::unlink(path.c_str());
+        fd = ::open(path.c_str(), FLAGS | O_RDWR | O_CREAT, 0644);
+    }
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), FLAGS | O_RDONLY);
     return fd;
 }

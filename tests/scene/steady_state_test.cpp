@@ -156,6 +156,32 @@ TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
     EXPECT_EQ(allocated, 0) << "over " << counted << " frames";
 }
 
+// The save made every second writes the store's document and hands the file to the writer's thread;
+// once its buffers have grown to the file, the frame that saves allocates nothing on this thread.
+TEST(SteadyState, FramesThatSaveAllocateNothingOnTheMainThread) {
+    testing_support::FactorySceneHarness factory;
+    testing_support::BusyFactory busy(factory);
+    // Warm up through a few saves: the first ones grow the buffers.
+    factory.AdvanceSeconds(3.5);
+    int counted = 0;
+    long allocated = 0;
+    for (int i = 0; i < 60 * 6; ++i) {
+        const double t = factory.GetScene().GetTime().time;
+        const bool saves = std::floor(t + testing_support::FactorySceneHarness::FRAME + 1e-6) != std::floor(t);
+        busy.TopUp();
+        const uint64_t created = factory.GetScene().ObjectsCreated();
+        allocations = 0;
+        counting = true;
+        factory.AdvanceFrames(1);
+        counting = false;
+        if (!saves || factory.GetScene().ObjectsCreated() != created) continue;
+        ++counted;
+        allocated += allocations.load();
+    }
+    EXPECT_GE(counted, 3) << "saving frames that make nothing";
+    EXPECT_EQ(allocated, 0) << "over " << counted << " saving frames";
+}
+
 // The worker at work: walking the navigation mesh to the mill and to the factories, deciding
 // where to go five times a second. A dough changing hands (taken at the mill, handed to a factory)
 // moves a model between parents and lands it with a callback, as the baker's hand-overs do; those
