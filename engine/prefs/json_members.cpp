@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/platform/json_depth.h"
+#include "engine/platform/json_float.h"
 
 namespace engine {
 
@@ -214,56 +215,12 @@ void AppendJsonFloat(std::string& out, float value) {
         out += "null";
         return;
     }
-    // The float's shortest digits, laid out as the JSON library lays out a double (so a file reads
-    // the same whichever of the two wrote it): plain decimals for exponents from -4 to 15, else
-    // d.ddde+XX; a whole number keeps a ".0".
-    char scientific[32];
-    const auto end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
-    const std::string_view text(scientific, static_cast<size_t>(end - scientific));
-    const size_t e = text.find('e');
-    std::string_view mantissa = text.substr(0, e);
-    if (mantissa.front() == '-') {
-        out += '-';
-        mantissa.remove_prefix(1);
-    }
-    char digits[16];
-    int count = 0;
-    for (char c : mantissa) {
-        if (c != '.') digits[count++] = c;
-    }
-    int exponent = 0;
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
-    const std::string_view shown(digits, static_cast<size_t>(count));
-    // The decimal point falls after `point` digits.
-    const int point = exponent + 1;
-    constexpr int MIN_EXPONENT = -4;
-    constexpr int MAX_EXPONENT = 15;
-    if (count <= point && point <= MAX_EXPONENT) {
-        out += shown;
-        out.append(static_cast<size_t>(point - count), '0');
-        out += ".0";
-    } else if (0 < point && point <= MAX_EXPONENT) {
-        out += shown.substr(0, static_cast<size_t>(point));
-        out += '.';
-        out += shown.substr(static_cast<size_t>(point));
-    } else if (MIN_EXPONENT < point && point <= 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-point), '0');
-        out += shown;
-    } else {
-        out += shown.substr(0, 1);
-        if (count > 1) {
-            out += '.';
-            out += shown.substr(1);
-        }
-        const int written = point - 1;
-        out += written < 0 ? "e-" : "e+";
-        const int magnitude = written < 0 ? -written : written;
-        if (magnitude < 10) out += '0';
-        char exponentDigits[8];
-        const auto exponentEnd = std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, magnitude).ptr;
-        out.append(exponentDigits, exponentEnd);
-    }
+    // The double the float's shortest text reads as (ShortestJsonNumber, as the tree writers store
+    // it), formatted by the JSON library's own number writer, so that the text is byte for byte what
+    // a tree of the same values dumps; it writes into a buffer of ours, allocating nothing.
+    char text[64];
+    char* end = nlohmann::detail::to_chars(text, text + sizeof text, ShortestJsonNumber(value));
+    out.append(text, static_cast<size_t>(end - text));
 }
 
 }  // namespace engine

@@ -33,8 +33,9 @@ public:
     virtual ~PrefsWriter() = default;
 
     // Writes `bytes` over `file`, first keeping the current file as `backup` unless `keepBackup`
-    // (the current file is not fit to be one). `bytes` is taken and comes back holding an old buffer
-    // to reuse. Bytes handed over before and not yet being written are dropped for these.
+    // (the current file is not fit to be one). `bytes` may be taken: it comes back holding a buffer
+    // to reuse (an old one, or the same). Bytes handed over before and not yet being written are
+    // dropped for these.
     virtual void Submit(std::string& bytes, bool keepBackup, uint64_t generation) = 0;
     // The outcome of the latest write finished since the last call, if any.
     virtual std::optional<Outcome> TakeOutcome() = 0;
