@@ -45,6 +45,16 @@ void WritePrefs(const std::filesystem::path& dir, int extra) {
     std::ofstream(dir / engine::PlayerPrefs::FILE_NAME) << document.dump();
 }
 
+// The game's store, read from a folder holding the save of WritePrefs.
+PermanentStore& OpenSave(const std::filesystem::path& dir, int extra) {
+    UseScene();
+    WritePrefs(dir, extra);
+    engine::PlayerPrefs::Open(dir);
+    PermanentStore& store = PermanentStore::Instance();
+    store.LoadFromPlayerPrefs();
+    return store;
+}
+
 // The save of one second of play, as the game makes it: the played time and the store's document
 // into the preference store, then on its way to disk.
 void SaveOneSecond(PermanentStore& store, float played) {
@@ -62,11 +72,7 @@ void SaveOneSecond(PermanentStore& store, float played) {
 // waited for outside the timing, as the next frame would.
 void BM_SavingFrameMainThread(benchmark::State& state) {
     testing_support::TempDir dir;
-    UseScene();
-    WritePrefs(dir.Path(), static_cast<int>(state.range(0)));
-    engine::PlayerPrefs::Open(dir.Path());
-    PermanentStore& store = PermanentStore::Instance();
-    store.LoadFromPlayerPrefs();
+    PermanentStore& store = OpenSave(dir.Path(), static_cast<int>(state.range(0)));
     float played = 100.0f;
     for (auto _ : state) {
         SaveOneSecond(store, played += 1.0f);
@@ -86,11 +92,7 @@ BENCHMARK(BM_SavingFrameMainThread)->Arg(0)->Arg(30000)->Unit(benchmark::kMicros
 // The whole save, until it is on disk (file and folder synced), wherever it is written.
 void BM_SaveUntilOnDisk(benchmark::State& state) {
     testing_support::TempDir dir;
-    UseScene();
-    WritePrefs(dir.Path(), static_cast<int>(state.range(0)));
-    engine::PlayerPrefs::Open(dir.Path());
-    PermanentStore& store = PermanentStore::Instance();
-    store.LoadFromPlayerPrefs();
+    PermanentStore& store = OpenSave(dir.Path(), static_cast<int>(state.range(0)));
     float played = 100.0f;
     for (auto _ : state) {
         engine::PlayerPrefs::SetFloat("PlayedSeconds", played += 1.0f);

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/platform/json_depth.h"
 #include "engine/platform/quote_for_message.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/strings.h"
@@ -99,9 +98,7 @@ template <class Fn>
 void ForEachRow(std::string_view resource, std::string_view jsonText, const char* numberField, Fn&& read) {
     Json document;
     try {
-        document = Json::parse(jsonText, engine::ThrowPastMaxDepth());
-    } catch (const engine::JsonTooDeep& error) {
-        throw std::runtime_error(fmt::format("{}: not valid content: {}", resource, error.what()));
+        document = Json::parse(jsonText);
     } catch (const Json::exception& error) {
         // A syntax error, or a number past what a double holds (which the library reports apart).
         throw std::runtime_error(fmt::format("{}: not valid JSON: {}", resource, error.what()));

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iterator>
 #include <stdexcept>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -276,7 +277,24 @@ void PermanentStore::Save() {
     // Written straight to text in a buffer kept from save to save; the preference store takes it
     // in only when it differs from what it holds.
     _saveText.clear();
-    SaveDocument::AppendText(_saveText, *this);
+    _saveText += '{';
+    bool first = true;
+    Fields(*this, [this, &first](const char* member, const auto& field, auto...) {
+        SaveDocument::AppendMemberName(_saveText, first, member);
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::vector<CreatedPizza>>) {
+            // Most of the document's numbers, and most of its cost, are the decorated pizzas' pieces,
+            // which change once a stage: their text is made again only when they have changed.
+            if (_savedPizzasText.empty() || field != _savedPizzas) {
+                _savedPizzasText.clear();
+                SaveDocument::AppendValue(_savedPizzasText, field);
+                _savedPizzas = field;
+            }
+            _saveText += _savedPizzasText;
+        } else {
+            SaveDocument::AppendValue(_saveText, field);
+        }
+    });
+    _saveText += '}';
     engine::PlayerPrefs::SetString(PlayerPrefsKey, _saveText);
 }
 

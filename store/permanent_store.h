@@ -115,6 +115,9 @@ private:
     inline static int32_t _stageCount = 0;
     // The document of the last Save(), whose storage the next one reuses.
     std::string _saveText;
+    // The decorated pizzas as the last Save() wrote them, and their text.
+    std::vector<CreatedPizza> _savedPizzas;
+    std::string _savedPizzasText;
 };
 
 void to_json(nlohmann::ordered_json& json, const PermanentStore& value);

@@ -201,15 +201,6 @@ void AppendValue(std::string& out, float value) {
     engine::AppendJsonFloat(out, value);
 }
 
-void AppendValue(std::string& out, const std::vector<int32_t>& list) {
-    out += '[';
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i != 0) out += ',';
-        AppendValue(out, list[i]);
-    }
-    out += ']';
-}
-
 }  // namespace SaveDocument
 
 }  // namespace Store

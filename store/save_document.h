@@ -196,19 +196,28 @@ void ReadFields(const nlohmann::json& object, Record& record, const ReadContext&
 void AppendValue(std::string& out, int32_t value);
 void AppendValue(std::string& out, bool value);
 void AppendValue(std::string& out, float value);
-void AppendValue(std::string& out, const std::vector<int32_t>& list);
 template <SavedRecord Record>
 void AppendValue(std::string& out, const Record& record) {
     AppendText(out, record);
 }
-template <SavedRecord Record>
-void AppendValue(std::string& out, const std::vector<Record>& list) {
+template <class Element>
+void AppendValue(std::string& out, const std::vector<Element>& list) {
     out += '[';
     for (size_t i = 0; i < list.size(); ++i) {
         if (i != 0) out += ',';
-        AppendText(out, list[i]);
+        AppendValue(out, list[i]);
     }
     out += ']';
+}
+
+// Appends `"member":` to an object's text, after a comma unless it is the `first` member.
+inline void AppendMemberName(std::string& out, bool& first, const char* member) {
+    if (!first) out += ',';
+    first = false;
+    // Member names are the code's own: plain ASCII, nothing to escape.
+    out += '"';
+    out += member;
+    out += "\":";
 }
 
 template <SavedRecord Record>
@@ -216,12 +225,7 @@ void AppendText(std::string& out, const Record& record) {
     out += '{';
     bool first = true;
     Record::Fields(record, [&out, &first](const char* member, const auto& field, auto...) {
-        if (!first) out += ',';
-        first = false;
-        // Member names are the code's own: plain ASCII, nothing to escape.
-        out += '"';
-        out += member;
-        out += "\":";
+        AppendMemberName(out, first, member);
         AppendValue(out, field);
     });
     out += '}';

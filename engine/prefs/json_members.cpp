@@ -8,38 +8,13 @@
 
 #include "engine/platform/json_depth.h"
 #include "engine/platform/json_float.h"
+#include "engine/platform/utf8.h"
 
 namespace engine {
 
 namespace {
 
 using Json = nlohmann::json;
-
-// Length of the valid UTF-8 sequence at the start of `text`, or 0 when it does not start one.
-size_t Utf8Length(std::string_view text) {
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    const uint8_t lead = byte(0);
-    size_t length = 0;
-    uint32_t codePoint = 0;
-    uint32_t minimum = 0;
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, minimum = 0x80, codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, minimum = 0x800, codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, minimum = 0x10000, codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-    return length;
-}
 
 // Turns the parser's events back into compact JSON text for each member of the top object. The
 // parser itself walks the text without recursion; so does this, so no depth costs stack.
@@ -176,9 +151,20 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     size_t i = 0;
     while (i < text.size()) {
+        // The run of bytes that need nothing goes in at once: a save document is all of them.
+        size_t plain = i;
+        while (plain < text.size()) {
+            const auto c = static_cast<uint8_t>(text[plain]);
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+            ++plain;
+        }
+        out.append(text.data() + i, plain - i);
+        i = plain;
+        if (i == text.size()) break;
         const auto byte = static_cast<uint8_t>(text[i]);
         if (byte >= 0x80) {
-            const size_t length = Utf8Length(text.substr(i));
+            uint32_t codePoint = 0;
+            const size_t length = DecodeUtf8(text.substr(i), codePoint);
             if (length == 0) {
                 out += "\xEF\xBF\xBD";
                 ++i;

@@ -29,10 +29,7 @@ protected:
 
     static void Tap(ControlClient& game, const nlohmann::json& at) {
         ASSERT_TRUE(at.is_array()) << at;
-        game.Send("down " + at[0].dump() + " " + at[1].dump());
-        game.Send("step 1");
-        game.Send("up");
-        game.Send("step 2");
+        testing_support::Tap(game, at);
     }
     // Plays two seconds (two saves) and changes one setting through the panel, as a player does.
     void PlayAndChangeASetting() {
