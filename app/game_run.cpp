@@ -79,7 +79,8 @@ bool WriteDump(const std::string& path, engine::Scene& scene, std::ostream& err)
     std::ofstream file(path, std::ios::trunc);
     file << DumpRunState(scene).dump(2) << "\n";
     if (!file) {
-        err << "crustline: cannot write the state dump to " << path << "\n";
+        err << "crustline: cannot write the state dump to "
+            << engine::QuoteForMessage(path, engine::QUOTE_MAX_PATH_CHARACTERS) << "\n";
         return false;
     }
     return true;
@@ -287,7 +288,8 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
     }
     engine::PlayerPrefs::Close();
     if (!options.screenshot.empty() && !host.WriteScreenshot(scene, options.screenshot)) {
-        err << "crustline: could not write the screenshot " << options.screenshot << "\n";
+        err << "crustline: could not write the screenshot "
+            << engine::QuoteForMessage(options.screenshot, engine::QUOTE_MAX_PATH_CHARACTERS) << "\n";
         status = 1;
     }
     if (!options.dumpState.empty() && !WriteDump(options.dumpState, scene, err)) status = 1;

@@ -15,6 +15,7 @@
 #include "engine/platform/egl_context.h"
 #include "engine/platform/imgui_layer.h"
 #include "engine/platform/log.h"
+#include "engine/platform/quote_for_message.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -367,10 +368,10 @@ bool Host::WriteScreenshot(Scene& scene, const std::string& path) {
         return false;
     }
     if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        log::Error("cannot write the screenshot {}", path);
+        log::Error("cannot write the screenshot {}", QuoteForMessage(path, QUOTE_MAX_PATH_CHARACTERS));
         return false;
     }
-    log::Info("screenshot written to {}", path);
+    log::Info("screenshot written to {}", QuoteForMessage(path, QUOTE_MAX_PATH_CHARACTERS));
     return true;
 }
 
