@@ -222,15 +222,18 @@ std::unique_ptr<PermanentStore> PermanentStore::ReadSaved() {
     // Missing, empty, unreadable, or with members that do not read: the backup's document may be whole.
     ReadSave backup = ReadDocument(engine::PlayerPrefs::GetBackupString(PlayerPrefsKey, ""));
     const bool backupWhole = backup.store && backup.faults.members.empty();
-    if (!present && !backupWhole) return nullptr;  // a first start: nothing was ever saved here
+    if (!present && !backup.store) return nullptr;  // a first start: nothing was ever saved here
 
     // The next save replaces the document: what could not be read is set aside first, and the
     // backup must not be pushed out by the broken file, since it may be the progress to go on from.
     if (!text.empty()) KeepUnreadDocument(text);
     engine::PlayerPrefs::KeepBackupOnNextSave();
-    const char* what = !present || text.empty() ? "is missing"
-                       : main.store             ? "has members that cannot be read"
-                                                : "cannot be read";
+    // Why, quoted: a parser's reason can hold bytes of the document.
+    const std::string what = !present || text.empty() ? std::string("is missing")
+                             : main.store             ? std::string("has members that cannot be read")
+                                                      : "cannot be read (" +
+                                                            engine::QuoteForMessage(main.fault, engine::QUOTE_MAX_PATH_CHARACTERS) +
+                                                            ")";
     if (backupWhole) {
         engine::log::Warning("store: the saved progress {}; going on from its backup", what);
         return std::move(backup.store);
