@@ -177,8 +177,10 @@ void Game::OnDestroy() {
 
 void Game::OnApplicationPause(bool paused) {
     if (!paused) return;
+    // On disk before this returns (SavePermanentStore hands the file to the writer; Save waits for
+    // it): a phone may kill a paused game without another word.
     SavePermanentStore();
-    engine::PlayerPrefs::Save();  // on disk before it returns: a phone may kill a paused game without another word
+    engine::PlayerPrefs::Save();
 }
 
 // ---------------------------------------------------------------------------------------------
