@@ -15,6 +15,8 @@
 #include "engine/platform/float_text.h"
 #include "engine/platform/quote_for_message.h"
 
+#include "engine/platform/quote_for_message.h"
+
 namespace app {
 
 namespace {
@@ -75,7 +77,7 @@ const std::vector<OptionSpec>& Specs() {
              auto n = ParseNumber<long>(v);
              // Zero would mean "no limit" to the host: a run asked to stop must stop.
              if (!n || *n < 1 || *n > std::numeric_limits<int>::max()) {
-                 return fmt::format("--frames needs a whole number of frames from 1, not '{}'", v);
+                 return fmt::format("--frames needs a whole number of frames from 1, not {}", engine::QuoteForMessage(v));
              }
              o.frames = *n;
              return std::nullopt;
@@ -84,7 +86,7 @@ const std::vector<OptionSpec>& Specs() {
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              auto s = ParseNumber<double>(v);
              if (!s || !std::isfinite(*s) || *s <= 0)
-                 return fmt::format("--seconds needs a number of seconds above 0, not '{}'", v);
+                 return fmt::format("--seconds needs a number of seconds above 0, not {}", engine::QuoteForMessage(v));
              o.seconds = *s;
              return std::nullopt;
          }},
@@ -115,7 +117,7 @@ const std::vector<OptionSpec>& Specs() {
          }},
         {"--language", "CODE", "show the game's texts in CODE: en (English) or ja (Japanese); default: the system's",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
-             if (v != "en" && v != "ja") return fmt::format("--language takes en or ja, not '{}'", v);
+             if (v != "en" && v != "ja") return fmt::format("--language takes en or ja, not {}", engine::QuoteForMessage(v));
              o.language = v;
              return std::nullopt;
          }},
@@ -130,7 +132,8 @@ const std::vector<OptionSpec>& Specs() {
              const auto w = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(0, x));
              const auto h = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(x + 1));
              if (!w || !h || *w < 1 || *h < 1 || *w > MAX_WINDOW_SIDE || *h > MAX_WINDOW_SIDE)
-                 return fmt::format("--window-size needs WxH with each from 1 to {}, not '{}'", MAX_WINDOW_SIDE, v);
+                 return fmt::format("--window-size needs WxH with each from 1 to {}, not {}", MAX_WINDOW_SIDE,
+                                    engine::QuoteForMessage(v));
              o.width = *w;
              o.height = *h;
              o.windowSizeGiven = true;
@@ -163,7 +166,7 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
         for (const auto& s : Specs()) {
             if (name == s.name) option = &s;
         }
-        if (!option) return ParseError{fmt::format("unknown option '{}' (see --help)", args[i])};
+        if (!option) return ParseError{fmt::format("unknown option {} (see --help)", engine::QuoteForMessage(args[i]))};
         if (option->argument && !hasInlineValue) {
             if (i + 1 >= args.size()) return ParseError{fmt::format("{} needs {}", option->name, option->argument)};
             value = args[++i];

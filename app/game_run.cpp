@@ -19,6 +19,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/number_format.h"
 #include "engine/platform/whole_file.h"
+#include "engine/platform/quote_for_message.h"
+#include "engine/prefs/data_folder_lock.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/strings.h"
@@ -92,8 +94,13 @@ int GameRun::OpenContentAndSave() {
     _dataDir = _options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : _options.dataDir;
     try {
         engine::PlayerPrefs::Open(_dataDir);
+    } catch (const engine::DataFolderInUse& e) {
+        // Another copy saves there every second: playing too would lose one copy's progress.
+        _err << "crustline: " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
-        _err << "crustline: cannot use the data folder " << _dataDir << ": " << e.what() << "\n";
+        _err << "crustline: cannot use the data folder "
+             << engine::QuoteForMessage(_dataDir, engine::QUOTE_MAX_PATH_CHARACTERS) << ": " << e.what() << "\n";
         return 1;
     }
     return 0;
@@ -112,6 +119,8 @@ int GameRun::StartHost(bool displayAvailable) {
     HostPlan plan = PlanHost(_options, _settings.Values(), displayAvailable);
     if (plan.fellBack) _options.mode = RunMode::Headless;
     plan.host.beforeFrame = [this](double unscaledTime) {
+        // The last frame's save reaches the disk before this one moves game time on.
+        engine::PlayerPrefs::AwaitBackgroundSave();
         // Events are due on the frame whose time reaches them.
         if (_script) _script->Apply(*_scene.GetSystem<engine::Input>(), unscaledTime + FIXED_FRAME_TIME);
         if (_control) _control->ApplyPending(*_scene.GetSystem<engine::Input>());
@@ -205,7 +214,7 @@ bool GameRun::Frame() {
 void GameRun::FlushEverySecond() {
     const double now = _scene.GetTime().unscaledTime;
     if (now - _lastFlush < PREFS_FLUSH_INTERVAL) return;
-    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::SaveInBackground();
     RememberWindowSize();
     _lastFlush = now;
 }
@@ -254,7 +263,10 @@ int GameRun::SaveAndClose() {
         const std::filesystem::path file = engine::PlayerPrefs::FilePath();
         std::error_code error;
         _err << "crustline: the progress was not saved: " << engine::PlayerPrefs::LastSaveFailure();
-        if (std::filesystem::is_regular_file(file, error)) _err << "; " << file.string() << " still holds the previous save";
+        if (std::filesystem::is_regular_file(file, error)) {
+            _err << "; " << engine::QuoteForMessage(file.string(), engine::QUOTE_MAX_PATH_CHARACTERS)
+                 << " still holds the previous save";
+        }
         _err << "\n";
         status = 1;
     }
@@ -265,7 +277,8 @@ int GameRun::SaveAndClose() {
 int GameRun::WriteOutputs() {
     int status = 0;
     if (!_options.screenshot.empty() && !_host->WriteScreenshot(_scene, _options.screenshot)) {
-        _err << "crustline: could not write the screenshot " << _options.screenshot << "\n";
+        _err << "crustline: could not write the screenshot "
+             << engine::QuoteForMessage(_options.screenshot, engine::QUOTE_MAX_PATH_CHARACTERS) << "\n";
         status = 1;
     }
     if (!_options.dumpState.empty() && !WriteDump(_options.dumpState, _scene, _err)) status = 1;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/platform/log.h"
+#include "engine/platform/quote_for_message.h"
 #include "engine/resources/resources.h"
 
 namespace Vandrel::VandrelPublishing::Settings {
@@ -53,8 +54,8 @@ VandrelPublishingSettings VandrelPublishingSettings::FromJson(const nlohmann::js
     if (std::find(std::begin(PROVIDERS), std::end(PROVIDERS), provider) != std::end(PROVIDERS)) {
         settings.adProvider = provider;
     } else {
-        engine::log::Error("publisher settings: adProvider \"{}\" is none of \"none\", \"house\"; \"none\" is used",
-                           provider);
+        engine::log::Error("publisher settings: adProvider {} is none of \"none\", \"house\"; \"none\" is used",
+                           engine::QuoteForMessage(provider));
     }
     Read(document, "adjustAppToken", settings.adjustAppToken);
     int logLevel = settings.adjustLogLevel;

@@ -21,7 +21,10 @@ namespace Store {
 class PermanentStore {
 public:
     static constexpr const char* PlayerPrefsKey = "PermanentStore";
-    // Where a save that could not be read is kept aside before the defaults replace it.
+    // Where a save document that could not be read is kept, once, before a save replaces it: a file
+    // <dataDir>/PermanentStore.unread-<n>, with the first free n.
+    static constexpr const char* UNREAD_FILE_NAME = "PermanentStore.unread";
+    // Where earlier versions kept it, as a key of the preference file; moved to its own file at load.
     static constexpr const char* UNREAD_PLAYER_PREFS_KEY = "PermanentStore.unread";
     static constexpr int32_t MAX_WORKER_COUNT = 1;
 
@@ -49,10 +52,11 @@ public:
     PermanentStore(const PermanentStore&) = delete;
     PermanentStore& operator=(const PermanentStore&) = delete;
 
-    // Defaults, then the saved document over them. A missing or empty document leaves the defaults. An
-    // unreadable one is kept aside (UNREAD_PLAYER_PREFS_KEY) and the preference file's backup document
-    // is read instead; when that fails too, the defaults stay. The saved stage index is kept inside
-    // the stages (SetStageCount).
+    // Defaults, then the saved document over them. With no document here or in the backup (a first
+    // start) the defaults stay. A document that is missing, empty or unreadable, or has members of
+    // the wrong kind, is kept aside (UNREAD_FILE_NAME) and the preference file's backup document is
+    // read instead when it reads whole; else every member of the saved document that reads is
+    // kept. Each such case is logged once. The saved stage index is kept inside the stages (SetStageCount).
     void LoadFromPlayerPrefs();
     // Sets the store up for a new stage: empty backpack, no sales, facilities reset (a built mill
     // and every maximum grade stay), helpers gone, shop at its first step.
@@ -61,7 +65,7 @@ public:
     void ResetPlayerStock();
     // Writes the document into the preference store; engine::PlayerPrefs::Save() puts it on disk.
     void Save();
-    // Deletes the saved value and returns to the defaults.
+    // Returns to the defaults and puts them in place of the saved value.
     void Clear();
 
     // The save document: members in field order, base-record fields first.
@@ -95,8 +99,11 @@ public:
 
 private:
     void Initialize();
-    // The backup's document after the saved one could not be read; null when it has none that reads.
-    static std::unique_ptr<PermanentStore> LoadUnreadableSave();
+    // The saved document to load, or the backup's when the saved one is not whole (see
+    // LoadFromPlayerPrefs); null when neither reads.
+    static std::unique_ptr<PermanentStore> ReadSaved();
+    static void KeepUnreadDocument(const std::string& text);
+    static void MoveOutOldUnreadKey();
     void ResetPlayerSoldPizzas();
     void ResetPizzasFactories();
     void ResetWorkers();
@@ -106,6 +113,11 @@ private:
     inline static int32_t _pizzasTypesCount = 0;
     inline static int32_t _toppingTypesCount = 0;
     inline static int32_t _stageCount = 0;
+    // The document of the last Save(), whose storage the next one reuses.
+    std::string _saveText;
+    // The decorated pizzas as the last Save() wrote them, and their text.
+    std::vector<CreatedPizza> _savedPizzas;
+    std::string _savedPizzasText;
 };
 
 void to_json(nlohmann::ordered_json& json, const PermanentStore& value);

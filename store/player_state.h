@@ -30,6 +30,9 @@ struct PlayerState {
     int32_t maxTotalStock = 0;  // backpack capacity of the current grade
     int32_t grade = 0;
     std::vector<int32_t> soldPizzas;  // by pizza index, this stage only
+    // Flour sold in the first stage, whose goal is flour: kept like the pizza sales, so a restart
+    // does not sell it again. After the older members, so a save without it reads as 0.
+    int32_t soldFlour = 0;
 
     template <class Self, class Visitor>
     static void Fields(Self& self, Visitor&& visit) {
@@ -37,6 +40,7 @@ struct PlayerState {
         visit("maxTotalStock", self.maxTotalStock);
         visit("grade", self.grade);
         visit("soldPizzas", self.soldPizzas, ListLength::PizzaKinds);
+        visit("soldFlour", self.soldFlour);
     }
 
     bool operator==(const PlayerState&) const = default;

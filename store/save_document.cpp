@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/json_depth.h"
+#include "engine/prefs/json_members.h"
+
 namespace Store {
 
 namespace SaveDocument {
@@ -22,7 +25,7 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* member) {
 }
 
 void WrongType(const char* member, const char* expected) {
-    throw std::runtime_error(std::string("save document: ") + member + " must be " + expected);
+    throw WrongTypeError(std::string(member) + " must be " + expected);
 }
 
 namespace {
@@ -75,6 +78,12 @@ private:
     }
     // A container's address stays valid while it is open: only its own children are added meanwhile.
     bool Open(Json&& container) {
+        // Nothing the game writes is nested more than a few levels; deeper is a damaged document,
+        // which a walk by recursion (a message, a dump) must never meet.
+        if (++_depth > engine::MAX_JSON_DEPTH) {
+            _error = "nested deeper than " + std::to_string(engine::MAX_JSON_DEPTH) + " levels";
+            return false;
+        }
         Json* slot = Slot();
         if (!slot) {
             ++_skipping;
@@ -85,6 +94,7 @@ private:
         return true;
     }
     bool Close() {
+        --_depth;
         if (_skipping > 0) {
             --_skipping;
         } else {
@@ -99,6 +109,7 @@ private:
     Json::string_t _key;
     // Containers entered since the first dropped one.
     int _skipping = 0;
+    int _depth = 0;
     std::string _error;
 };
 
@@ -133,7 +144,8 @@ nlohmann::json Parse(const std::string& text, size_t maxListLength) {
     nlohmann::json document;
     BoundedDocumentBuilder builder(document, maxListLength);
     if (!nlohmann::json::sax_parse(text, &builder)) {
-        throw std::runtime_error("save document: not valid JSON: " + builder.Error());
+        throw std::runtime_error("save document: not valid JSON: " +
+                                 (builder.Error().empty() ? std::string("unreadable") : builder.Error()));
     }
     return document;
 }
@@ -162,15 +174,31 @@ void Read(const nlohmann::json& object, const char* member, bool& out) {
     out = value->get<bool>();
 }
 
-void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out, int32_t maxLength) {
+void Read(const nlohmann::json& object, const char* member, std::vector<int32_t>& out, int32_t maxLength,
+          const ReadContext& context) {
     const nlohmann::json* value = Member(object, member);
     if (!value) return;
     if (!value->is_array()) WrongType(member, "an array of integers");
     std::vector<int32_t> numbers(std::min(value->size(), static_cast<size_t>(std::max(maxLength, 0))), 0);
     for (size_t i = 0; i < numbers.size(); ++i) {
-        if (!ToInt32((*value)[i], numbers[i])) WrongType(member, "an array of 32-bit integers");
+        if (ToInt32((*value)[i], numbers[i])) continue;
+        const std::string name = std::string(member) + "[" + std::to_string(i) + "]";
+        Guarded(context, [&] { WrongType(name.c_str(), "a 32-bit integer"); });
     }
     out = std::move(numbers);
+}
+
+void AppendValue(std::string& out, int32_t value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void AppendValue(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
+
+void AppendValue(std::string& out, float value) {
+    engine::AppendJsonFloat(out, value);
 }
 
 }  // namespace SaveDocument

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/platform/log.h"
+#include "engine/platform/quote_for_message.h"
 
 namespace engine {
 
@@ -17,13 +18,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ErrnoText(const char* step, const fs::path& path) {
-    return std::string(step) + " " + path.string() + ": " + std::strerror(errno);
+std::string Quoted(const fs::path& path) {
+    return QuoteForMessage(path.string(), QUOTE_MAX_PATH_CHARACTERS);
 }
 
-// Writes `bytes` to `path` and syncs the file. On failure the partial file is removed.
-std::optional<std::string> WriteSynced(const fs::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::string ErrnoText(const char* step, const fs::path& path) {
+    return std::string(step) + " " + Quoted(path) + ": " + std::strerror(errno);
+}
+
+// Removes whatever is at `path` but a folder (which is nothing this code leaves behind, and may hold
+// things): a file, a link (not what it points to), a pipe. False, with errno set, when something stays.
+bool RemoveNonFolder(const fs::path& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+// Writes `bytes` to a new file at `path` and syncs it. The file is made anew, never opened through a
+// link or over what another process put there: whatever was at `path` goes first, and the create
+// fails rather than follow a link made since. On failure the partial file is removed.
+// `removeFirst` false: a file already at `path` is left alone and the write fails (EEXIST).
+std::optional<std::string> WriteSynced(const fs::path& path, const std::string& bytes, bool removeFirst = true) {
+    if (removeFirst && !RemoveNonFolder(path)) return ErrnoText("cannot remove", path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return ErrnoText("cannot create", path);
     std::optional<std::string> failure;
     size_t written = 0;
@@ -54,7 +69,9 @@ void SyncFolder(const fs::path& dir) {
 // at every moment. A hard link costs no copy; where links are not supported the file is copied.
 std::optional<std::string> KeepBackup(const fs::path& main, const fs::path& backup) {
     const fs::path temporary = DurableFile::WithSuffix(backup, ".tmp");
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return ErrnoText("cannot remove", temporary);
+    if (!RemoveNonFolder(temporary)) return ErrnoText("cannot remove", temporary);
+    // A hard link names the main file itself (link() does not follow a link), and fails rather than
+    // replace anything put at the temporary name since.
     if (::link(main.c_str(), temporary.c_str()) != 0) {
         std::ifstream in(main, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -107,20 +124,38 @@ fs::path DurableFile::MoveAside(const fs::path& path, const std::string& what) {
         if (fs::symlink_status(aside, error).type() != fs::file_type::not_found) continue;
         fs::rename(path, aside, error);
         if (error) {
-            log::Warning("{}: {} cannot be read and cannot be moved aside: {}", what, path.string(), error.message());
+            log::Warning("{}: {} cannot be read and cannot be moved aside: {}", what, Quoted(path), error.message());
             return {};
         }
-        log::Warning("{}: {} cannot be read; kept as {}", what, path.string(), aside.string());
+        log::Warning("{}: {} cannot be read; kept as {}", what, Quoted(path), Quoted(aside));
         return aside;
     }
-    log::Warning("{}: {} cannot be read; too many files already moved aside", what, path.string());
+    log::Warning("{}: {} cannot be read; too many files already moved aside", what, Quoted(path));
     return {};
 }
 
+DurableFile::KeptAside DurableFile::WriteAside(const fs::path& path, const std::string& bytes) {
+    KeptAside result;
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path aside = WithSuffix(path, "-" + std::to_string(n));
+        std::optional<std::string> failure = WriteSynced(aside, bytes, false);
+        if (!failure) {
+            SyncFolder(aside.parent_path());
+            result.path = aside;
+            return result;
+        }
+        if (errno != EEXIST) {
+            result.failure = std::move(failure);
+            return result;
+        }
+    }
+    result.failure = "too many files already kept as " + Quoted(path) + "-<n>";
+    return result;
+}
+
 void DurableFile::RemoveLeftover(const fs::path& path) {
-    const fs::path temporary = WithSuffix(path, ".tmp");
-    std::error_code error;
-    if (IsRegularFile(temporary)) fs::remove(temporary, error);
+    // Whatever it is (a file, or a link someone put there to have a save written through it).
+    (void)RemoveNonFolder(WithSuffix(path, ".tmp"));
 }
 
 }  // namespace engine

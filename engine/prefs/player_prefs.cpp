@@ -1,6 +1,5 @@
 #include "engine/prefs/player_prefs.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,13 +7,16 @@
 #include <iterator>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <variant>
 
-#include "engine/platform/json_float.h"
 #include "engine/platform/log.h"
+#include "engine/platform/quote_for_message.h"
+#include "engine/prefs/data_folder_lock.h"
 #include "engine/prefs/durable_file.h"
+#include "engine/prefs/json_members.h"
+#include "engine/prefs/prefs_writer.h"
 
 namespace engine {
 
@@ -27,14 +29,32 @@ struct OtherJson {
     std::string text;
 };
 using Value = std::variant<std::string, float, OtherJson>;
-using Values = std::map<std::string, Value>;
+
+// A value and its member of the file ("key":value), written when the value changes. A save joins
+// the members, so its cost is the file's bytes however many members there are, and a value that did
+// not change since the last save costs no formatting.
+struct Entry {
+    Value value;
+    std::string member;
+};
+// Ordered by key, as the file is written; a transparent comparison finds a key without a copy.
+using Values = std::map<std::string, Entry, std::less<>>;
 
 struct PrefsState {
     Values values;
     fs::path dir;
     bool open = false;
-    // Something changed since the file last matched memory.
-    bool dirty = false;
+    DataFolderLock lock;
+    std::unique_ptr<PrefsWriter> writer;
+    // Changes made (counted), the change the file holds, the one handed to the writer last (0: none
+    // on its way, so the next save hands the values over again).
+    uint64_t changes = 0;
+    uint64_t written = 0;
+    uint64_t submitted = 0;
+    // Handed to the writer and not yet awaited.
+    bool inFlight = false;
+    // The bytes of the next save; its storage is reused from save to save.
+    std::string image;
     bool warnedWriteFailure = false;
     bool warnedBackupFailure = false;
     bool warnedNotOpen = false;
@@ -54,20 +74,37 @@ fs::path MainPath(const fs::path& dir) {
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
     return DurableFile::WithSuffix(path, suffix);
 }
-
-// The float's shortest decimal form as the JSON number, so 0.1f is written "0.1" and reads back exactly.
-nlohmann::ordered_json ToJson(const Value& value) {
-    if (const std::string* text = std::get_if<std::string>(&value)) return *text;
-    if (const float* number = std::get_if<float>(&value)) return ShortestJsonNumber(*number);
-    // The text was dumped from a parsed value, so it parses again.
-    return nlohmann::ordered_json::parse(std::get<OtherJson>(value).text);
+std::string Quoted(const fs::path& path) {
+    return QuoteForMessage(path.string(), QUOTE_MAX_PATH_CHARACTERS);
 }
 
-std::string Serialize(const Values& values) {
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values) document[key] = ToJson(value);
-    // Strings are UTF-8; a stray invalid sequence is written as U+FFFD rather than losing the whole file.
-    return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+void AppendValue(std::string& out, const Value& value) {
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+        AppendJsonString(out, *text);
+    } else if (const float* number = std::get_if<float>(&value)) {
+        AppendJsonFloat(out, *number);
+    } else {
+        out += std::get<OtherJson>(value).text;
+    }
+}
+
+void Format(const std::string& key, Entry& entry) {
+    entry.member.clear();
+    AppendJsonString(entry.member, key);
+    entry.member += ':';
+    AppendValue(entry.member, entry.value);
+}
+
+void Serialize(const Values& values, std::string& out) {
+    out.clear();
+    out += '{';
+    bool first = true;
+    for (const auto& [key, entry] : values) {
+        if (!first) out += ',';
+        first = false;
+        out += entry.member;
+    }
+    out += '}';
 }
 
 // A number past a float's range would be held as infinity and written back as null: such a member
@@ -75,8 +112,6 @@ std::string Serialize(const Values& values) {
 bool FitsFloat(double number) {
     return std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max());
 }
-
-constexpr int MAX_FILE_DEPTH = 256;
 
 enum class ReadResult { Missing, Unreadable, Read };
 
@@ -91,26 +126,22 @@ ReadResult ReadFile(const fs::path& path, Values& values) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return ReadResult::Unreadable;
 
-    // Ordered, so a member kept as JSON text keeps the order of its own members. Kept members are
-    // written back by a walk one call deeper per level, so a file nested past any depth the game
-    // writes is broken, not a stack overflow at every start.
-    bool tooDeep = false;
-    const auto limitDepth = [&tooDeep](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
-        if (depth > MAX_FILE_DEPTH) tooDeep = true;
-        return !tooDeep;
-    };
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text, limitDepth, false);
-    if (tooDeep || document.is_discarded() || !document.is_object()) return ReadResult::Unreadable;
-
+    // Members kept as text cost their bytes and no more; a file nested past any depth the game
+    // writes is broken.
+    JsonMembers document = ReadJsonMembers(text);
+    if (!document.Readable()) return ReadResult::Unreadable;
     Values read;
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_string()) {
-            read[key] = value.get<std::string>();
-        } else if (value.is_number() && FitsFloat(value.get<double>())) {
-            read[key] = static_cast<float>(value.get<double>());
+    for (JsonMember& member : document.members) {
+        Entry entry;
+        if (member.scalar && member.scalar->is_string()) {
+            entry.value = std::move(member.scalar->get_ref<std::string&>());
+        } else if (member.scalar && member.scalar->is_number() && FitsFloat(member.scalar->get<double>())) {
+            entry.value = static_cast<float>(member.scalar->get<double>());
         } else {
-            read[key] = OtherJson{value.dump()};
+            entry.value = OtherJson{std::move(member.text)};
         }
+        Format(member.key, entry);
+        read.insert_or_assign(std::move(member.key), std::move(entry));
     }
     values = std::move(read);
     return ReadResult::Read;
@@ -125,21 +156,38 @@ bool MainFileExists(const fs::path& dir) {
     return fs::symlink_status(MainPath(dir), error).type() == fs::file_type::regular;
 }
 
-// `keepBackup`: the current main file is not made the backup (it is replaced all the same).
-std::optional<std::string> ReplaceDurably(const fs::path& dir, const std::string& bytes, bool keepBackup) {
-    const fs::path main = MainPath(dir);
-    const std::optional<fs::path> backup = keepBackup ? std::nullopt : std::optional(WithSuffix(main, ".bak"));
-    DurableFile::ReplaceResult result = DurableFile::Replace(main, bytes, backup);
-    // A missing backup is a lesser loss than a missing save; go on, but say so once.
-    if (result.backupFailure && !State().warnedBackupFailure) {
-        log::Warning("prefs: backup not kept: {}", *result.backupFailure);
-        State().warnedBackupFailure = true;
-    }
-    return std::move(result.failure);
+void Changed() {
+    ++State().changes;
 }
 
-void Changed() {
-    State().dirty = true;
+// Takes in what the writer has finished: a success, or a failure told once until a write succeeds.
+void CollectOutcome(PrefsState& state) {
+    if (!state.writer) return;
+    std::optional<PrefsWriter::Outcome> outcome = state.writer->TakeOutcome();
+    if (!outcome) return;
+    // A missing backup is a lesser loss than a missing save; go on, but say so once.
+    if (outcome->backupFailure && !state.warnedBackupFailure) {
+        log::Warning("prefs: backup not kept: {}", *outcome->backupFailure);
+        state.warnedBackupFailure = true;
+    }
+    if (outcome->failure) {
+        if (!state.warnedWriteFailure) {
+            if (MainFileExists(state.dir)) {
+                log::Warning("prefs: save failed, the previous file is kept: {}", *outcome->failure);
+            } else {
+                log::Warning("prefs: save failed, nothing is saved: {}", *outcome->failure);
+            }
+        }
+        state.warnedWriteFailure = true;
+        state.lastFailure = std::move(*outcome->failure);
+        // Handed over again at the next save, whether or not anything changed meanwhile.
+        if (outcome->generation == state.submitted) state.submitted = 0;
+        return;
+    }
+    state.written = std::max(state.written, outcome->generation);
+    if (outcome->keptBackup) state.keepBackup = false;
+    state.warnedWriteFailure = false;
+    state.lastFailure.clear();
 }
 
 }  // namespace
@@ -156,18 +204,23 @@ void PlayerPrefs::Open(const fs::path& dataDir) {
     if (State().open) Close();
     PrefsState& state = State();
     state = PrefsState{};
-    state.dir = dataDir;
-    state.open = true;
 
     std::error_code error;
     fs::create_directories(dataDir, error);
+    const fs::path main = MainPath(dataDir);
+    const fs::path backup = WithSuffix(main, ".bak");
+    if (!error) {
+        // First, so that a second copy of the game leaves everything as it found it.
+        state.lock = DataFolderLock(dataDir);
+    }
+    state.dir = dataDir;
+    state.open = true;
+    state.writer = PrefsWriter::ForThisPlatform(main, backup);
     if (error) {
-        log::Warning("prefs: cannot create {}: {}; preferences are not kept", dataDir.string(), error.message());
+        log::Warning("prefs: cannot create {}: {}; preferences are not kept", Quoted(dataDir), error.message());
         state.warnedWriteFailure = true;
         return;
     }
-    const fs::path main = MainPath(dataDir);
-    const fs::path backup = WithSuffix(main, ".bak");
     // A temporary file left by an interrupted save is never the only copy of anything.
     DurableFile::RemoveLeftover(main);
     DurableFile::RemoveLeftover(backup);
@@ -183,9 +236,9 @@ void PlayerPrefs::Open(const fs::path& dataDir) {
     }
     switch (ReadFile(backup, state.values)) {
         case ReadResult::Read:
-            log::Warning("prefs: read the backup {}", backup.string());
+            log::Warning("prefs: read the backup {}", Quoted(backup));
             // The main file is gone or was moved aside: the next save writes it again.
-            state.dirty = true;
+            Changed();
             return;
         case ReadResult::Unreadable:
             MoveAside(backup);
@@ -197,6 +250,8 @@ void PlayerPrefs::Open(const fs::path& dataDir) {
 
 void PlayerPrefs::Close() {
     if (State().open) Save();
+    // The writer's thread ends before the lock goes.
+    State().writer.reset();
     State() = PrefsState{};
 }
 
@@ -213,52 +268,64 @@ std::string PlayerPrefs::GetBackupString(const std::string& key, const std::stri
     Values backup;
     if (ReadFile(WithSuffix(MainPath(State().dir), ".bak"), backup) != ReadResult::Read) return defaultValue;
     const auto it = backup.find(key);
-    const std::string* text = it == backup.end() ? nullptr : std::get_if<std::string>(&it->second);
+    const std::string* text = it == backup.end() ? nullptr : std::get_if<std::string>(&it->second.value);
     return text ? *text : defaultValue;
 }
 
 bool PlayerPrefs::HasString(const std::string& key) {
     const auto it = State().values.find(key);
-    return it != State().values.end() && std::holds_alternative<std::string>(it->second);
+    return it != State().values.end() && std::holds_alternative<std::string>(it->second.value);
 }
 
 std::string PlayerPrefs::GetJson(const std::string& key) {
     const auto it = State().values.find(key);
-    return it == State().values.end() ? std::string() : ToJson(it->second).dump();
+    if (it == State().values.end()) return std::string();
+    std::string text;
+    AppendValue(text, it->second.value);
+    return text;
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     const auto it = State().values.find(key);
     if (it == State().values.end()) return defaultValue;
-    const std::string* text = std::get_if<std::string>(&it->second);
+    const std::string* text = std::get_if<std::string>(&it->second.value);
     return text ? *text : defaultValue;
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    const auto [it, inserted] = State().values.try_emplace(key, value);
-    if (!inserted) {
-        const std::string* text = std::get_if<std::string>(&it->second);
+    Values& values = State().values;
+    auto it = values.find(key);
+    if (it == values.end()) {
+        it = values.emplace(key, Entry{value, {}}).first;
+    } else {
+        const std::string* text = std::get_if<std::string>(&it->second.value);
         if (text && *text == value) return;
-        it->second = value;
+        // Assigned into the string held, so its storage is reused.
+        it->second.value = value;
     }
+    Format(it->first, it->second);
     Changed();
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     const auto it = State().values.find(key);
     if (it == State().values.end()) return defaultValue;
-    const float* number = std::get_if<float>(&it->second);
+    const float* number = std::get_if<float>(&it->second.value);
     return number ? *number : defaultValue;
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    const auto [it, inserted] = State().values.try_emplace(key, value);
-    if (!inserted) {
-        const float* number = std::get_if<float>(&it->second);
+    Values& values = State().values;
+    auto it = values.find(key);
+    if (it == values.end()) {
+        it = values.emplace(key, Entry{value, {}}).first;
+    } else {
+        const float* number = std::get_if<float>(&it->second.value);
         // Bitwise comparison: NaN and -0 are changes too.
         if (number && std::memcmp(number, &value, sizeof value) == 0) return;
-        it->second = value;
+        it->second.value = value;
     }
+    Format(it->first, it->second);
     Changed();
 }
 
@@ -275,31 +342,39 @@ void PlayerPrefs::DeleteAll() {
     State().values.clear();
 }
 
-bool PlayerPrefs::Save() {
+bool PlayerPrefs::SaveInBackground() {
     PrefsState& state = State();
     if (!state.open) {
         if (!state.warnedNotOpen) log::Warning("prefs: no data folder is open; preferences stay in memory");
         state.warnedNotOpen = true;
         return false;
     }
-    if (!state.dirty) return true;
-    if (std::optional<std::string> failure = ReplaceDurably(state.dir, Serialize(state.values), state.keepBackup)) {
-        if (!state.warnedWriteFailure) {
-            if (MainFileExists(state.dir)) {
-                log::Warning("prefs: save failed, the previous file is kept: {}", *failure);
-            } else {
-                log::Warning("prefs: save failed, nothing is saved: {}", *failure);
-            }
-        }
-        state.warnedWriteFailure = true;
-        state.lastFailure = *failure;
-        return false;
+    CollectOutcome(state);
+    if (state.changes != state.written && state.submitted != state.changes) {
+        Serialize(state.values, state.image);
+        state.writer->Submit(state.image, state.keepBackup, state.changes);
+        state.submitted = state.changes;
+        state.inFlight = true;
     }
-    state.dirty = false;
-    state.keepBackup = false;
-    state.warnedWriteFailure = false;
-    state.lastFailure.clear();
-    return true;
+    return state.lastFailure.empty();
+}
+
+void PlayerPrefs::AwaitBackgroundSave() {
+    PrefsState& state = State();
+    if (!state.inFlight) return;
+    state.writer->WaitUntilIdle();
+    state.inFlight = false;
+    CollectOutcome(state);
+}
+
+bool PlayerPrefs::Save() {
+    PrefsState& state = State();
+    SaveInBackground();
+    if (!state.open) return false;
+    state.writer->WaitUntilIdle();
+    state.inFlight = false;
+    CollectOutcome(state);
+    return state.written == state.changes;
 }
 
 void PlayerPrefs::KeepBackupOnNextSave() {

@@ -6,7 +6,14 @@
 // current file becomes prefs.json.bak (a hard link renamed into place, so neither file is ever
 // missing), the temporary file is renamed over prefs.json and the folder is synced. A main file that
 // cannot be read is moved aside as prefs.json.corrupt-<n>, never overwritten, and the backup is read
-// instead. Members of the file that are neither strings nor numbers are kept as they are.
+// instead. Members of the file that are neither strings nor numbers are kept as they are (as their
+// text, so however many there are, reading and writing cost the file's bytes and no more).
+//
+// The folder is locked for as long as it is open (DataFolderLock): a second copy of the game on the
+// same folder is refused before anything is read or written.
+//
+// The write itself happens on a writer thread (PrefsWriter) where the platform has threads:
+// SaveInBackground() hands the file's bytes over and returns, Save() waits for them to be on disk.
 //
 // Main thread only. Before Open() (or after Close()) values live in memory and Save() stores nothing.
 #include <filesystem>
@@ -25,6 +32,8 @@ public:
     // Forgets the values held now (saving them first if a folder was open), creates `dataDir` when
     // missing and reads prefs.json (or its backup). A folder that cannot be used is logged once; the
     // values then live in memory only.
+    // @warning throws DataFolderInUse (data_folder_lock.h) when another process has the folder open;
+    // nothing is read or changed then, and the store stays closed.
     static void Open(const std::filesystem::path& dataDir);
     // Saves, then forgets every value and the folder.
     static void Close();
@@ -49,10 +58,19 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Writes the values when anything changed since the last successful write. True when the file now
-    // holds the values in memory. A failure is logged (once until a write succeeds again), the last
-    // good file stays in place, and the next Save() tries again.
+    // Writes the values when anything changed since the last successful write, and waits for the
+    // write. True when the file now holds the values in memory. A failure is logged (once until a
+    // write succeeds again), the last good file stays in place, and the next save tries again.
     static bool Save();
+    // As Save(), but returns as soon as the values are handed to the writer: the save a game makes
+    // every second. A failure of an earlier write is taken in (and logged) here, so it is told at
+    // the latest one save later. False while the last write that finished had failed.
+    static bool SaveInBackground();
+    // Returns once the write SaveInBackground() handed over is on disk (or has failed, which is then
+    // taken in); at once when there is none. A host calls it before a frame moves game time on, so
+    // the write overlaps the rest of its frame and the wait for the next, and a kill still never
+    // loses more than the time between two saves.
+    static void AwaitBackgroundSave();
     // The main file holds something its reader could not use: the next successful Save() replaces it
     // but leaves the backup as it is, so a good backup is not pushed out by a broken file.
     static void KeepBackupOnNextSave();

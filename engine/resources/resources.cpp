@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/platform/json_depth.h"
 #include "engine/platform/quote_for_message.h"
 
 namespace engine {
@@ -110,7 +111,9 @@ nlohmann::json Resources::LoadJson(std::string_view path) {
 
 nlohmann::json Resources::ParseJson(std::string_view path, std::string_view text) {
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, ThrowPastMaxDepth());
+    } catch (const JsonTooDeep& error) {
+        throw std::runtime_error("resource " + QuotedPath(path) + " is not valid content: " + error.what());
     } catch (const nlohmann::json::parse_error& error) {
         throw std::runtime_error("resource " + QuotedPath(path) + " is not valid JSON: " + ParseFaultOf(error) +
                                  ", near " + TextNear(text, error.byte));

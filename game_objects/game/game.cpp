@@ -161,10 +161,11 @@ void Game::AfterStart() {
 void Game::SavePermanentStore() {
     _permanentStore->Save();
     engine::PlayerPrefs::SetFloat(PLAYED_SECONDS_PREFS_KEY, static_cast<float>(PlayedSeconds()));
-    // On disk at once: a save left for the host's own flush, which keeps its own second, can be up
-    // to two seconds old when the process is killed. A failure is logged once by the store and the
-    // last good file stays; the next save tries again.
-    engine::PlayerPrefs::Save();
+    // On its way to disk at once (the writer thread syncs it while the frames go on): a save left
+    // for the host's own flush, which keeps its own second, can be up to two seconds old when the
+    // process is killed. A failure is logged once by the store and the last good file stays; the
+    // next save tries again.
+    engine::PlayerPrefs::SaveInBackground();
 }
 
 double Game::PlayedSeconds() const {
@@ -179,9 +180,10 @@ void Game::OnDestroy() {
 
 void Game::OnApplicationPause(bool paused) {
     if (!paused) return;
-    // On disk before this returns (SavePermanentStore writes the file): a phone may kill a paused
-    // game without another word.
+    // On disk before this returns (SavePermanentStore hands the file to the writer; Save waits for
+    // it): a phone may kill a paused game without another word.
     SavePermanentStore();
+    engine::PlayerPrefs::Save();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -116,7 +116,8 @@ public:
     bool StageIsCleared() const { return _stageIsCleared; }
     // The stage this scene plays (the store's index moves on when it is cleared).
     int StageIndex() const { return _stageIndex; }
-    int FlourCountSoldToPizzasShop() const { return _flourCountSoldToPizzasShop; }
+    // Kept in the store (player.soldFlour), so it survives a restart as the pizza sales do.
+    int FlourCountSoldToPizzasShop() const;
 
     static std::vector<ItemType> PizzaItemTypes();
     static ItemType ItemTypeOfPizzaIndex(int index);
@@ -195,7 +196,6 @@ private:
     bool _stageIsCleared = false;
     double _playedSecondsAtAwake = 0.0;
     double _timeAtAwake = 0.0;
-    int _flourCountSoldToPizzasShop = 0;
     engine::Ref<engine::GameObject> _activeGarden;
     engine::SoundId _gradeUpSound;
     engine::SoundId _builtSound;

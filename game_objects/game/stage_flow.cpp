@@ -1,5 +1,6 @@
 // The stage's facilities and gardens, its sales goal, and clearing it.
 #include <algorithm>
+#include <limits>
 
 #include "core/helper.h"
 #include "core/master_data.h"
@@ -128,12 +129,20 @@ void Game::UpdateDisplayCounts() {
 }
 
 void Game::SellFlourToPizzasShop(int count) {
-    _flourCountSoldToPizzasShop += count;
+    if (!_permanentStore || count <= 0) return;
+    int32_t& sold = _permanentStore->player.soldFlour;
+    sold = std::max(sold, 0);
+    // A saved count can be anything: it stops at the largest, never wraps.
+    sold = count > std::numeric_limits<int32_t>::max() - sold ? std::numeric_limits<int32_t>::max() : sold + count;
+}
+
+int Game::FlourCountSoldToPizzasShop() const {
+    return _permanentStore ? std::max(0, _permanentStore->player.soldFlour) : 0;
 }
 
 RequiredItemCounts Game::AggregateRemainingRequiredItemCounts() const {
     if (_stageIndex == 0) {
-        return {{ItemType::Flour, std::max(0, REQUIRED_FLOUR_COUNT_IN_STAGE_1 - _flourCountSoldToPizzasShop)}};
+        return {{ItemType::Flour, std::max(0, REQUIRED_FLOUR_COUNT_IN_STAGE_1 - FlourCountSoldToPizzasShop())}};
     }
     RequiredItemCounts remaining;
     const auto& sold = _permanentStore->player.soldPizzas;
@@ -152,7 +161,7 @@ int Game::GetRemainingRequiredCountOfPizza(int pizzaIndex) const {
 }
 
 bool Game::AchievedSalesGoal() const {
-    if (_stageIndex == 0) return _flourCountSoldToPizzasShop >= REQUIRED_FLOUR_COUNT_IN_STAGE_1;
+    if (_stageIndex == 0) return FlourCountSoldToPizzasShop() >= REQUIRED_FLOUR_COUNT_IN_STAGE_1;
     const auto& sold = _permanentStore->player.soldPizzas;
     return std::all_of(_salesGoal.begin(), _salesGoal.end(),
                        [&](const auto& pair) { return SoldCount(sold, pair.first) >= pair.second; });

@@ -11,7 +11,9 @@
 #include "engine/audio/audio.h"
 #include "engine/platform/json_float.h"
 #include "engine/platform/log.h"
+#include "engine/platform/quote_for_message.h"
 #include "engine/prefs/durable_file.h"
+#include "engine/prefs/json_members.h"
 #include "game_objects/view/vibrator.h"
 
 namespace GameObjects {
@@ -42,7 +44,7 @@ constexpr Field FIELDS[] = {
 };
 
 // Reads `json` into the member when it is of the member's kind; false (the member unchanged) when not.
-bool ReadMember(const nlohmann::ordered_json& json, SettingsValues& values, const Member& member) {
+bool ReadMember(const nlohmann::json& json, SettingsValues& values, const Member& member) {
     return std::visit(
         [&](auto SettingsValues::*field) {
             using T = std::remove_cvref_t<decltype(values.*field)>;
@@ -66,6 +68,23 @@ bool ReadMember(const nlohmann::ordered_json& json, SettingsValues& values, cons
         member);
 }
 
+void AppendMember(std::string& out, const SettingsValues& values, const Member& member) {
+    std::visit(
+        [&](auto SettingsValues::*field) {
+            using T = std::remove_cvref_t<decltype(values.*field)>;
+            if constexpr (std::is_same_v<T, float>) {
+                engine::AppendJsonFloat(out, values.*field);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                engine::AppendJsonString(out, values.*field);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                out += values.*field ? "true" : "false";
+            } else {
+                out += std::to_string(values.*field);
+            }
+        },
+        member);
+}
+
 nlohmann::ordered_json WriteMember(const SettingsValues& values, const Member& member) {
     return std::visit(
         [&](auto SettingsValues::*field) -> nlohmann::ordered_json {
@@ -77,6 +96,12 @@ nlohmann::ordered_json WriteMember(const SettingsValues& values, const Member& m
             }
         },
         member);
+}
+
+std::string MemberText(const SettingsValues& values, const Member& member) {
+    std::string text;
+    AppendMember(text, values, member);
+    return text;
 }
 
 float ClampVolume(float volume, float fallback) {
@@ -118,7 +143,7 @@ SettingsValues PlayerSettings::Clamped(SettingsValues values) {
 void PlayerSettings::Open(const fs::path& dataDir) {
     _path = dataDir / FILE_NAME;
     _values = SettingsValues{};
-    _document = nlohmann::ordered_json::object();
+    _members.clear();
     _warnedWriteFailure = false;
     _lastFailure.clear();
     std::error_code error;
@@ -140,23 +165,26 @@ void PlayerSettings::Read() {
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         readable = in.is_open() && !in.bad();
     }
-    nlohmann::ordered_json document = readable ? nlohmann::ordered_json::parse(text, nullptr, false) : nullptr;
-    if (!readable || document.is_discarded() || !document.is_object()) {
+    // Members kept as their text: any number of them, nested to the limit, cost their bytes once.
+    engine::JsonMembers document = readable ? engine::ReadJsonMembers(text) : engine::JsonMembers{{}, "unreadable"};
+    if (!document.Readable()) {
         // Set aside rather than overwritten by the first change, so it can still be looked at.
         engine::DurableFile::MoveAside(_path, "settings");
         engine::log::Warning("settings: using the defaults");
         return;
     }
     SettingsValues read;
-    for (const Field& field : FIELDS) {
-        if (!document.contains(field.name)) continue;
-        if (!ReadMember(document[field.name], read, field.member)) {
-            engine::log::Warning("settings: {} holds {}, not a value of its kind; the default is used", field.name,
-                                 document[field.name].dump());
+    for (const engine::JsonMember& member : document.members) {
+        const auto field = std::find_if(std::begin(FIELDS), std::end(FIELDS),
+                                        [&](const Field& f) { return member.key == f.name; });
+        if (field == std::end(FIELDS)) continue;
+        if (!member.scalar || !ReadMember(*member.scalar, read, field->member)) {
+            engine::log::Warning("settings: {} holds {}, not a value of its kind; the default is used", field->name,
+                                 engine::QuoteForMessage(member.text));
         }
     }
     _values = Clamped(std::move(read));
-    _document = std::move(document);
+    _members = std::move(document.members);
 }
 
 void PlayerSettings::Set(SettingsValues values) {
@@ -253,10 +281,27 @@ nlohmann::ordered_json PlayerSettings::DumpState() const {
 
 void PlayerSettings::Write() {
     if (_path.empty()) return;
-    nlohmann::ordered_json document = _document;
-    const nlohmann::ordered_json values = ToJson();
-    for (const auto& [name, value] : values.items()) document[name] = value;
-    const std::string bytes = document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    // The file's members in their order, this version's values in place of what was read for them
+    // and after them those the file lacked.
+    std::vector<engine::JsonMember> members = _members;
+    for (const Field& field : FIELDS) {
+        const auto it = std::find_if(members.begin(), members.end(),
+                                     [&](const engine::JsonMember& m) { return m.key == field.name; });
+        std::string text = MemberText(_values, field.member);
+        if (it == members.end()) {
+            members.push_back(engine::JsonMember{field.name, std::move(text), std::nullopt});
+        } else {
+            it->text = std::move(text);
+        }
+    }
+    std::string bytes = "{";
+    for (size_t i = 0; i < members.size(); ++i) {
+        bytes += i == 0 ? "\n  " : ",\n  ";
+        engine::AppendJsonString(bytes, members[i].key);
+        bytes += ": ";
+        bytes += members[i].text;
+    }
+    bytes += members.empty() ? "}\n" : "\n}\n";
     const engine::DurableFile::ReplaceResult result = engine::DurableFile::Replace(_path, bytes);
     if (result.failure) {
         // The choice holds for this run; the next change tries again.
@@ -265,7 +310,7 @@ void PlayerSettings::Write() {
         _lastFailure = *result.failure;
         return;
     }
-    _document = std::move(document);
+    _members = std::move(members);
     _warnedWriteFailure = false;
     _lastFailure.clear();
 }

@@ -24,6 +24,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "engine/prefs/json_members.h"
 
 namespace GameObjects {
 
@@ -124,8 +127,9 @@ private:
 
     SettingsValues _values;
     std::filesystem::path _path;
-    // The file's members as read, so that ones this version does not know are written back.
-    nlohmann::ordered_json _document = nlohmann::ordered_json::object();
+    // The file's members as read (each as its JSON text), so that ones this version does not know
+    // are written back, in their place.
+    std::vector<engine::JsonMember> _members;
     int _appliedFrameRateCap = 0;
     bool _soundMutedForRun = false;
     bool _musicMutedForRun = false;

@@ -42,6 +42,7 @@ TEST_P(BadCommandLine, IsRefusedWithOneLineNamingTheProblem) {
     const std::string& message = std::get<ParseError>(parsed).message;
     EXPECT_NE(message.find(GetParam().mentions), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+    for (const char raw : {'\x1b', '\0'}) EXPECT_EQ(message.find(raw), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seconds", "nan"}, "nan"}, BadCase{{"--frames", "99999999999"}, "99999999999"},
                       BadCase{{"--headless=yes"}, "--headless"}, BadCase{{"--mute=1"}, "--mute"}, BadCase{{"headless"}, "headless"},
                       BadCase{{"--control"}, "--headless or --offscreen"},
-                      BadCase{{"--language", "jp"}, "'jp'"}, BadCase{{"--language"}, "--language"},
+                      BadCase{{"--language", "jp"}, "\"jp\""}, BadCase{{"--language"}, "--language"},
                       BadCase{{"--headless", "--control", "--frames", "10"}, "--frames"},
                       BadCase{{"--offscreen", "--control", "--input-script", "x"}, "--input-script"},
                       BadCase{{"--window-size", "800"}, "800"}, BadCase{{"--window-size", "0x600"}, "0x600"},
@@ -64,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--input-script="}, "--input-script"}, BadCase{{"--screenshot", "/tmp"}, "folder"},
                       BadCase{{"--dump-state=/"}, "folder"},
                       BadCase{{"--window-size", "800x600x2"}, "800x600x2"},
-                      BadCase{{"--offscreen", "--window-size", "800x600"}, "--window-size"}));
+                      BadCase{{"--offscreen", "--window-size", "800x600"}, "--window-size"},
+                      // What was typed comes back quoted and escaped: a newline or an escape in it
+                      // would forge a line or rewrite the terminal.
+                      BadCase{{"--frames", "1\n\x1b[31m"}, "\"1\\n\\x1b[31m\""},
+                      BadCase{{"--fly\x1b[2J"}, "\"--fly\\x1b[2J\""},
+                      BadCase{{"--language", std::string("ja\0x", 4)}, "\"ja\\0x\""}));
 
 TEST(CommandLine, AWindowSizeIsTheWindowsFirstSize) {
     const auto parsed = ParseCommandLine({"--window-size=1280x720"});

@@ -80,6 +80,38 @@ TEST_F(GameRun, SaveThatIsNotJsonStartsAfreshSilently) {
     EXPECT_EQ(SavedStore()["stageIndex"], 0);
 }
 
+// The flour sold toward the first stage's goal is in the save; a save from before it was kept
+// has none sold.
+TEST_F(GameRun, TheFirstStagesFlourSalesAreReadFromTheSave) {
+    WriteSave({{"stageIndex", 0}, {"stageIsInitialized", true}, {"player", {{"grade", 0}, {"soldFlour", 2}}}});
+    RunResult r = RunGame(Args("--seconds 1"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("remaining goal: Flour 1"), std::string::npos) << r.out;
+    EXPECT_EQ(SavedStore()["player"]["soldFlour"], 2);
+
+    WriteSave({{"stageIndex", 0}, {"stageIsInitialized", true}, {"player", {{"grade", 0}}}});
+    r = RunGame(Args("--seconds 1"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("remaining goal: Flour 3"), std::string::npos) << r.out;
+    EXPECT_EQ(SavedStore()["player"]["soldFlour"], 0);
+}
+
+// A save file whose progress went missing is not taken for a new game: the backup's progress is.
+TEST_F(GameRun, AMissingProgressDocumentGoesOnFromTheBackup) {
+    std::ofstream(data.Path() / "prefs.json") << nlohmann::json{{"PlayedSeconds", 40.0}}.dump();
+    std::ofstream(data.Path() / "prefs.json.bak")
+        << nlohmann::json{{"PermanentStore", nlohmann::json{{"stageIndex", 2}, {"stageIsInitialized", true}}.dump()}}
+               .dump();
+    const RunResult r = RunGame(Args("--seconds 2"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("stage index 2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the saved progress is missing"), std::string::npos) << r.out;
+    EXPECT_EQ(SavedStore()["stageIndex"], 2);
+    const auto backup = nlohmann::json::parse(ReadFile(data.Path() / "prefs.json.bak"));
+    EXPECT_EQ(nlohmann::json::parse(backup["PermanentStore"].get<std::string>())["stageIndex"], 2)
+        << "the backup was not replaced by a stage-0 save";
+}
+
 TEST_F(GameRun, BadLabelStopsStartUpNamingItAndKeepsTheProgress) {
     WriteSave({{"stageIndex", 2}, {"stageIsInitialized", true}});
     const std::string before = ReadFile(data.Path() / "prefs.json");

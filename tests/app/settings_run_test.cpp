@@ -28,10 +28,7 @@ protected:
 
     static void Tap(ControlClient& game, const nlohmann::json& at) {
         ASSERT_TRUE(at.is_array()) << at;
-        game.Send("down " + at[0].dump() + " " + at[1].dump());
-        game.Send("step 1");
-        game.Send("up");
-        game.Send("step 2");
+        testing_support::Tap(game, at);
     }
     // The state document after a headless run of `frames` with `flags`.
     nlohmann::json DumpAfter(const std::string& flags, int frames = 3) {

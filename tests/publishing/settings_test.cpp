@@ -46,6 +46,21 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaults) {
     EXPECT_EQ(settings.adProvider, "none");
 }
 
+// A value from the file reaches the log quoted and escaped: a NUL, a newline or a terminal escape
+// would cut the line, forge another or rewrite the terminal.
+TEST_F(SettingsFile, AnUnknownProviderIsLoggedQuoted) {
+    Write(R"({"adProvider": "evil\u0000\n\u001b[31m"})");
+    testing_support::LogCapture log(spdlog::level::warn);
+    const auto settings = VandrelPublishingSettings::Load();
+    EXPECT_EQ(settings.adProvider, "none");
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    std::string line = lines[0];
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();  // the line's own end
+    EXPECT_NE(line.find(R"("evil\0\n\x1b[31m")"), std::string::npos) << line;
+    for (char raw : {'\0', '\n', '\x1b'}) EXPECT_EQ(line.find(raw), std::string::npos) << static_cast<int>(raw);
+}
+
 TEST_F(SettingsFile, ReadsEveryField) {
     Write(R"({"adProvider": "house", "adjustAppToken": "t", "adjustLogLevel": 7, "maxSDKKey": "k",
               "maxAndroidInterstitialAdUnitId": "i", "maxAndroidBannerAdUnitId": "b",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/particles.h"
 #include "game_objects/hud/sales_goal_balloon.h"
 #include "game_objects/player/player.h"
@@ -87,6 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"WheatBeforeFlour", {ItemType::Flour, ItemType::Wheat}, {ItemType::Wheat, ItemType::Flour}},
                       OrderCase{"PizzaBeforeWheat", {ItemType::Wheat, ItemType::Pizza1}, {ItemType::Pizza1, ItemType::Wheat}}),
     [](const auto& info) { return info.param.name; });
+
+// The first stage's goal is flour. Sold, it stays sold when the game is quit and started again,
+// as the pizza sales of the later stages do.
+TEST_F(PizzasShopSales, FlourSoldInTheFirstStageIsStillSoldAfterARestart) {
+    StartStage(0);
+    Carry(ItemType::Flour, 2);
+    RunThroughCounter([] {});
+    ASSERT_EQ(GetGame().FlourCountSoldToPizzasShop(), 2);
+    // Quit: the game saves and the folder is closed; a new start reads it from disk.
+    GetGame().SavePermanentStore();
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(DataDir());
+    Load();
+    EXPECT_EQ(GetGame().AggregateRemainingRequiredItemCounts(),
+              (RequiredItemCounts{{ItemType::Flour, Game::REQUIRED_FLOUR_COUNT_IN_STAGE_1 - 2}}));
+    EXPECT_EQ(GetGame().FlourCountSoldToPizzasShop(), 2);
+}
 
 // Carried alone, one kind at a time, in a stage with toppings.
 struct AloneCase {

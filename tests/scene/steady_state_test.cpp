@@ -15,7 +15,9 @@
 #include "support/factory_scene_harness.h"
 
 namespace {
-std::atomic<bool> counting{false};
+// Counted on the thread that turns counting on (the test's, which runs the frames) alone: what the
+// frames must not do is allocate on the main thread; the preference writer's thread is its own.
+thread_local bool counting = false;
 std::atomic<long> allocations{0};
 }  // namespace
 
@@ -23,7 +25,7 @@ std::atomic<long> allocations{0};
 // that these deletes pair with the new above, both on malloc and free.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -33,7 +35,7 @@ void* operator new[](std::size_t size) {
 // The nothrow forms too: everything this binary allocates and frees must pair on malloc and free,
 // or a sanitizer build sees one allocator's block freed by another.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
@@ -59,6 +61,32 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 namespace {
+
+struct Counted {
+    int frames = 0;
+    long allocated = 0;
+};
+
+// Runs `frames` frames of the busy factory, topped up before each, and counts the allocations of
+// those that create no object and save (`saving`) or do not save.
+Counted CountBusyFrames(testing_support::FactorySceneHarness& factory, testing_support::BusyFactory& busy,
+                        int frames, bool saving) {
+    Counted counted;
+    for (int i = 0; i < frames; ++i) {
+        const double t = factory.GetScene().GetTime().time;
+        const bool saves = std::floor(t + testing_support::FactorySceneHarness::FRAME + 1e-6) != std::floor(t);
+        busy.TopUp();
+        const uint64_t created = factory.GetScene().ObjectsCreated();
+        allocations = 0;
+        counting = true;
+        factory.AdvanceFrames(1);
+        counting = false;
+        if (saves != saving || factory.GetScene().ObjectsCreated() != created) continue;
+        ++counted.frames;
+        counted.allocated += allocations.load();
+    }
+    return counted;
+}
 
 TEST(SteadyState, WalkingAroundTheFactoryAllocatesNothingPerFrame) {
     testing_support::FactorySceneHarness factory;
@@ -134,24 +162,22 @@ TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
     ASSERT_GT(busy.InProcessing(), 0);
     ASSERT_GT(busy.Customers(), 0);
     ASSERT_EQ(busy.Carried(), 24);
-    int counted = 0;
-    long allocated = 0;
-    for (int i = 0; i < 120; ++i) {
-        // The store saves on every whole second of game time, and a save allocates.
-        const double t = factory.GetScene().GetTime().time;
-        const bool saves = std::floor(t + testing_support::FactorySceneHarness::FRAME + 1e-6) != std::floor(t);
-        busy.TopUp();
-        const uint64_t created = factory.GetScene().ObjectsCreated();
-        allocations = 0;
-        counting = true;
-        factory.AdvanceFrames(1);
-        counting = false;
-        if (saves || factory.GetScene().ObjectsCreated() != created) continue;
-        ++counted;
-        allocated += allocations.load();
-    }
-    EXPECT_GT(counted, 60) << "most frames make nothing";
-    EXPECT_EQ(allocated, 0) << "over " << counted << " frames";
+    // The store saves on every whole second of game time, and those frames are counted apart.
+    const Counted quiet = CountBusyFrames(factory, busy, 120, false);
+    EXPECT_GT(quiet.frames, 60) << "most frames make nothing";
+    EXPECT_EQ(quiet.allocated, 0) << "over " << quiet.frames << " frames";
+}
+
+// The save made every second writes the store's document and hands the file to the writer's thread;
+// once its buffers have grown to the file, the frame that saves allocates nothing on this thread.
+TEST(SteadyState, FramesThatSaveAllocateNothingOnTheMainThread) {
+    testing_support::FactorySceneHarness factory;
+    testing_support::BusyFactory busy(factory);
+    // Warm up through a few saves: the first ones grow the buffers.
+    factory.AdvanceSeconds(3.5);
+    const Counted saving = CountBusyFrames(factory, busy, 60 * 6, true);
+    EXPECT_GE(saving.frames, 3) << "saving frames that make nothing";
+    EXPECT_EQ(saving.allocated, 0) << "over " << saving.frames << " saving frames";
 }
 
 // The worker at work: walking the navigation mesh to the mill and to the factories, deciding

@@ -8,6 +8,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "store/save_document.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -268,6 +269,9 @@ TEST_F(PermanentStoreTest, BackpackIsEmptyAfterEveryStart) {
     EXPECT_EQ(store.player.soldPizzas, (std::vector<int32_t>{0, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// Nested past any depth the game writes.
+const std::string TOO_DEEP = "{\"stageIndex\":2,\"x\":" + std::string(300, '[') + std::string(300, ']') + "}";
+
 class BrokenDocumentTest : public PermanentStoreTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(BrokenDocumentTest, LoadsTheDefaults) {
@@ -278,22 +282,73 @@ TEST_P(BrokenDocumentTest, LoadsTheDefaults) {
     SaveDocument(GetParam());
     store.LoadFromPlayerPrefs();
     EXPECT_EQ(store.ToJson().dump(), defaults);
-    // What could not be read is kept aside, so a later save cannot lose it.
-    const std::string kept = engine::PlayerPrefs::GetString(PermanentStore::UNREAD_PLAYER_PREFS_KEY);
-    EXPECT_EQ(kept, engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey));
+}
+
+INSTANTIATE_TEST_SUITE_P(Broken, BrokenDocumentTest,
+                         ::testing::Values("", "{", "not json", "[1,2,3]", "42", "null", R"("text")",
+                                           TOO_DEEP.c_str()));
+
+// A member of the wrong kind costs that member alone: every other one is read.
+struct WrongMemberCase {
+    const char* name;
+    const char* document;
+    const char* fault;  // the path the warning names
+};
+
+class WrongMemberTest : public PermanentStoreTest, public ::testing::WithParamInterface<WrongMemberCase> {};
+
+TEST_P(WrongMemberTest, KeepsEveryOtherMemberAndNamesTheOneLeftAtItsDefault) {
+    testing_support::LogCapture log;
+    SaveDocument(GetParam().document);
+    store.LoadFromPlayerPrefs();
+    EXPECT_EQ(store.stageIndex, 2);
+    EXPECT_TRUE(store.mill.isActive);
+    EXPECT_EQ(store.mill.maxGrade, 3);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u) << "one warning";
+    EXPECT_NE(lines[0].find(GetParam().fault), std::string::npos) << lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Broken, BrokenDocumentTest,
-    ::testing::Values("", "{", "not json", "[1,2,3]", "42", R"({"stageIndex":"two"})",
-                      R"({"stageIndex":2,"mill":{"isActive":true},"workers":{"isActive":true}})",
-                      R"({"stageIndex":2,"mill":{"isActive":true},"player":{"stock":{"pizzas":[1,"x"]}}})",
-                      R"({"stageIndex":1e12})", R"({"stageIndex":1.5})",
-                      R"({"stageIndex":2,"createdPizzaList":[{"topping1":[{"posX":"left"}]}]})",
-                      // Past a float's range: it would be held as infinity and saved as null.
-                      R"({"stageIndex":2,"createdPizzaList":[{"topping1":[{"posX":1e39}]}]})"));
+    Members, WrongMemberTest,
+    ::testing::Values(
+        WrongMemberCase{"tractor_active_yes",
+                        R"({"stageIndex":2,"mill":{"maxGrade":3,"isActive":true},"tractor":{"isActive":"yes"}})",
+                        "tractor.isActive"},
+        WrongMemberCase{"workers_not_a_list",
+                        R"({"stageIndex":2,"mill":{"maxGrade":3,"isActive":true},"workers":{"isActive":true}})",
+                        "workers"},
+        WrongMemberCase{"pizza_count_not_a_number",
+                        R"({"stageIndex":2,"mill":{"maxGrade":3,"isActive":true},"player":{"stock":{"pizzas":[1,"x"]}}})",
+                        "player.stock.pizzas[1]"},
+        WrongMemberCase{"huge_grade", R"({"stageIndex":2,"mill":{"maxGrade":3,"isActive":true,"grade":1e12}})",
+                        "mill.grade"},
+        WrongMemberCase{"fraction", R"({"stageIndex":2,"mill":{"maxGrade":3,"isActive":true},"factoryShop":{"grade":1.5}})",
+                        "factoryShop.grade"},
+        WrongMemberCase{"piece_position_a_word",
+                        R"({"stageIndex":2,"mill":{"maxGrade":3,"isActive":true},)"
+                        R"("createdPizzaList":[{"topping1":[{"posX":"left"}]}]})",
+                        "createdPizzaList[0].topping1[0].posX"},
+        // Past a float's range: it would be held as infinity and saved as null.
+        WrongMemberCase{"piece_position_past_a_float",
+                        R"({"stageIndex":2,"mill":{"maxGrade":3,"isActive":true},)"
+                        R"("createdPizzaList":[{"topping1":[{"posX":1e39}]}]})",
+                        "createdPizzaList[0].topping1[0].posX"},
+        WrongMemberCase{"factory_not_an_object",
+                        R"({"stageIndex":2,"mill":{"maxGrade":3,"isActive":true},"pizzasFactories":[7,{"isActive":true}]})",
+                        "pizzasFactories[0]"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PermanentStoreTest, ClearDeletesTheSaveAndASaveThenWritesDefaults) {
+TEST_F(PermanentStoreTest, AFactoryOfTheWrongKindIsADefaultFactoryAndTheOthersStay) {
+    SaveDocument(R"({"stageIndex":2,"pizzasFactories":[7,{"isActive":true,"grade":2}]})");
+    store.LoadFromPlayerPrefs();
+    ASSERT_EQ(store.pizzasFactories.size(), 3u);
+    EXPECT_EQ(store.pizzasFactories[0], Store::PizzasFactoryState{});
+    EXPECT_TRUE(store.pizzasFactories[1].isActive);
+    EXPECT_EQ(store.pizzasFactories[1].grade, 2);
+}
+
+TEST_F(PermanentStoreTest, ClearPutsTheDefaultsInPlaceOfTheSave) {
     const std::string defaults = DefaultsDocument();
     store.LoadFromPlayerPrefs();
     store.stageIndex = 3;
@@ -302,7 +357,8 @@ TEST_F(PermanentStoreTest, ClearDeletesTheSaveAndASaveThenWritesDefaults) {
     ASSERT_TRUE(engine::PlayerPrefs::HasKey(PermanentStore::PlayerPrefsKey));
 
     store.Clear();
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(PermanentStore::PlayerPrefsKey));
+    // A missing document reads as lost (and its backup is brought back): a wipe leaves the defaults.
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey), defaults);
     EXPECT_EQ(store.stageIndex, 0);
     EXPECT_FALSE(store.mill.isActive);
     store.Save();
@@ -449,7 +505,7 @@ TEST_F(PermanentStoreTest, SaveDocumentHasTheExpectedShape) {
     const std::string expected =
         R"({"stageIndex":0,"stageIsInitialized":true,)"
         R"("player":{"stock":{"wheat":0,"flour":2,"topping":[0],"pizzas":[0,0]},"maxTotalStock":10,"grade":0,)"
-        R"("soldPizzas":[0,0]},)"
+        R"("soldPizzas":[0,0],"soldFlour":0},)"
         R"("mill":{"maxGrade":0,"grade":0,"contributions":[3],"isActive":true,)"
         R"("stock":{"sources":0,"doughs":0,"topping1":0,"topping2":0,"topping3":0,"processing":0,"distributions":0}},)"
         R"("pizzasFactories":[{"maxGrade":0,"grade":0,"contributions":[],"isActive":false,)"

@@ -15,4 +15,13 @@ public:
         : autopilot::ControlClient(CRUSTLINE_BINARY, mode, dataDir, log) {}
 };
 
+// A tap as a finger makes it, at `at` ([x, y] in viewport units, as the state document gives
+// positions): down, a frame, up, two frames.
+inline void Tap(ControlClient& game, const nlohmann::json& at) {
+    game.Send("down " + at.at(0).dump() + " " + at.at(1).dump());
+    game.Send("step 1");
+    game.Send("up");
+    game.Send("step 2");
+}
+
 }  // namespace testing_support

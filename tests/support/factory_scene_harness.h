@@ -163,10 +163,15 @@ public:
         return rig->ScreenToViewport({screen.x, screen.y});
     }
 
+    // One frame, after the last one's save has reached the disk, as a host runs them.
+    void Frame() {
+        engine::PlayerPrefs::AwaitBackgroundSave();
+        _scene->Frame(_frameTime);
+    }
     void AdvanceFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
             _input->BeginFrame();
-            _scene->Frame(_frameTime);
+            Frame();
             ++_frameCount;
         }
     }
@@ -177,19 +182,19 @@ public:
     void Press(engine::Vector2 viewport) {
         _input->BeginFrame();
         _input->PointerDown(Pixels(viewport));
-        _scene->Frame(_frameTime);
+        Frame();
         ++_frameCount;
     }
     void MoveTo(engine::Vector2 viewport) {
         _input->BeginFrame();
         _input->PointerMove(Pixels(viewport));
-        _scene->Frame(_frameTime);
+        Frame();
         ++_frameCount;
     }
     void Release() {
         _input->BeginFrame();
         _input->PointerUp();
-        _scene->Frame(_frameTime);
+        Frame();
         ++_frameCount;
     }
     // One frame with `events` applied to the input first, as the host applies a frame's events:
@@ -197,7 +202,7 @@ public:
     void FrameWith(const std::function<void(engine::Input&)>& events) {
         _input->BeginFrame();
         events(*_input);
-        _scene->Frame(_frameTime);
+        Frame();
         ++_frameCount;
     }
     // A press and a release on the next frame.

@@ -98,6 +98,21 @@ TEST_F(ResourcesTest, TruncatedJsonNamesWhereItStopped) {
     }
 }
 
+// Content nested past any depth the game reads is refused as it is parsed, before anything walks it.
+TEST_F(ResourcesTest, JsonNestedTooDeepIsRefusedNamingTheResource) {
+    const size_t depth = 100000;
+    try {
+        Resources::ParseJson("TextAssets/Master/stages", std::string(depth, '[') + std::string(depth, ']'));
+        FAIL() << "JSON nested too deep was accepted";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"TextAssets/Master/stages\""), std::string::npos) << message;
+        EXPECT_NE(message.find("nested deeper than"), std::string::npos) << message;
+    }
+    // Within the limit it reads.
+    EXPECT_NO_THROW(Resources::ParseJson("TextAssets/Master/stages", std::string(200, '[') + std::string(200, ']')));
+}
+
 // The parser refuses a number past the double range with an error of its own kind; it still
 // names the resource and arrives as the loader's error.
 TEST_F(ResourcesTest, NumberPastTheDoubleRangeNamesTheResource) {

@@ -309,7 +309,8 @@ TEST_F(GameControllerTest, PausingSavesAtOnce) {
 }
 
 // The game saves each second of game time; a kill between two saves must cost no more than that
-// second, so every save is on disk when it returns, with no separate flush lagging behind it.
+// second, so every save is on disk before the next frame moves game time on, with no separate
+// flush lagging behind it.
 TEST_F(GameControllerTest, EverySaveIsOnDiskWithThePlayedTimeAtOnce) {
     StartAtStage(0);
     store().player.stock.wheat = 7;
