@@ -13,7 +13,7 @@
 #include "game_objects/facilities/source_motion.h"
 #include "game_objects/game/game.h"
 #include "game_objects/items/factory_distribution.h"
-#include "game_objects/make_pizza/pizza.h"
+#include "game_objects/items/pizza.h"
 #include "store/permanent_store.h"
 
 namespace GameObjects {

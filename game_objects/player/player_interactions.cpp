@@ -13,7 +13,7 @@
 #include "game_objects/harvest/wheat.h"
 #include "game_objects/items/factory_distribution.h"
 #include "game_objects/items/pizza_complete.h"
-#include "game_objects/make_pizza/pizza.h"
+#include "game_objects/items/pizza.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
 #include "game_objects/shop/pizzas_shop.h"
