@@ -162,7 +162,7 @@ nlohmann::ordered_json WorldHelpers(const Game& game) {
     };
     const engine::GameObject* active = game.ActiveGarden();
     const auto* garden = active ? active->GetComponent<GameObjects::Garden>() : nullptr;
-    if (const GameObjects::Tractor* tractor = garden ? garden->GetTractor() : nullptr) {
+    if (const GameObjects::Tractor* tractor = GameObjects::TractorOf(garden)) {
         add("tractor", tractor->transform(), tractor->HarvestedCount(), tractor->Activity());
         // Where it lays its packages out for the player to take: the footprint of one layer of the
         // grid, a place's spacing wider on each side, and the packages lying there.

@@ -56,12 +56,18 @@ public:
     // 0 .. 9 for Pizza0 .. Pizza9, -1 for anything else (values outside the enumeration included).
     static int GetPizzaIndex(ItemType itemType);
     static bool IsPizza(ItemType itemType) { return GetPizzaIndex(itemType) >= 0; }
+    // Pizza0 .. Pizza9 for 0 .. 9.
+    // @warning throws std::out_of_range naming the index for anything else.
+    static ItemType PizzaOfIndex(int index);
 
     // Topping1 .. Topping9 (Topping0 is not a topping), a fresh list on every call.
     static std::vector<ItemType> ToppingTypes();
     // 0 .. 8 for Topping1 .. Topping9, -1 for anything else, Topping0 included.
     static int GetToppingIndex(ItemType itemType);
     static bool IsTopping(ItemType itemType) { return GetToppingIndex(itemType) >= 0; }
+    // Topping1 .. Topping9 for 0 .. 8.
+    // @warning throws std::out_of_range naming the index for anything else.
+    static ItemType ToppingOfIndex(int index);
 };
 
 // The enumerator's name ("Pizza3", "AddWorker").

@@ -11,7 +11,6 @@
 #include "game_objects/facilities/factory_controller.h"
 #include "game_objects/facilities/grade_row.h"
 #include "game_objects/facilities/source_motion.h"
-#include "game_objects/game/game.h"
 #include "game_objects/items/factory_distribution.h"
 #include "game_objects/items/wheat_package.h"
 #include "store/permanent_store.h"
@@ -45,7 +44,7 @@ GradeUpTargetList Mill::GradeUpTargets() const {
 
 void Mill::OnGradeUp(int) {
     look.UpdateModel(Grade());
-    if (Game* game = _gameScript.Get()) game->PlayGradeUpEffectAt(transform().Position());
+    if (ItemSpawner* spawner = _spawner.Get()) spawner->PlayGradeUpEffectAt(transform().Position());
 }
 
 MasterData::StockLimits Mill::MaxStock() const {
@@ -57,7 +56,7 @@ float Mill::ProcessingCoolTime() const {
 }
 
 void Mill::Start() {
-    _gameScript = Game::Find(scene());
+    _spawner = InterfaceRef<ItemSpawner>::OnController(scene());
     _unitDoneSound = engine::Audio::Find("unit_done");
     _state = &Store::PermanentStore::Instance().mill;
     Store::Stock& stock = _state->stock;
@@ -106,14 +105,14 @@ void Mill::FixedUpdate() {
 
 void Mill::AddToSources(engine::GameObject* source, Callback onComplete, bool skipMotion) {
     assert(sourcesContainer && "the scene gives the mill its pile");
-    Game* game = _gameScript.Get();
-    if (!sourcesContainer || (!source && !game)) {
+    ItemSpawner* spawner = _spawner.Get();
+    if (!sourcesContainer || (!source && !spawner)) {
         if (onComplete) onComplete();
         return;
     }
     engine::Transform& pile = sourcesContainer->transform();
     const int c = static_cast<int>(pile.ChildCount());
-    engine::GameObject& model = source ? *source : game->InstantiateWheatPackage(&pile, false);
+    engine::GameObject& model = source ? *source : spawner->InstantiateWheatPackage(&pile, false);
     model.transform().SetParent(&pile, true);
     ++_receivingSourcesCount;
     PlayMotionToSources(model.transform(), SourcePosition(c), skipMotion ? 0.0f : SOURCE_MOTION_SECONDS,
@@ -136,9 +135,9 @@ void Mill::AddToTopping(engine::GameObject*, Callback, bool, ItemType) {
 }
 
 FactoryDistribution& Mill::CreateDistribution() {
-    assert(_gameScript && distributionsContainer && "the mill starts in a scene with its controller");
+    assert(_spawner && distributionsContainer && "the mill starts in a scene with its controller");
     engine::Transform* container = distributionsContainer ? &distributionsContainer->transform() : &transform();
-    engine::GameObject& flour = _gameScript->InstantiateFlour(container, true);
+    engine::GameObject& flour = _spawner->InstantiateFlour(container, true);
     FactoryDistribution* item = flour.GetComponent<FactoryDistribution>();
     if (!item) item = &flour.AddComponent<FactoryDistribution>();
     item->BelongsToFactory = engine::Ref<BaseFactory>(this);
@@ -158,7 +157,7 @@ void Mill::ReleaseDistribution(FactoryDistribution& distribution) {
 void Mill::PlayMotionSourcesToDistribution(MotionCallback onComplete) {
     // Drop packages destroyed by someone else: they are not on the pile any more.
     while (!_sources.empty() && !_sources.back()) _sources.pop_back();
-    if (_sources.empty() || !_gameScript) {
+    if (_sources.empty() || !_spawner) {
         if (onComplete) onComplete(false);
         return;
     }

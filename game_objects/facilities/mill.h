@@ -9,10 +9,10 @@
 #include "engine/render/animator.h"
 #include "engine/scene/game_object.h"
 #include "game_objects/contract/base_factory.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/item_spawner.h"
 #include "game_objects/facilities/distribution_places.h"
 #include "game_objects/facilities/facility_look.h"
-
-class Game;
 
 namespace GameObjects {
 
@@ -74,7 +74,7 @@ private:
     FactoryDistribution& CreateDistribution();
     bool MoveDistributionTo(int positionIndex, FactoryDistribution& distribution, bool animate);
 
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<ItemSpawner> _spawner;
     Store::BaseFactoryState* _state = nullptr;
     std::vector<engine::Ref<engine::GameObject>> _sources;  // newest at the back
     DistributionPlaces _distributions;

@@ -11,7 +11,6 @@
 #include "game_objects/facilities/factory_controller.h"
 #include "game_objects/facilities/grade_row.h"
 #include "game_objects/facilities/source_motion.h"
-#include "game_objects/game/game.h"
 #include "game_objects/items/factory_distribution.h"
 #include "game_objects/items/pizza.h"
 #include "store/permanent_store.h"
@@ -51,7 +50,7 @@ GradeUpTargetList PizzasFactory::GradeUpTargets() const {
 
 void PizzasFactory::OnGradeUp(int) {
     look.UpdateModel(Grade());
-    if (Game* game = _gameScript.Get()) game->PlayGradeUpEffectAt(transform().Position());
+    if (ItemSpawner* spawner = _spawner.Get()) spawner->PlayGradeUpEffectAt(transform().Position());
 }
 
 MasterData::StockLimits PizzasFactory::MaxStock() const {
@@ -73,7 +72,7 @@ int PizzasFactory::SlotOf(ItemType itemType) const {
 }
 
 void PizzasFactory::Start() {
-    _gameScript = Game::Find(scene());
+    _spawner = InterfaceRef<ItemSpawner>::OnController(scene());
     _unitDoneSound = engine::Audio::Find("unit_done");
     if (ToppingTypeList.empty()) ToppingTypeList.assign(TOPPING_SLOT_COUNT, ItemType::Topping0);
     ToppingsCount = static_cast<int>(std::count_if(ToppingTypeList.begin(), ToppingTypeList.end(),
@@ -173,33 +172,33 @@ void PizzasFactory::Receive(engine::GameObject& model, engine::Transform& contai
 }
 
 void PizzasFactory::AddToSources(engine::GameObject* source, Callback onComplete, bool skipMotion) {
-    Game* game = _gameScript.Get();
+    ItemSpawner* spawner = _spawner.Get();
     engine::Transform& container = sourcesContainer ? sourcesContainer->transform() : transform();
-    if (!source && !game) {
+    if (!source && !spawner) {
         if (onComplete) onComplete();
         return;
     }
     const int c = static_cast<int>(container.ChildCount());
-    engine::GameObject& model = source ? *source : game->InstantiateFlour(&container, false);
+    engine::GameObject& model = source ? *source : spawner->InstantiateFlour(&container, false);
     Receive(model, container, SourcePosition(c), _sources, std::move(onComplete), skipMotion);
 }
 
 void PizzasFactory::AddToDough(engine::GameObject* source, Callback onComplete, bool skipMotion) {
-    Game* game = _gameScript.Get();
+    ItemSpawner* spawner = _spawner.Get();
     engine::Transform& pile = PileContainer(0);
-    if (!source && !game) {
+    if (!source && !spawner) {
         if (onComplete) onComplete();
         return;
     }
     const int c = static_cast<int>(pile.ChildCount());
-    engine::GameObject& model = source ? *source : game->InstantiateFlour(&pile, false);
+    engine::GameObject& model = source ? *source : spawner->InstantiateFlour(&pile, false);
     Receive(model, pile, PilePosition(c), _sources, std::move(onComplete), skipMotion);
 }
 
 void PizzasFactory::AddToTopping(engine::GameObject* source, Callback onComplete, bool skipMotion, ItemType itemtype) {
     const int slot = SlotOf(itemtype);
-    Game* game = _gameScript.Get();
-    if (slot < 0 || (!source && !game)) {
+    ItemSpawner* spawner = _spawner.Get();
+    if (slot < 0 || (!source && !spawner)) {
         // Not a kind of this factory: the controller never sends one. A handed-over model would be
         // left in the world, so it goes.
         engine::log::Warning("pizza factory {} has no slot for {}", FactoryIndex, ToString(itemtype));
@@ -210,15 +209,15 @@ void PizzasFactory::AddToTopping(engine::GameObject* source, Callback onComplete
     engine::Transform& pile = PileContainer(static_cast<size_t>(slot) + 1);
     const int c = static_cast<int>(pile.ChildCount());
     engine::GameObject& model =
-        source ? *source : game->InstantiateTopping(ItemTypeExtension::GetToppingIndex(itemtype), nullptr, false);
+        source ? *source : spawner->InstantiateTopping(ItemTypeExtension::GetToppingIndex(itemtype), nullptr, false);
     Receive(model, pile, PilePosition(c), _toppingSources[static_cast<size_t>(slot)], std::move(onComplete),
             skipMotion);
 }
 
 FactoryDistribution& PizzasFactory::CreateDistribution() {
-    assert(_gameScript && distributionsContainer && "the factory starts in a scene with its controller");
+    assert(_spawner && distributionsContainer && "the factory starts in a scene with its controller");
     engine::Transform* container = distributionsContainer ? &distributionsContainer->transform() : &transform();
-    engine::GameObject& pizza = _gameScript->InstantiatePizza(PizzaIndex, container, true);
+    engine::GameObject& pizza = _spawner->InstantiatePizza(PizzaIndex, container, true);
     FactoryDistribution* item = pizza.GetComponent<FactoryDistribution>();
     if (!item) item = &pizza.AddComponent<FactoryDistribution>();
     item->BelongsToFactory = engine::Ref<BaseFactory>(this);
@@ -245,7 +244,7 @@ void PizzasFactory::PlayMotionSourcesToDistribution(MotionCallback onComplete) {
     const int toppings = std::clamp(ToppingsCount, 0, TOPPING_SLOT_COUNT);
     // Every pile is looked at before any model is taken, so a unit that cannot be made leaves every
     // pile as it was.
-    bool complete = !_sources.empty() && _gameScript;
+    bool complete = !_sources.empty() && _spawner;
     for (int k = 0; complete && k < toppings; ++k) complete = !_toppingSources[static_cast<size_t>(k)].empty();
     if (!complete) {
         if (onComplete) onComplete(false);

@@ -14,10 +14,10 @@
 #include "engine/render/animator.h"
 #include "engine/scene/game_object.h"
 #include "game_objects/contract/base_factory.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/item_spawner.h"
 #include "game_objects/facilities/distribution_places.h"
 #include "game_objects/facilities/facility_look.h"
-
-class Game;
 
 namespace GameObjects {
 
@@ -106,7 +106,7 @@ private:
                  Callback onComplete, bool skipMotion);
     engine::Transform& PileContainer(size_t index);
 
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<ItemSpawner> _spawner;
     Store::BaseFactoryState* _state = nullptr;
     Pile _sources;
     std::array<Pile, TOPPING_SLOT_COUNT> _toppingSources;

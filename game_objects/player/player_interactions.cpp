@@ -6,18 +6,16 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game_objects/contract/base_factory.h"
+#include "game_objects/contract/player_stay.h"
 #include "game_objects/facilities/factory_receive_source_trigger.h"
 #include "game_objects/facilities/pizzas_factory.h"
-#include "game_objects/game/game.h"
 #include "game_objects/harvest/topping_maker.h"
 #include "game_objects/harvest/wheat.h"
 #include "game_objects/items/factory_distribution.h"
-#include "game_objects/items/pizza_complete.h"
 #include "game_objects/items/pizza.h"
+#include "game_objects/items/pizza_complete.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
-#include "game_objects/shop/pizzas_shop.h"
-#include "game_objects/upgrades/contribution_area.h"
 
 namespace GameObjects {
 
@@ -118,7 +116,7 @@ void Player::HandOverToPizzasFactory(engine::GameObject& area) {
         return;
     }
     for (int index = 0; index < ItemTypeExtension::TOPPING_TYPE_COUNT; ++index) {
-        const ItemType kind = Game::ItemTypeOfTopingIndex(index);
+        const ItemType kind = ItemTypeExtension::ToppingOfIndex(index);
         if (!CanAddToppings(-1, index) || !trigger->CanReceiveSource(kind)) continue;
         const std::optional<Models> taken = AddToppings(-1, nullptr, index);
         if (!taken) return;
@@ -129,12 +127,12 @@ void Player::HandOverToPizzasFactory(engine::GameObject& area) {
 
 // The shop sets its own pace and sells to a baker running through, so no stillness check here.
 void Player::SellAtPizzasShop(engine::GameObject& counter) {
-    if (auto* shop = counter.GetComponent<PizzasShop>()) shop->OnPlayerStay();
+    if (auto* shop = counter.GetComponent<PlayerStayTarget>()) shop->OnPlayerStay();
 }
 
 void Player::ContributeAt(engine::GameObject& area) {
     if (!IsNearlyStill()) return;
-    if (auto* contribution = area.GetComponent<ContributionArea>()) contribution->OnPlayerStay();
+    if (auto* contribution = area.GetComponent<PlayerStayTarget>()) contribution->OnPlayerStay();
 }
 
 }  // namespace GameObjects

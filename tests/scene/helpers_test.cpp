@@ -55,7 +55,7 @@ protected:
     }
     Tractor* TheTractor() {
         GameObjects::Garden* garden = ActiveGarden();
-        return garden ? garden->GetTractor() : nullptr;
+        return GameObjects::TractorOf(garden);
     }
     Minecart* TheMinecart() {
         engine::GameObject* controller = GetGame().MinecartController();
