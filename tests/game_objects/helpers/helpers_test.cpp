@@ -21,7 +21,7 @@
 #include "game_objects/upgrades/factory_shop.h"
 #include "scene/layout.h"
 #include "store/permanent_store.h"
-#include "facility_scene_fixture.h"
+#include "scene/facility_scene_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_system.h"
-#include "facility_scene_fixture.h"
+#include "scene/facility_scene_fixture.h"
 #include "game_objects/helpers/worker_controller.h"
 #include "store/permanent_store.h"
 
