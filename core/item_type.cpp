@@ -38,12 +38,6 @@ std::vector<ItemType> ItemTypeExtension::PizzaItemTypes() {
     return types;
 }
 
-int ItemTypeExtension::GetPizzaIndex(ItemType itemType) {
-    // Widened so that a stray value near INT32_MIN cannot overflow.
-    const int64_t index = static_cast<int64_t>(itemType) - PIZZA_FIRST;
-    return index >= 0 && index < PIZZA_TYPE_COUNT ? static_cast<int>(index) : -1;
-}
-
 ItemType ItemTypeExtension::PizzaOfIndex(int index) {
     if (index < 0 || index >= PIZZA_TYPE_COUNT) throw std::out_of_range("pizza index " + std::to_string(index));
     return static_cast<ItemType>(PIZZA_FIRST + index);
@@ -54,11 +48,6 @@ std::vector<ItemType> ItemTypeExtension::ToppingTypes() {
     types.reserve(TOPPING_TYPE_COUNT);
     for (int i = 0; i < TOPPING_TYPE_COUNT; ++i) types.push_back(static_cast<ItemType>(TOPPING_FIRST + i));
     return types;
-}
-
-int ItemTypeExtension::GetToppingIndex(ItemType itemType) {
-    const int64_t index = static_cast<int64_t>(itemType) - TOPPING_FIRST;
-    return index >= 0 && index < TOPPING_TYPE_COUNT ? static_cast<int>(index) : -1;
 }
 
 ItemType ItemTypeExtension::ToppingOfIndex(int index) {
