@@ -31,7 +31,8 @@ target_link_libraries(crustline_store PUBLIC crustline_engine PRIVATE crustline_
 #   helpers shop          tractor, minecart, worker; the shop's counter and customers
 #   upgrades              contribution areas, the factory shop
 #   game                  the controller: start, stage flow, cameras, spawning
-#   make_pizza            the kitchen: the make-pizza game, which drives the controller's cameras
+#   guide make_pizza      what reads or drives the whole game: the guide to the next step and the
+#                         goal bar; the kitchen (the make-pizza game drives the controller's cameras)
 # The Layering.game_objects_* tests show a forbidden arrow failing to compile beside an allowed one.
 crustline_rows(crustline_game_objects game_objects
   LINKS crustline_core crustline_store crustline_engine
@@ -45,7 +46,7 @@ crustline_rows(crustline_game_objects game_objects
   "helpers shop"
   "upgrades"
   "game"
-  "make_pizza")
+  "guide make_pizza")
 
 crustline_layer(crustline_scene scene)
 target_link_libraries(crustline_scene PUBLIC crustline_engine PRIVATE crustline_game_objects)
