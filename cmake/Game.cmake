@@ -33,6 +33,8 @@ target_link_libraries(crustline_store PUBLIC crustline_engine PRIVATE crustline_
 #   game                  the controller: start, stage flow, cameras, spawning
 #   guide make_pizza      what reads or drives the whole game: the guide to the next step and the
 #                         goal bar; the kitchen (the make-pizza game drives the controller's cameras)
+#   feedback              what answers the baker's changes: the MAX sign over the stack, the count
+#                         pops, the sale's coins flying to the goal bar
 # The Layering.game_objects_* tests show a forbidden arrow failing to compile beside an allowed one.
 crustline_rows(crustline_game_objects game_objects
   LINKS crustline_core crustline_store crustline_engine
@@ -46,7 +48,8 @@ crustline_rows(crustline_game_objects game_objects
   "helpers shop"
   "upgrades"
   "game"
-  "guide make_pizza")
+  "guide make_pizza"
+  "feedback")
 
 crustline_layer(crustline_scene scene)
 target_link_libraries(crustline_scene PUBLIC crustline_engine PRIVATE crustline_game_objects)

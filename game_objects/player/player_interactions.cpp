@@ -96,7 +96,8 @@ void Player::MowWheat(engine::GameObject& stalk) {
 
 void Player::PickUpTopping(engine::GameObject& plant) {
     auto* maker = plant.GetComponent<ToppingMaker>();
-    if (!maker || maker->TypeIndex() < 0 || !RoomForPickUp(Game::ItemTypeOfTopingIndex(maker->TypeIndex()))) return;
+    if (!maker || maker->TypeIndex() < 0 || !RoomForPickUp(ItemTypeExtension::ToppingOfIndex(maker->TypeIndex())))
+        return;
     if (FactoryDistribution* item = maker->AsFactoryDistribution()) TakeOffDistributionArea(*item);
     (void)AddToppings(1, nullptr, maker->TypeIndex());
     maker->Mow();
@@ -105,7 +106,7 @@ void Player::PickUpTopping(engine::GameObject& plant) {
 
 void Player::PickUpPizza(engine::GameObject& pizza) {
     auto* complete = pizza.GetComponent<PizzaComplete>();
-    if (!complete || complete->TypeIndex < 0 || !RoomForPickUp(Game::ItemTypeOfPizzaIndex(complete->TypeIndex))) {
+    if (!complete || complete->TypeIndex < 0 || !RoomForPickUp(ItemTypeExtension::PizzaOfIndex(complete->TypeIndex))) {
         return;
     }
     if (FactoryDistribution* item = pizza.GetComponent<FactoryDistribution>()) TakeOffDistributionArea(*item);
