@@ -9,20 +9,24 @@
 #include "app/debug_menu_setup.h"
 #include "core/scene_names.h"
 #include "engine/audio/audio.h"
+#include "engine/input/input.h"
 #include "engine/platform/json_float.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/feedback/feedback_state.h"
 #include "game_objects/game/game.h"
 #include "game_objects/game/interaction_area.h"
+#include "game_objects/guide/guide.h"
 #include "game_objects/harvest/garden.h"
 #include "game_objects/harvest/topping_maker.h"
 #include "game_objects/harvest/wheat.h"
@@ -30,16 +34,12 @@
 #include "game_objects/helpers/minecart_controller.h"
 #include "game_objects/helpers/tractor.h"
 #include "game_objects/helpers/worker_controller.h"
-#include "game_objects/hud/feedback_state.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
-#include "game_objects/hud/guide.h"
 #include "game_objects/hud/make_pizza_panel.h"
 #include "game_objects/hud/pause_panel.h"
 #include "game_objects/hud/settings_panel.h"
 #include "game_objects/make_pizza/make_pizza.h"
-#include "engine/input/input.h"
-#include "engine/ui/button.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/joystick.h"
 #include "game_objects/player/player.h"
@@ -164,7 +164,7 @@ nlohmann::ordered_json WorldHelpers(const Game& game) {
     };
     const engine::GameObject* active = game.ActiveGarden();
     const auto* garden = active ? active->GetComponent<GameObjects::Garden>() : nullptr;
-    if (const GameObjects::Tractor* tractor = garden ? garden->GetTractor() : nullptr) {
+    if (const GameObjects::Tractor* tractor = GameObjects::TractorOf(garden)) {
         add("tractor", tractor->transform(), tractor->HarvestedCount(), tractor->Activity());
         // Where it lays its packages out for the player to take: the footprint of one layer of the
         // grid, a place's spacing wider on each side, and the packages lying there.

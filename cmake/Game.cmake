@@ -18,8 +18,38 @@ target_include_directories(crustline_vocabulary INTERFACE "${vocabulary_root}")
 crustline_layer(crustline_store store)
 target_link_libraries(crustline_store PUBLIC crustline_engine PRIVATE crustline_vocabulary)
 
-crustline_layer(crustline_game_objects game_objects)
-target_link_libraries(crustline_game_objects PUBLIC crustline_core crustline_store crustline_engine)
+# The house inside game_objects, lowest row first: a folder includes only folders on rows below
+# its own (never one beside it). What a lower folder must ask of a higher one (the controller's
+# spawning, its places, the sales counts, a camera focus; the player's stay and its movement hold)
+# goes through a narrow interface in contract/ that the higher one implements.
+#   contract items view   what a facility is and the narrow interfaces; item behaviours; view bits
+#   settings              the player's settings
+#   hud                   panels, balloons and the tutorial
+#   harvest               gardens, wheat, toppings
+#   facilities            mill, pizza factories, their triggers and layout
+#   player                the player: backpack, movement, what it touches
+#   helpers shop          tractor, minecart, worker; the shop's counter and customers
+#   upgrades              contribution areas, the factory shop
+#   game                  the controller: start, stage flow, cameras, spawning
+#   guide make_pizza      what reads or drives the whole game: the guide to the next step and the
+#                         goal bar; the kitchen (the make-pizza game drives the controller's cameras)
+#   feedback              what answers the baker's changes: the MAX sign over the stack, the count
+#                         pops, the sale's coins flying to the goal bar
+# The Layering.game_objects_* tests show a forbidden arrow failing to compile beside an allowed one.
+crustline_rows(crustline_game_objects game_objects
+  LINKS crustline_core crustline_store crustline_engine
+  ROWS
+  "contract items view"
+  "settings"
+  "hud"
+  "harvest"
+  "facilities"
+  "player"
+  "helpers shop"
+  "upgrades"
+  "game"
+  "guide make_pizza"
+  "feedback")
 
 crustline_layer(crustline_scene scene)
 target_link_libraries(crustline_scene PUBLIC crustline_engine PRIVATE crustline_game_objects)

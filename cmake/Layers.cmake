@@ -11,6 +11,9 @@
 #   scene         -> game_objects (and what its headers need), engine
 #   app           -> everything
 #   publishing, debug_menu: leaves that no game code includes; only app links them
+#
+# Inside game_objects the folders are layers too (crustline_rows below; the order itself is in
+# cmake/Game.cmake): each folder is its own library that sees only the folders on lower rows.
 
 set(CRUSTLINE_INCLUDE_ROOTS "${CMAKE_BINARY_DIR}/include_roots")
 
@@ -36,4 +39,54 @@ function(crustline_layer target folder)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${root}")
   endif()
+endfunction()
+
+# The folders of `folder` as rows of layers, lowest first: each row a string of folder names, e.g.
+#   crustline_rows(crustline_game_objects game_objects LINKS crustline_core ROWS "contract items" "hud" "game")
+# Every folder becomes the library `<target>_<name>` (sources under `folder/name`, include root
+# holding only `folder/name`) linked to LINKS and to every folder on a lower row, so that an include
+# of a folder on its own row or above does not compile. `<target>` is an interface library over all
+# of them, for what sits above `folder`. A subfolder missing from the rows stops the configuration.
+function(crustline_rows target folder)
+  cmake_parse_arguments(ARG "" "" "LINKS;ROWS" ${ARGN})
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_SOURCE_DIR}/${folder}" "${CMAKE_SOURCE_DIR}/${folder}/*")
+  set(listed "")
+  foreach(row IN LISTS ARG_ROWS)
+    string(REPLACE " " ";" names "${row}")
+    list(APPEND listed ${names})
+  endforeach()
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${folder}/${child}" AND NOT child IN_LIST listed)
+      message(FATAL_ERROR "${folder}/${child} has no row in the order of ${folder}'s folders (cmake/Game.cmake)")
+    endif()
+  endforeach()
+
+  add_library(${target} INTERFACE)
+  set(below ${ARG_LINKS})
+  foreach(row IN LISTS ARG_ROWS)
+    string(REPLACE " " ";" names "${row}")
+    set(this_row "")
+    foreach(name IN LISTS names)
+      set(lib ${target}_${name})
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/${name}/*.cpp")
+      set(root "${CRUSTLINE_INCLUDE_ROOTS}/${folder}.${name}")
+      if(NOT EXISTS "${root}/${folder}/${name}")
+        file(MAKE_DIRECTORY "${root}/${folder}")
+        file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}/${name}" "${root}/${folder}/${name}" SYMBOLIC)
+      endif()
+      if(sources)
+        add_library(${lib} STATIC ${sources})
+        target_include_directories(${lib} PUBLIC "${root}")
+        target_link_libraries(${lib} PUBLIC ${below})
+        crustline_target_defaults(${lib})
+      else()
+        add_library(${lib} INTERFACE)
+        target_include_directories(${lib} INTERFACE "${root}")
+        target_link_libraries(${lib} INTERFACE ${below})
+      endif()
+      target_link_libraries(${target} INTERFACE ${lib})
+      list(APPEND this_row ${lib})
+    endforeach()
+    list(APPEND below ${this_row})
+  endforeach()
 endfunction()

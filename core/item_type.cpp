@@ -38,10 +38,9 @@ std::vector<ItemType> ItemTypeExtension::PizzaItemTypes() {
     return types;
 }
 
-int ItemTypeExtension::GetPizzaIndex(ItemType itemType) {
-    // Widened so that a stray value near INT32_MIN cannot overflow.
-    const int64_t index = static_cast<int64_t>(itemType) - PIZZA_FIRST;
-    return index >= 0 && index < PIZZA_TYPE_COUNT ? static_cast<int>(index) : -1;
+ItemType ItemTypeExtension::PizzaOfIndex(int index) {
+    if (index < 0 || index >= PIZZA_TYPE_COUNT) throw std::out_of_range("pizza index " + std::to_string(index));
+    return static_cast<ItemType>(PIZZA_FIRST + index);
 }
 
 std::vector<ItemType> ItemTypeExtension::ToppingTypes() {
@@ -51,9 +50,9 @@ std::vector<ItemType> ItemTypeExtension::ToppingTypes() {
     return types;
 }
 
-int ItemTypeExtension::GetToppingIndex(ItemType itemType) {
-    const int64_t index = static_cast<int64_t>(itemType) - TOPPING_FIRST;
-    return index >= 0 && index < TOPPING_TYPE_COUNT ? static_cast<int>(index) : -1;
+ItemType ItemTypeExtension::ToppingOfIndex(int index) {
+    if (index < 0 || index >= TOPPING_TYPE_COUNT) throw std::out_of_range("topping index " + std::to_string(index));
+    return static_cast<ItemType>(TOPPING_FIRST + index);
 }
 
 std::string_view ToString(ItemType itemType) {

@@ -54,14 +54,29 @@ public:
     // Pizza0 .. Pizza9, a fresh list on every call.
     static std::vector<ItemType> PizzaItemTypes();
     // 0 .. 9 for Pizza0 .. Pizza9, -1 for anything else (values outside the enumeration included).
-    static int GetPizzaIndex(ItemType itemType);
+    static constexpr int GetPizzaIndex(ItemType itemType) { return IndexFrom(itemType, ItemType::Pizza0, PIZZA_TYPE_COUNT); }
     static bool IsPizza(ItemType itemType) { return GetPizzaIndex(itemType) >= 0; }
+    // Pizza0 .. Pizza9 for 0 .. 9.
+    // @warning throws std::out_of_range naming the index for anything else.
+    static ItemType PizzaOfIndex(int index);
 
     // Topping1 .. Topping9 (Topping0 is not a topping), a fresh list on every call.
     static std::vector<ItemType> ToppingTypes();
     // 0 .. 8 for Topping1 .. Topping9, -1 for anything else, Topping0 included.
-    static int GetToppingIndex(ItemType itemType);
+    static constexpr int GetToppingIndex(ItemType itemType) {
+        return IndexFrom(itemType, ItemType::Topping1, TOPPING_TYPE_COUNT);
+    }
     static bool IsTopping(ItemType itemType) { return GetToppingIndex(itemType) >= 0; }
+    // Topping1 .. Topping9 for 0 .. 8.
+    // @warning throws std::out_of_range naming the index for anything else.
+    static ItemType ToppingOfIndex(int index);
+
+private:
+    // Widened so that a stray value near INT32_MIN cannot overflow.
+    static constexpr int IndexFrom(ItemType itemType, ItemType first, int count) {
+        const int64_t index = static_cast<int64_t>(itemType) - static_cast<int64_t>(first);
+        return index >= 0 && index < count ? static_cast<int>(index) : -1;
+    }
 };
 
 // The enumerator's name ("Pizza3", "AddWorker").

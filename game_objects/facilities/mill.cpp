@@ -9,9 +9,7 @@
 #include "engine/tween/tween_manager.h"
 #include "game_objects/facilities/facility_steps.h"
 #include "game_objects/facilities/factory_controller.h"
-#include "game_objects/facilities/grade_row.h"
 #include "game_objects/facilities/source_motion.h"
-#include "game_objects/game/game.h"
 #include "game_objects/items/factory_distribution.h"
 #include "game_objects/items/wheat_package.h"
 #include "store/permanent_store.h"
@@ -35,53 +33,20 @@ engine::Vector3 Mill::DistributionPosition(int p) {
             static_cast<float>((p / 4) % 3) * -0.6f};
 }
 
-const std::vector<std::vector<MasterData::ItemCount>>& Mill::RequiredContributions() const {
-    return MasterData::MillRequiredContributionsToGrade();
-}
-
-GradeUpTargetList Mill::GradeUpTargets() const {
-    return SelfGradeTargets(RequiredContributions());
-}
-
-void Mill::OnGradeUp(int) {
-    look.UpdateModel(Grade());
-    if (Game* game = _gameScript.Get()) game->PlayGradeUpEffectAt(transform().Position());
-}
-
-MasterData::StockLimits Mill::MaxStock() const {
-    return RowOfGrade(MasterData::MillMaxStocksOfGrade(), Grade());
-}
-
-float Mill::ProcessingCoolTime() const {
-    return CoolTimeOfGrade(MasterData::MillProcessCountPerMinOfGrade(), Grade());
-}
+Mill::Mill()
+    : Facility({&MasterData::MillRequiredContributionsToGrade, &MasterData::MillMaxStocksOfGrade,
+                &MasterData::MillProcessCountPerMinOfGrade}) {}
 
 void Mill::Start() {
-    _gameScript = Game::Find(scene());
-    _unitDoneSound = engine::Audio::Find("unit_done");
-    _state = &Store::PermanentStore::Instance().mill;
-    Store::Stock& stock = _state->stock;
-    for (int i = 0; i < stock.sources; ++i) AddToSources(nullptr, nullptr, true);
-    // A unit in the machine when the game was saved counts as finished.
-    stock.distributions += stock.processing;
-    stock.processing = 0;
-    for (int p = 0; p < stock.distributions; ++p) MoveDistributionTo(p, CreateDistribution(), false);
-    if (_state->isActive) {
-        Activate();
-    } else {
-        Deactivate();
-    }
+    StartFacility(&Store::PermanentStore::Instance().mill);
+    for (int i = 0; i < _state->stock.sources; ++i) AddToSources(nullptr, nullptr, true);
+    RestoreFromRecord();
     HideWaypoints(steps);
 }
 
 void Mill::Activate() {
     if (_state) _state->isActive = true;
     look.ShowBuilt(true, Grade());
-}
-
-void Mill::Deactivate() {
-    if (_state) _state->isActive = false;
-    look.ShowBuilt(false, Grade());
 }
 
 void Mill::Update() {
@@ -106,14 +71,14 @@ void Mill::FixedUpdate() {
 
 void Mill::AddToSources(engine::GameObject* source, Callback onComplete, bool skipMotion) {
     assert(sourcesContainer && "the scene gives the mill its pile");
-    Game* game = _gameScript.Get();
-    if (!sourcesContainer || (!source && !game)) {
+    ItemSpawner* spawner = _spawner.Get();
+    if (!sourcesContainer || (!source && !spawner)) {
         if (onComplete) onComplete();
         return;
     }
     engine::Transform& pile = sourcesContainer->transform();
     const int c = static_cast<int>(pile.ChildCount());
-    engine::GameObject& model = source ? *source : game->InstantiateWheatPackage(&pile, false);
+    engine::GameObject& model = source ? *source : spawner->InstantiateWheatPackage(&pile, false);
     model.transform().SetParent(&pile, true);
     ++_receivingSourcesCount;
     PlayMotionToSources(model.transform(), SourcePosition(c), skipMotion ? 0.0f : SOURCE_MOTION_SECONDS,
@@ -135,30 +100,14 @@ void Mill::AddToTopping(engine::GameObject*, Callback, bool, ItemType) {
     throw std::logic_error("the mill takes no toppings");
 }
 
-FactoryDistribution& Mill::CreateDistribution() {
-    assert(_gameScript && distributionsContainer && "the mill starts in a scene with its controller");
-    engine::Transform* container = distributionsContainer ? &distributionsContainer->transform() : &transform();
-    engine::GameObject& flour = _gameScript->InstantiateFlour(container, true);
-    FactoryDistribution* item = flour.GetComponent<FactoryDistribution>();
-    if (!item) item = &flour.AddComponent<FactoryDistribution>();
-    item->BelongsToFactory = engine::Ref<BaseFactory>(this);
-    item->EnableCollider();
-    return *item;
-}
-
-bool Mill::MoveDistributionTo(int positionIndex, FactoryDistribution& distribution, bool animate) {
-    return _distributions.MoveTo(positionIndex, distribution, DistributionPosition(positionIndex), animate,
-                                 MaxStock().distributions);
-}
-
-void Mill::ReleaseDistribution(FactoryDistribution& distribution) {
-    if (_state) _distributions.Release(distribution, *this, _state->stock);
+engine::GameObject& Mill::InstantiateFinished(ItemSpawner& spawner, engine::Transform& container) {
+    return spawner.InstantiateFlour(&container, true);
 }
 
 void Mill::PlayMotionSourcesToDistribution(MotionCallback onComplete) {
     // Drop packages destroyed by someone else: they are not on the pile any more.
     while (!_sources.empty() && !_sources.back()) _sources.pop_back();
-    if (_sources.empty() || !_gameScript) {
+    if (_sources.empty() || !_spawner) {
         if (onComplete) onComplete(false);
         return;
     }

@@ -5,21 +5,18 @@
 // in the mill's record; the models on the pile and the places are rebuilt from them at start.
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/render/animator.h"
 #include "engine/scene/game_object.h"
-#include "game_objects/contract/base_factory.h"
-#include "game_objects/facilities/distribution_places.h"
-#include "game_objects/facilities/facility_look.h"
-
-class Game;
+#include "game_objects/facilities/facility.h"
 
 namespace GameObjects {
 
 class FactoryController;
 
-class Mill : public BaseFactory {
+class Mill : public Facility {
 public:
+    Mill();
+
     static constexpr float INTAKE_JUMP_SECONDS = 0.4f;
     static constexpr float OUTLET_JUMP_SECONDS = 0.45f;
     static constexpr float JUMP_HEIGHT = 1.0f;
@@ -29,10 +26,8 @@ public:
 
     // --- scene-set references ---
     engine::Ref<FactoryController> factoryController;
-    FacilityLook look;
     engine::Ref<engine::GameObject> sourcesContainer;
     engine::Ref<engine::GameObject> processingContainer;
-    engine::Ref<engine::GameObject> distributionsContainer;
     std::vector<engine::Ref<engine::GameObject>> steps;
     engine::Ref<engine::Animator> animator;  // bool parameter "IsCook"
     engine::Ref<engine::GameObject> handTransform;
@@ -42,23 +37,14 @@ public:
     static engine::Vector3 SourcePosition(int c);
     static engine::Vector3 DistributionPosition(int p);
 
-    // --- the contract ---
-    const std::vector<std::vector<MasterData::ItemCount>>& RequiredContributions() const override;
-    GradeUpTargetList GradeUpTargets() const override;
-    void OnGradeUp(int newGrade) override;
+    // --- the contract (the grade rows and the distribution area: Facility) ---
     ItemType SourceItemType() const override { return ItemType::Wheat; }
-    Store::BaseFactoryState* State() const override { return _state; }
-    MasterData::StockLimits MaxStock() const override;
-    float ProcessingCoolTime() const override;
     void AddToSources(engine::GameObject* source, Callback onComplete, bool skipMotion) override;
     // @warning the mill takes no dough and no toppings: both throw std::logic_error.
     void AddToDough(engine::GameObject* source, Callback onComplete, bool skipMotion) override;
     void AddToTopping(engine::GameObject* source, Callback onComplete, bool skipMotion, ItemType itemtype) override;
     void PlayMotionSourcesToDistribution(MotionCallback onComplete) override;
-    FactoryDistribution* FindLastDistributionIfExists() override { return _distributions.FindLast(); }
-    void ReleaseDistribution(FactoryDistribution& distribution) override;
     void Activate() override;
-    void Deactivate();
 
     // Packages on the pile that have landed; the machine takes the newest.
     size_t SourceModelCount() const { return _sources.size(); }
@@ -68,19 +54,14 @@ protected:
     void Update() override;
     void FixedUpdate() override;
 
-private:
-    // A flour dough of this mill on its distribution area, shown and with its pick-up collider on:
-    // restored flour must be there to pick up. The milling motion hides it while it is inside.
-    FactoryDistribution& CreateDistribution();
-    bool MoveDistributionTo(int positionIndex, FactoryDistribution& distribution, bool animate);
+    // A flour dough.
+    engine::GameObject& InstantiateFinished(ItemSpawner& spawner, engine::Transform& container) override;
+    engine::Vector3 PlacePosition(int p) const override { return DistributionPosition(p); }
 
-    engine::Ref<Game> _gameScript;
-    Store::BaseFactoryState* _state = nullptr;
+private:
     std::vector<engine::Ref<engine::GameObject>> _sources;  // newest at the back
-    DistributionPlaces _distributions;
     int _receivingSourcesCount = 0;
     bool _isAnimation = false;
-    engine::SoundId _unitDoneSound;
 };
 
 }  // namespace GameObjects

@@ -9,11 +9,9 @@
 #include "engine/tween/tween_manager.h"
 #include "game_objects/facilities/facility_steps.h"
 #include "game_objects/facilities/factory_controller.h"
-#include "game_objects/facilities/grade_row.h"
 #include "game_objects/facilities/source_motion.h"
-#include "game_objects/game/game.h"
 #include "game_objects/items/factory_distribution.h"
-#include "game_objects/make_pizza/pizza.h"
+#include "game_objects/items/pizza.h"
 #include "store/permanent_store.h"
 
 namespace GameObjects {
@@ -41,26 +39,9 @@ engine::Vector3 PizzasFactory::DistributionPosition(int p) {
     return {static_cast<float>(p % 3) * 0.64f, static_cast<float>(p / 3) * 0.1f, 0.0f};
 }
 
-const std::vector<std::vector<MasterData::ItemCount>>& PizzasFactory::RequiredContributions() const {
-    return MasterData::PizzasFactoryRequiredContributionsToGrade();
-}
-
-GradeUpTargetList PizzasFactory::GradeUpTargets() const {
-    return SelfGradeTargets(RequiredContributions());
-}
-
-void PizzasFactory::OnGradeUp(int) {
-    look.UpdateModel(Grade());
-    if (Game* game = _gameScript.Get()) game->PlayGradeUpEffectAt(transform().Position());
-}
-
-MasterData::StockLimits PizzasFactory::MaxStock() const {
-    return RowOfGrade(MasterData::PizzasFactoryMaxStocksOfGrade(), Grade());
-}
-
-float PizzasFactory::ProcessingCoolTime() const {
-    return CoolTimeOfGrade(MasterData::PizzasFactoryProcessCountPerMinOfGrade(), Grade());
-}
+PizzasFactory::PizzasFactory()
+    : Facility({&MasterData::PizzasFactoryRequiredContributionsToGrade, &MasterData::PizzasFactoryMaxStocksOfGrade,
+                &MasterData::PizzasFactoryProcessCountPerMinOfGrade}) {}
 
 size_t PizzasFactory::ToppingModelCount(int slot) const {
     return slot >= 0 && slot < TOPPING_SLOT_COUNT ? _toppingSources[static_cast<size_t>(slot)].size() : 0;
@@ -73,8 +54,6 @@ int PizzasFactory::SlotOf(ItemType itemType) const {
 }
 
 void PizzasFactory::Start() {
-    _gameScript = Game::Find(scene());
-    _unitDoneSound = engine::Audio::Find("unit_done");
     if (ToppingTypeList.empty()) ToppingTypeList.assign(TOPPING_SLOT_COUNT, ItemType::Topping0);
     ToppingsCount = static_cast<int>(std::count_if(ToppingTypeList.begin(), ToppingTypeList.end(),
                                                    [](ItemType t) { return t != ItemType::Topping0; }));
@@ -85,9 +64,9 @@ void PizzasFactory::Start() {
     }
     auto& records = Store::PermanentStore::Instance().pizzasFactories;
     assert(FactoryIndex >= 0 && FactoryIndex < static_cast<int>(records.size()) && "a record for every factory");
-    _state = FactoryIndex >= 0 && FactoryIndex < static_cast<int>(records.size())
-                 ? &records[static_cast<size_t>(FactoryIndex)]
-                 : nullptr;
+    StartFacility(FactoryIndex >= 0 && FactoryIndex < static_cast<int>(records.size())
+                      ? &records[static_cast<size_t>(FactoryIndex)]
+                      : nullptr);
     HideWaypoints(steps);
     // The controller hides a factory the stage does not use on a later frame; until then it must not
     // rebuild or touch a record that is not this stage's.
@@ -102,15 +81,7 @@ void PizzasFactory::Start() {
         if (kind == ItemType::Topping0) continue;
         for (int i = 0; i < *toppingCounts[k]; ++i) AddToTopping(nullptr, nullptr, true, kind);
     }
-    // A pizza in the oven when the game was saved counts as finished.
-    stock.distributions += stock.processing;
-    stock.processing = 0;
-    for (int p = 0; p < stock.distributions; ++p) MoveDistributionTo(p, CreateDistribution(), false);
-    if (_state->isActive) {
-        Activate();
-    } else {
-        Deactivate();
-    }
+    RestoreFromRecord();
 }
 
 void PizzasFactory::Activate() {
@@ -123,11 +94,6 @@ void PizzasFactory::Activate() {
         _state->maxGrade = maxGrade;
     }
     look.ShowBuilt(true, Grade());
-}
-
-void PizzasFactory::Deactivate() {
-    if (_state) _state->isActive = false;
-    look.ShowBuilt(false, Grade());
 }
 
 void PizzasFactory::Update() {
@@ -173,33 +139,33 @@ void PizzasFactory::Receive(engine::GameObject& model, engine::Transform& contai
 }
 
 void PizzasFactory::AddToSources(engine::GameObject* source, Callback onComplete, bool skipMotion) {
-    Game* game = _gameScript.Get();
+    ItemSpawner* spawner = _spawner.Get();
     engine::Transform& container = sourcesContainer ? sourcesContainer->transform() : transform();
-    if (!source && !game) {
+    if (!source && !spawner) {
         if (onComplete) onComplete();
         return;
     }
     const int c = static_cast<int>(container.ChildCount());
-    engine::GameObject& model = source ? *source : game->InstantiateFlour(&container, false);
+    engine::GameObject& model = source ? *source : spawner->InstantiateFlour(&container, false);
     Receive(model, container, SourcePosition(c), _sources, std::move(onComplete), skipMotion);
 }
 
 void PizzasFactory::AddToDough(engine::GameObject* source, Callback onComplete, bool skipMotion) {
-    Game* game = _gameScript.Get();
+    ItemSpawner* spawner = _spawner.Get();
     engine::Transform& pile = PileContainer(0);
-    if (!source && !game) {
+    if (!source && !spawner) {
         if (onComplete) onComplete();
         return;
     }
     const int c = static_cast<int>(pile.ChildCount());
-    engine::GameObject& model = source ? *source : game->InstantiateFlour(&pile, false);
+    engine::GameObject& model = source ? *source : spawner->InstantiateFlour(&pile, false);
     Receive(model, pile, PilePosition(c), _sources, std::move(onComplete), skipMotion);
 }
 
 void PizzasFactory::AddToTopping(engine::GameObject* source, Callback onComplete, bool skipMotion, ItemType itemtype) {
     const int slot = SlotOf(itemtype);
-    Game* game = _gameScript.Get();
-    if (slot < 0 || (!source && !game)) {
+    ItemSpawner* spawner = _spawner.Get();
+    if (slot < 0 || (!source && !spawner)) {
         // Not a kind of this factory: the controller never sends one. A handed-over model would be
         // left in the world, so it goes.
         engine::log::Warning("pizza factory {} has no slot for {}", FactoryIndex, ToString(itemtype));
@@ -210,29 +176,13 @@ void PizzasFactory::AddToTopping(engine::GameObject* source, Callback onComplete
     engine::Transform& pile = PileContainer(static_cast<size_t>(slot) + 1);
     const int c = static_cast<int>(pile.ChildCount());
     engine::GameObject& model =
-        source ? *source : game->InstantiateTopping(ItemTypeExtension::GetToppingIndex(itemtype), nullptr, false);
+        source ? *source : spawner->InstantiateTopping(ItemTypeExtension::GetToppingIndex(itemtype), nullptr, false);
     Receive(model, pile, PilePosition(c), _toppingSources[static_cast<size_t>(slot)], std::move(onComplete),
             skipMotion);
 }
 
-FactoryDistribution& PizzasFactory::CreateDistribution() {
-    assert(_gameScript && distributionsContainer && "the factory starts in a scene with its controller");
-    engine::Transform* container = distributionsContainer ? &distributionsContainer->transform() : &transform();
-    engine::GameObject& pizza = _gameScript->InstantiatePizza(PizzaIndex, container, true);
-    FactoryDistribution* item = pizza.GetComponent<FactoryDistribution>();
-    if (!item) item = &pizza.AddComponent<FactoryDistribution>();
-    item->BelongsToFactory = engine::Ref<BaseFactory>(this);
-    item->EnableCollider();
-    return *item;
-}
-
-bool PizzasFactory::MoveDistributionTo(int positionIndex, FactoryDistribution& distribution, bool animate) {
-    return _distributions.MoveTo(positionIndex, distribution, DistributionPosition(positionIndex), animate,
-                                 MaxStock().distributions);
-}
-
-void PizzasFactory::ReleaseDistribution(FactoryDistribution& distribution) {
-    if (_state) _distributions.Release(distribution, *this, _state->stock);
+engine::GameObject& PizzasFactory::InstantiateFinished(ItemSpawner& spawner, engine::Transform& container) {
+    return spawner.InstantiatePizza(PizzaIndex, &container, true);
 }
 
 void PizzasFactory::PlayMotionSourcesToDistribution(MotionCallback onComplete) {
@@ -245,7 +195,7 @@ void PizzasFactory::PlayMotionSourcesToDistribution(MotionCallback onComplete) {
     const int toppings = std::clamp(ToppingsCount, 0, TOPPING_SLOT_COUNT);
     // Every pile is looked at before any model is taken, so a unit that cannot be made leaves every
     // pile as it was.
-    bool complete = !_sources.empty() && _gameScript;
+    bool complete = !_sources.empty() && _spawner;
     for (int k = 0; complete && k < toppings; ++k) complete = !_toppingSources[static_cast<size_t>(k)].empty();
     if (!complete) {
         if (onComplete) onComplete(false);

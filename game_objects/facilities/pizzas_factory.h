@@ -10,21 +10,18 @@
 #include <array>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/render/animator.h"
 #include "engine/scene/game_object.h"
-#include "game_objects/contract/base_factory.h"
-#include "game_objects/facilities/distribution_places.h"
-#include "game_objects/facilities/facility_look.h"
-
-class Game;
+#include "game_objects/facilities/facility.h"
 
 namespace GameObjects {
 
 class FactoryController;
 
-class PizzasFactory : public BaseFactory {
+class PizzasFactory : public Facility {
 public:
+    PizzasFactory();
+
     static constexpr int TOPPING_SLOT_COUNT = 3;
     static constexpr int STEP_COUNT = 4;  // work table, oven intake, oven, outlet
     static constexpr float JUMP_SECONDS = 0.4f;
@@ -40,12 +37,10 @@ public:
 
     // --- scene-set references ---
     engine::Ref<FactoryController> factoryController;
-    FacilityLook look;
     engine::Ref<engine::GameObject> sourcesContainer;  // flour received under another kind
     // [0] the dough pile, [1]..[3] the piles of topping slots 0..2
     std::vector<engine::Ref<engine::GameObject>> sourcesContainers;
     engine::Ref<engine::GameObject> processingContainer;
-    engine::Ref<engine::GameObject> distributionsContainer;
     std::vector<engine::Ref<engine::GameObject>> steps;
     engine::Ref<engine::Animator> animator;  // bool parameters "IsTopping" and "IsBake"
     engine::Ref<engine::GameObject> handTransform;
@@ -63,25 +58,16 @@ public:
     static engine::Vector3 PilePosition(int c);  // the dough pile and each topping pile
     static engine::Vector3 DistributionPosition(int p);
 
-    // --- the contract ---
-    const std::vector<std::vector<MasterData::ItemCount>>& RequiredContributions() const override;
-    GradeUpTargetList GradeUpTargets() const override;
-    void OnGradeUp(int newGrade) override;
+    // --- the contract (the grade rows and the distribution area: Facility) ---
     // Read only by a single-row balloon; a pizza factory shows its counts on its rows.
     ItemType SourceItemType() const override { return ItemType::Topping0; }
-    Store::BaseFactoryState* State() const override { return _state; }
-    MasterData::StockLimits MaxStock() const override;
-    float ProcessingCoolTime() const override;
     void AddToSources(engine::GameObject* source, Callback onComplete, bool skipMotion) override;
     void AddToDough(engine::GameObject* source, Callback onComplete, bool skipMotion) override;
     void AddToTopping(engine::GameObject* source, Callback onComplete, bool skipMotion, ItemType itemtype) override;
     void PlayMotionSourcesToDistribution(MotionCallback onComplete) override;
-    FactoryDistribution* FindLastDistributionIfExists() override { return _distributions.FindLast(); }
-    void ReleaseDistribution(FactoryDistribution& distribution) override;
     // Builds the factory with the highest maximum grade any factory has been granted, so a factory
     // built late inherits what the shop already gave.
     void Activate() override;
-    void Deactivate();
 
     // Landed models: doughs, and the toppings of slot k.
     size_t DoughModelCount() const { return _sources.size(); }
@@ -92,13 +78,13 @@ protected:
     void Update() override;
     void FixedUpdate() override;
 
+    // A pizza of this factory's kind.
+    engine::GameObject& InstantiateFinished(ItemSpawner& spawner, engine::Transform& container) override;
+    engine::Vector3 PlacePosition(int p) const override { return DistributionPosition(p); }
+
 private:
     using Pile = std::vector<engine::Ref<engine::GameObject>>;  // newest at the back
 
-    // A pizza of this factory's kind on its distribution area, shown and with its pick-up collider
-    // on: restored pizzas must be there to pick up. The baking motion hides it while it is inside.
-    FactoryDistribution& CreateDistribution();
-    bool MoveDistributionTo(int positionIndex, FactoryDistribution& distribution, bool animate);
     // The slot (0..2) of a topping kind, or -1.
     int SlotOf(ItemType itemType) const;
     // Parents `model` to `container` and hops it onto `position`, then pushes it on `pile`.
@@ -106,14 +92,10 @@ private:
                  Callback onComplete, bool skipMotion);
     engine::Transform& PileContainer(size_t index);
 
-    engine::Ref<Game> _gameScript;
-    Store::BaseFactoryState* _state = nullptr;
     Pile _sources;
     std::array<Pile, TOPPING_SLOT_COUNT> _toppingSources;
-    DistributionPlaces _distributions;
     int _receivingSourcesCount = 0;
     bool _isAnimation = false;
-    engine::SoundId _unitDoneSound;
 };
 
 }  // namespace GameObjects

@@ -33,6 +33,11 @@ GameObjects::BaseFactory* Game::PizzasFactoryAt(int index) const {
     return pizzaFactories[index]->gameObject().GetComponent<GameObjects::BaseFactory>();
 }
 
+int Game::PizzaIndexOfFactory(int index) const {
+    if (index < 0 || index >= static_cast<int>(pizzaFactories.size()) || !pizzaFactories[index]) return 0;
+    return pizzaFactories[index]->PizzaIndex;
+}
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] vocabulary
 
@@ -40,12 +45,10 @@ std::vector<ItemType> Game::PizzaItemTypes() {
     return ItemTypeExtension::PizzaItemTypes();
 }
 ItemType Game::ItemTypeOfPizzaIndex(int index) {
-    if (index < 0 || index >= ItemTypeExtension::PIZZA_TYPE_COUNT) throw std::out_of_range("index");
-    return static_cast<ItemType>(static_cast<int>(ItemType::Pizza0) + index);
+    return ItemTypeExtension::PizzaOfIndex(index);
 }
 ItemType Game::ItemTypeOfTopingIndex(int index) {
-    if (index < 0 || index >= ItemTypeExtension::TOPPING_TYPE_COUNT) throw std::out_of_range("index");
-    return static_cast<ItemType>(static_cast<int>(ItemType::Topping1) + index);
+    return ItemTypeExtension::ToppingOfIndex(index);
 }
 
 // ---------------------------------------------------------------------------------------------

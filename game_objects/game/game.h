@@ -21,6 +21,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab.h"
+#include "game_objects/contract/camera_focus.h"
+#include "game_objects/contract/item_spawner.h"
+#include "game_objects/contract/sales_board.h"
+#include "game_objects/contract/stage_map.h"
 
 namespace engine {
 class VirtualCamera;
@@ -45,7 +49,13 @@ class BaseFactory;
 using SalesGoal = std::vector<std::pair<int, int>>;                // (pizza index, goal)
 using RequiredItemCounts = std::vector<std::pair<ItemType, int>>;  // (item, remaining)
 
-class Game : public engine::Component {
+// The folders below game/ reach the controller through the narrow interfaces it implements
+// (game_objects/contract/), never through this header.
+class Game : public engine::Component,
+             public GameObjects::StageMap,
+             public GameObjects::ItemSpawner,
+             public GameObjects::CameraFocus,
+             public GameObjects::SalesBoard {
 public:
     static constexpr int REQUIRED_FLOUR_COUNT_IN_STAGE_1 = 3;
     static constexpr int CAMERA_PRIORITY_LIVE = 100;
@@ -97,20 +107,22 @@ public:
     static Game* Find(const engine::Scene& scene);
 
     // --- read by other parts ---
-    engine::GameObject* ActiveGarden() const { return _activeGarden.Get(); }
+    engine::GameObject* ActiveGarden() const override { return _activeGarden.Get(); }
     void SetActiveGarden(engine::GameObject* garden) { _activeGarden = garden; }
-    engine::GameObject* FactoryShop() const { return factoryShop.Get(); }
-    engine::GameObject* PizzasShop() const { return pizzaShop.Get(); }
-    engine::GameObject* Mill() const { return mill.Get(); }
+    engine::GameObject* FactoryShop() const override { return factoryShop.Get(); }
+    engine::GameObject* PizzasShop() const override { return pizzaShop.Get(); }
+    engine::GameObject* Mill() const override { return mill.Get(); }
     // The facility behaviour on the mill and on factory `index`; null when the scene lacks it.
-    GameObjects::BaseFactory* MillFactory() const;
-    GameObjects::BaseFactory* PizzasFactoryAt(int index) const;
+    GameObjects::BaseFactory* MillFactory() const override;
+    GameObjects::BaseFactory* PizzasFactoryAt(int index) const override;
+    int PizzasFactoryCount() const override { return static_cast<int>(pizzaFactories.size()); }
+    int PizzaIndexOfFactory(int index) const override;
     const std::vector<engine::Ref<GameObjects::PizzasFactory>>& PizzasFactories() const { return pizzaFactories; }
-    engine::GameObject* MinecartController() const { return minecartController.Get(); }
-    engine::GameObject* WorkerController() const { return workerController.Get(); }
-    engine::GameObject* SalesGoalBalloon() const { return salesGoalBalloon.Get(); }
-    const engine::Prefab& TractorPrefab() const { return tractorPrefab; }
-    const std::vector<ItemType>& ToppingTypeList() const { return _toppingTypeList; }
+    engine::GameObject* MinecartController() const override { return minecartController.Get(); }
+    engine::GameObject* WorkerController() const override { return workerController.Get(); }
+    engine::GameObject* SalesGoalBalloon() const override { return salesGoalBalloon.Get(); }
+    const engine::Prefab& TractorPrefab() const override { return tractorPrefab; }
+    const std::vector<ItemType>& ToppingTypeList() const override { return _toppingTypeList; }
     const std::vector<int>& ToppingCountList() const { return _toppingCountList; }
     const SalesGoal& GetSalesGoal() const { return _salesGoal; }
     bool StageIsCleared() const { return _stageIsCleared; }
@@ -124,14 +136,14 @@ public:
     static ItemType ItemTypeOfTopingIndex(int index);
 
     // --- operations ---
-    void SellFlourToPizzasShop(int count);
-    void UpdateDisplayCounts();
+    void SellFlourToPizzasShop(int count) override;
+    void UpdateDisplayCounts() override;
     RequiredItemCounts AggregateRemainingRequiredItemCounts() const;
-    int GetRemainingRequiredCountOfPizza(int pizzaIndex) const;
+    int GetRemainingRequiredCountOfPizza(int pizzaIndex) const override;
     bool AchievedSalesGoal() const;
-    void OnUnlockSalesGoal();
-    void TemporarilyFocusTo(engine::Transform& facility, float duration, std::function<void()> onFocus);
-    void TemporarilyFocusTo(engine::Vector3 worldPosition, float duration, std::function<void()> onFocus);
+    void OnUnlockSalesGoal() override;
+    void TemporarilyFocusTo(engine::Transform& facility, float duration, std::function<void()> onFocus) override;
+    void TemporarilyFocusTo(engine::Vector3 worldPosition, float duration, std::function<void()> onFocus) override;
     void SwitchCameraToMakePizza1();
     void SwitchCameraToMakePizza2();
     void SwitchCameraToMakePizza3();
@@ -143,18 +155,18 @@ public:
     // --- spawning: every item model is made here, so the look of an item is decided in one place.
     // `parent` may be null (the scene root). Without a collider the item cannot be picked up: carried,
     // stacked and source items are made so; items laid out for pickup with it.
-    engine::GameObject& InstantiateWheatPackage(engine::Transform* parent, bool withCollider);
+    engine::GameObject& InstantiateWheatPackage(engine::Transform* parent, bool withCollider) override;
     // A dough dressed, hidden, with the decorated toppings of every pizza kind of the stage.
-    engine::GameObject& InstantiateFlour(engine::Transform* parent, bool withCollider);
+    engine::GameObject& InstantiateFlour(engine::Transform* parent, bool withCollider) override;
     // @warning throws std::out_of_range naming `toppingIndex` when the scene has no template for it.
-    engine::GameObject& InstantiateTopping(int toppingIndex, engine::Transform* parent, bool withCollider);
+    engine::GameObject& InstantiateTopping(int toppingIndex, engine::Transform* parent, bool withCollider) override;
     // A pizza of the kind, showing the look of its kind in this stage (the first stage's look when
     // the kind is not among the stage's definitions).
-    engine::GameObject& InstantiatePizza(int pizzaIndex, engine::Transform* parent, bool withCollider);
+    engine::GameObject& InstantiatePizza(int pizzaIndex, engine::Transform* parent, bool withCollider) override;
     // The pizza just decorated becomes the look of this stage's appearance index, and is saved.
     void SetCreatedPizza(const Store::CreatedPizza& createdPizza);
-    void PlayActivatedEffectAt(engine::Vector3 position);
-    void PlayGradeUpEffectAt(engine::Vector3 position);
+    void PlayActivatedEffectAt(engine::Vector3 position) override;
+    void PlayGradeUpEffectAt(engine::Vector3 position) override;
 
     // What a tool or test reads of a running game.
     nlohmann::ordered_json DumpState() const;

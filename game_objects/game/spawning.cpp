@@ -11,7 +11,7 @@
 #include "game_objects/items/factory_distribution.h"
 #include "game_objects/items/pizza_complete.h"
 #include "game_objects/items/topping.h"
-#include "game_objects/make_pizza/pizza.h"
+#include "game_objects/items/pizza.h"
 #include "store/permanent_store.h"
 
 namespace {

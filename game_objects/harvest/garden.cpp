@@ -5,14 +5,12 @@
 #include "core/scene_names.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
-#include "game_objects/game/game.h"
-#include "game_objects/helpers/tractor.h"
 #include "store/permanent_store.h"
 
 namespace GameObjects {
 
 void Garden::Start() {
-    _gameScript = Game::Find(scene());
+    _stage = InterfaceRef<StageMap>::OnController(scene());
     _containsWheat.clear();
     std::vector<engine::Transform*> stack{&transform()};
     while (!stack.empty()) {
@@ -31,24 +29,24 @@ void Garden::Start() {
     // gardens, and one tractor must not become one per garden.
     Invoke("ActivateTractor", TRACTOR_RESTORE_DELAY, [self = engine::Ref<Garden>(this)] {
         if (!self || self->_tractor) return;
-        const Game* game = self->_gameScript.Get();
-        if (!game || game->ActiveGarden() != &self->gameObject()) return;
+        const StageMap* stage = self->_stage.Get();
+        if (!stage || stage->ActiveGarden() != &self->gameObject()) return;
         self->ActivateTractor();
     });
 }
 
 void Garden::ActivateTractor() {
     if (_tractor) throw std::logic_error("畑にトラクターを複数追加しようとしました。");
-    const Game* game = _gameScript ? _gameScript.Get() : Game::Find(scene());
-    if (!game || !game->TractorPrefab()) {
+    const StageMap* stage = _stage ? _stage.Get() : InterfaceRef<StageMap>::OnController(scene()).Get();
+    if (!stage || !stage->TractorPrefab()) {
         engine::log::Error("garden: the scene gives the controller no tractor template");
         return;
     }
-    engine::GameObject& object = scene().Instantiate(game->TractorPrefab(), &transform());
+    engine::GameObject& object = scene().Instantiate(stage->TractorPrefab(), &transform());
     object.transform().SetPosition(GetTractorActivationPoint());
     object.transform().SetLocalRotation(engine::Quaternion::AngleAxis(TRACTOR_FACING, engine::Vector3::Up()));
-    _tractor = object.GetComponent<Tractor>();
-    if (_tractor) _tractor->SetBelongsToGarden(*this);
+    // The tractor finds this garden as its parent when it starts.
+    _tractor = &object;
     Store::PermanentStore::Instance().tractor.isActive = true;
 }
 

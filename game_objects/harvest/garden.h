@@ -6,9 +6,8 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "game_objects/helpers/tractor.h"
-
-class Game;
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/stage_map.h"
 
 namespace GameObjects {
 
@@ -24,7 +23,9 @@ public:
     // The garden's stalks, found at start: depth first, later branches first, a stalk's own
     // children not searched.
     const std::vector<engine::Ref<engine::GameObject>>& ContainsWheat() const { return _containsWheat; }
-    Tractor* GetTractor() const { return _tractor.Get(); }
+    // The tractor working this garden, or null before one is bought (helpers/tractor.h has
+    // TractorOf for its behaviour).
+    engine::GameObject* TractorObject() const { return _tractor.Get(); }
 
     // Places a tractor from the controller's template in this garden and records it as bought.
     // @warning a second tractor for one garden throws std::logic_error; the garden keeps its first.
@@ -35,9 +36,9 @@ protected:
     void Start() override;
 
 private:
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<StageMap> _stage;
     std::vector<engine::Ref<engine::GameObject>> _containsWheat;
-    engine::Ref<Tractor> _tractor;
+    engine::Ref<engine::GameObject> _tractor;
 };
 
 }  // namespace GameObjects

@@ -9,9 +9,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
-#include "game_objects/game/game.h"
 #include "game_objects/harvest/garden.h"
-#include "game_objects/helpers/tractor.h"
 
 namespace GameObjects {
 
@@ -35,7 +33,7 @@ void Grow(engine::GameObject& model, engine::Ease ease) {
 void PlantGrowth::Start(engine::Component& plant) {
     _collider = plant.gameObject().GetComponent<engine::Collider>();
     _player = plant.scene().FindWithTag(Tags::PLAYER);
-    _gameObject = plant.scene().FindWithTag(Tags::GAME_CONTROLLER);
+    _stage = InterfaceRef<StageMap>::OnController(plant.scene());
     // The plant's rest rotation is the one the scene gave it: the lean is applied on top of it.
     _initialRotation = _preferredRotation = plant.transform().LocalRotation();
 }
@@ -104,14 +102,13 @@ void PlantGrowth::Lean(engine::Component& plant, float deltaTime) {
     transform.SetLocalRotation(engine::Quaternion::Slerp(_preferredRotation, current, keep));
 }
 
-Tractor* PlantGrowth::ActiveTractor() {
+engine::GameObject* PlantGrowth::ActiveTractor() {
     if (!_activeGardenLooked) {
         _activeGardenLooked = true;
-        const Game* game = _gameObject ? _gameObject->GetComponent<Game>() : nullptr;
-        const engine::GameObject* active = game ? game->ActiveGarden() : nullptr;
+        const engine::GameObject* active = _stage ? _stage->ActiveGarden() : nullptr;
         _activeGarden = active ? active->GetComponent<Garden>() : nullptr;
     }
-    return _activeGarden ? _activeGarden->GetTractor() : nullptr;
+    return _activeGarden ? _activeGarden->TractorObject() : nullptr;
 }
 
 }  // namespace GameObjects

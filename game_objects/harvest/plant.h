@@ -4,6 +4,8 @@
 // and from the tractor driving past.
 #include "engine/math/vector.h"
 #include "engine/scene/game_object.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/stage_map.h"
 #include "game_objects/harvest/garden.h"
 
 namespace engine {
@@ -37,14 +39,14 @@ public:
 
 private:
     // The tractor of the controller's active garden, or null.
-    Tractor* ActiveTractor();
+    engine::GameObject* ActiveTractor();
 
     engine::Ref<engine::Collider> _collider;
     engine::Ref<engine::GameObject> _player;
-    engine::Ref<engine::GameObject> _gameObject;  // the controller's, through which the tractor is found
+    InterfaceRef<StageMap> _stage;      // the controller's, through which the tractor is found
     engine::Ref<Garden> _activeGarden;  // looked up once, at the first lean: the controller sets it at start
     bool _activeGardenLooked = false;
-    engine::Ref<Tractor> _tractor;
+    engine::Ref<engine::GameObject> _tractor;
     engine::Quaternion _initialRotation = engine::Quaternion::Identity();
     engine::Quaternion _preferredRotation = engine::Quaternion::Identity();
 };

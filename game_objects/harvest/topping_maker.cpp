@@ -1,6 +1,7 @@
 #include "game_objects/harvest/topping_maker.h"
 
-#include "game_objects/game/game.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/stage_map.h"
 #include "game_objects/items/factory_distribution.h"
 
 namespace GameObjects {
@@ -15,8 +16,8 @@ void ShowOnly(std::vector<engine::Ref<engine::GameObject>>& looks, int index) {
 
 void ToppingMaker::Start() {
     _growth.Start(*this);
-    if (Game* game = Game::Find(scene())) {
-        const auto& kinds = game->ToppingTypeList();
+    if (const StageMap* stage = InterfaceRef<StageMap>::OnController(scene()).Get()) {
+        const auto& kinds = stage->ToppingTypeList();
         if (toppingNum >= 0 && toppingNum < static_cast<int>(kinds.size())) {
             _typeIndex = ItemTypeExtension::GetToppingIndex(kinds[static_cast<size_t>(toppingNum)]);
         }

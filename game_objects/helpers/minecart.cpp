@@ -7,7 +7,6 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
 #include "game_objects/facilities/factory_controller.h"
-#include "game_objects/game/game.h"
 #include "game_objects/harvest/garden.h"
 #include "game_objects/helpers/tractor.h"
 #include "game_objects/items/factory_distribution.h"
@@ -32,7 +31,7 @@ const char* Minecart::Activity() const {
 }
 
 void Minecart::Start() {
-    _gameScript = Game::Find(scene());
+    _stage = InterfaceRef<StageMap>::OnController(scene());
     Store::PermanentStore::Instance().minecart.stock = Store::Stock{};
     // The track is long in z and narrow in x: the cart runs along whichever axis is the longer, its
     // edge stopping flush with each end; the garden lies at the track's low end.
@@ -58,10 +57,10 @@ void Minecart::Start() {
 }
 
 void Minecart::AfterStart() {
-    const Game* game = _gameScript.Get();
-    if (!game) return;
-    _millController = game->Mill() ? game->Mill()->GetComponent<FactoryController>() : nullptr;
-    _garden = game->ActiveGarden() ? game->ActiveGarden()->GetComponent<Garden>() : nullptr;
+    const StageMap* stage = _stage.Get();
+    if (!stage) return;
+    _millController = stage->Mill() ? stage->Mill()->GetComponent<FactoryController>() : nullptr;
+    _garden = stage->ActiveGarden() ? stage->ActiveGarden()->GetComponent<Garden>() : nullptr;
 }
 
 void Minecart::Update() {
@@ -110,7 +109,7 @@ void Minecart::PutWheatToMill() {
 }
 
 void Minecart::LoadWheat() {
-    Tractor* tractor = _garden ? _garden->GetTractor() : nullptr;
+    Tractor* tractor = TractorOf(_garden.Get());
     if (!tractor || !wheatContainer) return;
     FactoryDistribution* package = tractor->FindLastDistributionIfExists();
     if (!package) return;

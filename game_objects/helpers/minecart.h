@@ -7,8 +7,8 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-
-class Game;
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/stage_map.h"
 
 namespace engine {
 class Collider;
@@ -50,7 +50,7 @@ private:
     void PutWheatToMill();
     void LoadWheat();
 
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<StageMap> _stage;
     engine::Ref<FactoryController> _millController;
     engine::Ref<Garden> _garden;
     engine::Vector3 _worldPositionBesideGarden{};

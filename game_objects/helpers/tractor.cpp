@@ -10,7 +10,6 @@
 #include "engine/render/particles.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
-#include "game_objects/game/game.h"
 #include "game_objects/harvest/garden.h"
 #include "game_objects/harvest/wheat.h"
 #include "game_objects/helpers/transform_detector.h"
@@ -70,8 +69,9 @@ engine::Vector3 Tractor::TrailerPosition(int n) {
             static_cast<float>((n / 2) % 3) * -0.33f - 1.22f};
 }
 
-void Tractor::SetBelongsToGarden(Garden& garden) {
-    _belongsToGarden = &garden;
+Tractor* TractorOf(const Garden* garden) {
+    engine::GameObject* object = garden ? garden->TractorObject() : nullptr;
+    return object ? object->GetComponent<Tractor>() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,7 +140,10 @@ const char* Tractor::Activity() const {
 // [SECTION] start and the frame
 
 void Tractor::Start() {
-    _gameScript = Game::Find(scene());
+    _stage = InterfaceRef<StageMap>::OnController(scene());
+    _spawner = InterfaceRef<ItemSpawner>::OnController(scene());
+    engine::Transform* parent = transform().Parent();
+    _belongsToGarden = parent ? parent->gameObject().GetComponentInParent<Garden>() : nullptr;
     _transformDetector = gameObject().GetComponent<TransformDetector>();
     _state = &Store::PermanentStore::Instance().tractor;
     _state->stock = Store::Stock{};
@@ -156,8 +159,7 @@ void Tractor::Start() {
 }
 
 void Tractor::AfterStart() {
-    const Game* game = _gameScript.Get();
-    const engine::GameObject* active = game ? game->ActiveGarden() : nullptr;
+    const engine::GameObject* active = _stage ? _stage->ActiveGarden() : nullptr;
     const Garden* garden = active ? active->GetComponent<Garden>() : _belongsToGarden.Get();
     if (!garden) return;
     _wheatList = garden->ContainsWheat();
@@ -259,13 +261,13 @@ void Tractor::Harvest(engine::Collider& other) {
     engine::GameObject& object = other.gameObject();
     if (!object.CompareTag(Tags::WHEAT)) return;
     auto* wheat = object.GetComponent<Wheat>();
-    Game* game = _gameScript.Get();
-    if (!wheat || !game) return;
+    ItemSpawner* spawner = _spawner.Get();
+    if (!wheat || !spawner) return;
     wheat->Mow();
     _effectTimeoutMowing = MOWING_EFFECT_SECONDS;
     for (int i = 0; i < MODEL_PER_HARVEST_COUNT; ++i) {
         ++_harvestedCount;
-        engine::GameObject& model = game->InstantiateWheatPackage(&transform(), false);
+        engine::GameObject& model = spawner->InstantiateWheatPackage(&transform(), false);
         auto* package = model.GetComponent<FactoryDistribution>();
         if (package) package->BelongsToFactory = engine::Ref<BaseFactory>(this);
         engine::Transform& at = model.transform();

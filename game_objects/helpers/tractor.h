@@ -13,8 +13,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab.h"
 #include "game_objects/contract/base_factory.h"
-
-class Game;
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/item_spawner.h"
+#include "game_objects/contract/stage_map.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -58,8 +59,6 @@ public:
     // Local position of trailer slot `n`: 2 across, 3 deep, 6 a layer, no upper limit.
     static engine::Vector3 TrailerPosition(int n);
 
-    void SetBelongsToGarden(Garden& garden);
-
     // --- the contract: the tractor has no grades and receives nothing; its laid-out packages are
     // its distribution area. @warning the grade and receiving operations throw std::logic_error.
     const std::vector<std::vector<MasterData::ItemCount>>& RequiredContributions() const override;
@@ -102,10 +101,11 @@ private:
     std::optional<int> LowestFreePlace() const;
     void MoveDistributionTo(int positionIndex, FactoryDistribution& distribution);
 
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<StageMap> _stage;
+    InterfaceRef<ItemSpawner> _spawner;
     engine::Ref<TransformDetector> _transformDetector;
     Store::BaseFactoryState* _state = nullptr;
-    engine::Ref<Garden> _belongsToGarden;
+    engine::Ref<Garden> _belongsToGarden;  // the garden it was placed in, found at start
     engine::Ref<engine::ParticleSystem> _mowingEffect;
     float _effectTimeoutMowing = 0.0f;
     std::vector<engine::Ref<engine::GameObject>> _wheatList;
@@ -118,5 +118,8 @@ private:
     std::map<int, engine::Ref<FactoryDistribution>> _distributions;  // by place
     std::vector<engine::RaycastHit> _frontHits;  // kept, so the front check allocates nothing
 };
+
+// The behaviour of the tractor working `garden`; null before one is bought.
+Tractor* TractorOf(const Garden* garden);
 
 }  // namespace GameObjects

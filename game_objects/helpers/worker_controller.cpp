@@ -14,7 +14,6 @@
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/factory_controller.h"
 #include "game_objects/facilities/pizzas_factory.h"
-#include "game_objects/game/game.h"
 #include "game_objects/items/factory_distribution.h"
 #include "game_objects/player/human_animation.h"
 #include "store/permanent_store.h"
@@ -74,9 +73,11 @@ engine::Vector3 WorkerController::GetActivationPoint() const {
 }
 
 void WorkerController::Start() {
-    _gameScript = Game::Find(scene());
+    _stage = InterfaceRef<StageMap>::OnController(scene());
+    _spawner = InterfaceRef<ItemSpawner>::OnController(scene());
+    _sales = InterfaceRef<SalesBoard>::OnController(scene());
     _store = &Store::PermanentStore::Instance();
-    if (const Game* game = _gameScript.Get()) _candidates.reserve(game->PizzasFactories().size());
+    if (const StageMap* stage = _stage.Get()) _candidates.reserve(static_cast<size_t>(stage->PizzasFactoryCount()));
     HideRenderers(navMeshGeometriesRoot);
     HideRenderers(navMeshObstaclesRoot);
     HideRenderers(destinationWhenIdle);
@@ -100,11 +101,11 @@ void WorkerController::Start() {
     // the game stops while the worker walks with it; its models are rebuilt from that count.
     const int carried = bought ? std::clamp(record->stock.doughs, 0, MAX_CARRYING_COUNT) : 0;
     record->stock = Store::Stock{};
-    Game* game = _gameScript.Get();
+    ItemSpawner* spawner = _spawner.Get();
     engine::GameObject* container = workerFlourContainer.Get();
-    if (!game || !container) return;
+    if (!spawner || !container) return;
     for (int n = 0; n < carried; ++n) {
-        engine::GameObject& flour = game->InstantiateFlour(&container->transform(), false);
+        engine::GameObject& flour = spawner->InstantiateFlour(&container->transform(), false);
         engine::Transform& t = flour.transform();
         t.SetLocalPosition({0.0f, static_cast<float>(n) * FLOUR_STEP_HEIGHT + FLOUR_BASE_HEIGHT, FLOUR_DEPTH});
         t.SetLocalRotation(engine::Quaternion::Identity());
@@ -222,9 +223,8 @@ engine::Vector3 WorkerController::SpotOf(const engine::Ref<engine::GameObject>& 
 }
 
 PizzasFactory* WorkerController::DeliverableFactory(int index) const {
-    const Game* game = _gameScript.Get();
-    if (!game || index < 0 || index >= static_cast<int>(game->PizzasFactories().size())) return nullptr;
-    PizzasFactory* factory = game->PizzasFactories()[static_cast<size_t>(index)].Get();
+    const StageMap* stage = _stage.Get();
+    auto* factory = stage ? dynamic_cast<PizzasFactory*>(stage->PizzasFactoryAt(index)) : nullptr;
     if (!factory || !factory->UsedInStage || !factory->gameObject().ActiveInHierarchy()) return nullptr;
     const Store::BaseFactoryState* state = factory->State();
     if (!state || !state->isActive || !factory->factoryController) return nullptr;
@@ -241,13 +241,13 @@ bool WorkerController::HasRoomForFlour(const PizzasFactory& factory) const {
 }
 
 bool WorkerController::MoreFlourRequiredByFactory(const PizzasFactory& factory) const {
-    const Game* game = _gameScript.Get();
-    if (!game || !_store) return false;
+    const SalesBoard* sales = _sales.Get();
+    if (!sales || !_store) return false;
     const int p = factory.PizzaIndex;
     const Store::Stock& stock = factory.State()->stock;
     const std::vector<int32_t>& carried = _store->player.stock.pizzas;
     const int carriedByPlayer = p >= 0 && p < static_cast<int>(carried.size()) ? carried[static_cast<size_t>(p)] : 0;
-    return game->GetRemainingRequiredCountOfPizza(p) - DoughsHeld(factory) - stock.processing - stock.distributions -
+    return sales->GetRemainingRequiredCountOfPizza(p) - DoughsHeld(factory) - stock.processing - stock.distributions -
                carriedByPlayer >
            0;
 }
@@ -255,14 +255,14 @@ bool WorkerController::MoreFlourRequiredByFactory(const PizzasFactory& factory) 
 WorkerController::Preferred WorkerController::FindPreferred() const {
     const Preferred idle{SpotOf(destinationWhenIdle), -1, false};
     const Preferred mill{SpotOf(millDestination), -1, true};
-    const Game* game = _gameScript.Get();
+    const StageMap* stage = _stage.Get();
     const engine::NavMeshAgent* agent = workerAgent.Get();
-    if (!game || !agent) return idle;
+    if (!stage || !agent) return idle;
 
     const engine::Vector3 here = agent->transform().Position();
     _candidates.clear();
     bool need = false;
-    for (int i = 0; i < static_cast<int>(game->PizzasFactories().size()); ++i) {
+    for (int i = 0; i < stage->PizzasFactoryCount(); ++i) {
         PizzasFactory* factory = DeliverableFactory(i);
         if (!factory) continue;
         need = need || MoreFlourRequiredByFactory(*factory);
@@ -301,8 +301,7 @@ WorkerController::Preferred WorkerController::FindPreferred() const {
 
 bool WorkerController::TryPickUpFlour() {
     if (_carryingCount >= MAX_CARRYING_COUNT) return false;
-    Game* game = _gameScript.Get();
-    BaseFactory* mill = game ? game->MillFactory() : nullptr;
+    BaseFactory* mill = _stage ? _stage->MillFactory() : nullptr;
     engine::GameObject* container = workerFlourContainer.Get();
     if (!mill || !container) return false;
     FactoryDistribution* flour = mill->FindLastDistributionIfExists();

@@ -18,6 +18,10 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/item_spawner.h"
+#include "game_objects/contract/sales_board.h"
+#include "game_objects/contract/stage_map.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -26,7 +30,6 @@ namespace Store {
 class PermanentStore;
 struct WorkerState;
 }  // namespace Store
-class Game;
 
 namespace GameObjects {
 
@@ -106,7 +109,9 @@ private:
     bool MoreFlourRequiredByFactory(const PizzasFactory& factory) const;
     engine::Vector3 SpotOf(const engine::Ref<engine::GameObject>& spot) const;
 
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<StageMap> _stage;
+    InterfaceRef<ItemSpawner> _spawner;
+    InterfaceRef<SalesBoard> _sales;
     Store::PermanentStore* _store = nullptr;
     int _carryingCount = 0;
     int _destinationFactoryIndex = -1;

@@ -8,8 +8,6 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "game_objects/facilities/pizzas_factory.h"
-#include "game_objects/game/game.h"
 #include "game_objects/hud/count_balloon_rows.h"
 #include "game_objects/hud/item_count_row.h"
 
@@ -45,12 +43,12 @@ void ContributionBalloon::OnEnable() {
 }
 
 void ContributionBalloon::Start() {
-    _gameScript = Game::Find(scene());
+    _stage = InterfaceRef<StageMap>::OnController(scene());
 }
 
-Game* ContributionBalloon::GameScript() {
-    if (!_gameScript) _gameScript = Game::Find(scene());
-    return _gameScript.Get();
+const StageMap* ContributionBalloon::Stage() {
+    if (!_stage) _stage = InterfaceRef<StageMap>::OnController(scene());
+    return _stage.Get();
 }
 
 void ContributionBalloon::HideAllObjects() {
@@ -126,13 +124,8 @@ void ContributionBalloon::Show(GradeUpTarget target, int grade, const std::vecto
 
 void ContributionBalloon::ShowPizzaOfFactory(int factoryIndex) {
     if (iconPizzas.empty()) return;
-    Game* game = GameScript();
-    int pizzaIndex = 0;
-    if (game && factoryIndex >= 0 && factoryIndex < static_cast<int>(game->PizzasFactories().size())) {
-        if (const auto& factory = game->PizzasFactories()[static_cast<size_t>(factoryIndex)]) {
-            pizzaIndex = factory->PizzaIndex;
-        }
-    }
+    const StageMap* stage = Stage();
+    int pizzaIndex = stage ? stage->PizzaIndexOfFactory(factoryIndex) : 0;
     pizzaIndex = std::clamp(pizzaIndex, 0, static_cast<int>(iconPizzas.size()) - 1);
     SetActive(iconPizzas[static_cast<size_t>(pizzaIndex)], true);
 }

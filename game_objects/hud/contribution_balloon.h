@@ -6,12 +6,13 @@
 
 #include "core/item_type.h"
 #include "engine/scene/component.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/stage_map.h"
 #include "game_objects/hud/balloon_size.h"
 
 namespace engine {
 class Text;
 }
-class Game;
 
 namespace GameObjects {
 
@@ -55,10 +56,11 @@ private:
     void HideAllObjects();
     void ShowPizzaOfFactory(int factoryIndex);
     void ShowTargetName(GradeUpTarget target, int grade);
-    Game* GameScript();
+    // The controller, looked up again when the balloon is shown before it started.
+    const StageMap* Stage();
 
     BalloonSize _size{0.7f};
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<StageMap> _stage;
     // What the rows show, written again when the balloon is enabled: its rows blank themselves
     // then, and an owner whose counts did not change would never write them again.
     std::vector<std::pair<ItemType, int>> _shownRows;

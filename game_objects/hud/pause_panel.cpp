@@ -5,7 +5,6 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "game_objects/player/player_move.h"
 
 namespace GameObjects {
 

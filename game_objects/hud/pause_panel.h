@@ -8,6 +8,8 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/movement_hold.h"
 #include "game_objects/hud/panel_time_stop.h"
 
 namespace engine {
@@ -17,8 +19,6 @@ class RectTransform;
 }  // namespace engine
 
 namespace GameObjects {
-
-class PlayerMove;
 
 class PausePanel : public engine::Component {
 public:
@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::RectTransform> card;
     float cardHeight = 0.0f;
     float settingsRowHeight = 0.0f;
-    engine::Ref<PlayerMove> playerMove;
+    InterfaceRef<MovementHold> playerMove;
     // Whether the game may pause now; unset: always. Panels that already wait for the player (the
     // start and clear panels) have nothing for a pause to stop.
     std::function<bool()> canOpen;

@@ -1,8 +1,11 @@
 #pragma once
 // Guides the first stage by pointing the camera at the next place to go.
 #include "engine/scene/component.h"
+#include "game_objects/contract/camera_focus.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/sales_board.h"
+#include "game_objects/contract/stage_map.h"
 
-class Game;
 namespace Store {
 class PermanentStore;
 }
@@ -21,7 +24,9 @@ protected:
 private:
     void FocusOn(engine::GameObject* place, bool withFocus);
 
-    engine::Ref<Game> _gameScript;
+    GameObjects::InterfaceRef<GameObjects::StageMap> _stage;
+    GameObjects::InterfaceRef<GameObjects::CameraFocus> _focus;
+    GameObjects::InterfaceRef<GameObjects::SalesBoard> _sales;
     Store::PermanentStore* _store = nullptr;
     int _step = 0;
 };

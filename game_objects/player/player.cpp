@@ -9,7 +9,6 @@
 #include "engine/render/particles.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
-#include "game_objects/game/game.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player_move.h"
 #include "store/permanent_store.h"
@@ -17,7 +16,8 @@
 namespace GameObjects {
 
 void Player::Start() {
-    _gameScript = Game::Find(scene());
+    _spawner = InterfaceRef<ItemSpawner>::OnController(scene());
+    _sales = InterfaceRef<SalesBoard>::OnController(scene());
     _state = &Store::PermanentStore::Instance().player;
     _harvestSound = engine::Audio::Find("harvest");
     _pickupSound = engine::Audio::Find("pickup");
@@ -104,11 +104,11 @@ bool Player::CanAddItem(ItemType itemType, int count) const {
 }
 
 bool Player::CanAddToppings(int count, int index) const {
-    return CanAddItem(Game::ItemTypeOfTopingIndex(index), count);
+    return CanAddItem(ItemTypeExtension::ToppingOfIndex(index), count);
 }
 
 bool Player::CanAddPizzas(int count, int index) const {
-    return CanAddItem(Game::ItemTypeOfPizzaIndex(index), count);
+    return CanAddItem(ItemTypeExtension::PizzaOfIndex(index), count);
 }
 
 std::optional<Player::Models> Player::AddItem(ItemType itemType, int count) {
@@ -127,11 +127,11 @@ std::optional<Player::Models> Player::AddFlour(int count, engine::GameObject* mo
 }
 
 std::optional<Player::Models> Player::AddToppings(int count, engine::GameObject* model, int index) {
-    return ChangeStock(Game::ItemTypeOfTopingIndex(index), count, model);
+    return ChangeStock(ItemTypeExtension::ToppingOfIndex(index), count, model);
 }
 
 std::optional<Player::Models> Player::AddPizzas(int count, engine::GameObject* model, int index) {
-    return ChangeStock(Game::ItemTypeOfPizzaIndex(index), count, model);
+    return ChangeStock(ItemTypeExtension::PizzaOfIndex(index), count, model);
 }
 
 std::optional<Player::Models> Player::ChangeStock(ItemType itemType, int count, engine::GameObject* model) {
@@ -157,24 +157,24 @@ std::optional<Player::Models> Player::ChangeStock(ItemType itemType, int count, 
             --stored;
         }
     }
-    if (_gameScript) _gameScript->UpdateDisplayCounts();
+    if (_sales) _sales->UpdateDisplayCounts();
     return changed;
 }
 
 engine::GameObject& Player::Spawn(ItemType itemType) {
-    assert(_gameScript && "the scene has a game controller");
-    if (!_gameScript) throw std::logic_error("Player: no game controller to make an item model");
-    Game& game = *_gameScript;
+    assert(_spawner && "the scene has a game controller");
+    if (!_spawner) throw std::logic_error("Player: no game controller to make an item model");
+    ItemSpawner& spawner = *_spawner;
     if (itemType == ItemType::Wheat) {
-        engine::GameObject& package = game.InstantiateWheatPackage(nullptr, false);
+        engine::GameObject& package = spawner.InstantiateWheatPackage(nullptr, false);
         package.transform().SetPosition(transform().TransformPoint(backpackLayout.wheatLaunchPoint));
         return package;
     }
-    if (itemType == ItemType::Flour) return game.InstantiateFlour(nullptr, false);
+    if (itemType == ItemType::Flour) return spawner.InstantiateFlour(nullptr, false);
     if (const int pizza = ItemTypeExtension::GetPizzaIndex(itemType); pizza >= 0) {
-        return game.InstantiatePizza(pizza, nullptr, false);
+        return spawner.InstantiatePizza(pizza, nullptr, false);
     }
-    return game.InstantiateTopping(ItemTypeExtension::GetToppingIndex(itemType), nullptr, false);
+    return spawner.InstantiateTopping(ItemTypeExtension::GetToppingIndex(itemType), nullptr, false);
 }
 
 void Player::PutToBackpack(ItemType itemType, engine::GameObject& itemObject, bool skipMotion) {
@@ -240,13 +240,13 @@ void Player::OnLanded(const engine::Ref<engine::GameObject>& model) {
         const BackpackEntry& entry = _backpack[static_cast<size_t>(index)];
         if (entry.model != model || entry.landed) continue;
         Land(index);
-        if (_gameScript) _gameScript->UpdateDisplayCounts();
+        if (_sales) _sales->UpdateDisplayCounts();
         return;
     }
 }
 
 void Player::RebuildBackpack() {
-    if (!_state || !_gameScript) return;
+    if (!_state || !_spawner) return;
     // The stored counts are the truth: one landed model for each, none counted again.
     const auto rebuild = [this](ItemType itemType, int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
@@ -258,10 +258,10 @@ void Player::RebuildBackpack() {
     rebuild(ItemType::Wheat, stock.wheat);
     rebuild(ItemType::Flour, stock.flour);
     for (size_t i = 0; i < stock.topping.size(); ++i) {
-        rebuild(Game::ItemTypeOfTopingIndex(static_cast<int>(i)), stock.topping[i]);
+        rebuild(ItemTypeExtension::ToppingOfIndex(static_cast<int>(i)), stock.topping[i]);
     }
     for (size_t i = 0; i < stock.pizzas.size(); ++i) {
-        rebuild(Game::ItemTypeOfPizzaIndex(static_cast<int>(i)), stock.pizzas[i]);
+        rebuild(ItemTypeExtension::PizzaOfIndex(static_cast<int>(i)), stock.pizzas[i]);
     }
 }
 
@@ -270,10 +270,10 @@ void Player::OnSellItemToPizzasShop(ItemType itemType) {
         std::vector<int32_t>& sold = _state->soldPizzas;
         if (static_cast<size_t>(pizza) >= sold.size()) sold.resize(static_cast<size_t>(pizza) + 1, 0);
         ++sold[static_cast<size_t>(pizza)];
-        if (_gameScript) _gameScript->UpdateDisplayCounts();
-    } else if (itemType == ItemType::Flour && _gameScript) {
-        _gameScript->SellFlourToPizzasShop(1);
-        _gameScript->UpdateDisplayCounts();
+        if (_sales) _sales->UpdateDisplayCounts();
+    } else if (itemType == ItemType::Flour && _sales) {
+        _sales->SellFlourToPizzasShop(1);
+        _sales->UpdateDisplayCounts();
     }
     _effectTimeoutMoney = SALE_EFFECT_SECONDS;
 }

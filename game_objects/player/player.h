@@ -11,10 +11,12 @@
 #include "engine/audio/audio.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/item_spawner.h"
+#include "game_objects/contract/sales_board.h"
 #include "game_objects/player/backpack_layout.h"
 #include "game_objects/player/human_animation.h"
 
-class Game;
 namespace engine {
 class Collider;
 class ParticleSystem;
@@ -140,7 +142,8 @@ private:
     void SellAtPizzasShop(engine::GameObject& counter);
     void ContributeAt(engine::GameObject& area);
 
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<ItemSpawner> _spawner;
+    InterfaceRef<SalesBoard> _sales;
     Store::PlayerState* _state = nullptr;
     engine::Ref<HumanAnimation> _activeModel;
     std::vector<BackpackEntry> _backpack;

@@ -7,18 +7,16 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game_objects/contract/base_factory.h"
+#include "game_objects/contract/player_stay.h"
 #include "game_objects/facilities/factory_receive_source_trigger.h"
 #include "game_objects/facilities/pizzas_factory.h"
-#include "game_objects/game/game.h"
 #include "game_objects/harvest/topping_maker.h"
 #include "game_objects/harvest/wheat.h"
 #include "game_objects/items/factory_distribution.h"
+#include "game_objects/items/pizza.h"
 #include "game_objects/items/pizza_complete.h"
-#include "game_objects/make_pizza/pizza.h"
 #include "game_objects/player/player.h"
 #include "game_objects/player/player_move.h"
-#include "game_objects/shop/pizzas_shop.h"
-#include "game_objects/upgrades/contribution_area.h"
 #include "store/player_state.h"
 
 namespace GameObjects {
@@ -98,7 +96,8 @@ void Player::MowWheat(engine::GameObject& stalk) {
 
 void Player::PickUpTopping(engine::GameObject& plant) {
     auto* maker = plant.GetComponent<ToppingMaker>();
-    if (!maker || maker->TypeIndex() < 0 || !RoomForPickUp(Game::ItemTypeOfTopingIndex(maker->TypeIndex()))) return;
+    if (!maker || maker->TypeIndex() < 0 || !RoomForPickUp(ItemTypeExtension::ToppingOfIndex(maker->TypeIndex())))
+        return;
     if (FactoryDistribution* item = maker->AsFactoryDistribution()) TakeOffDistributionArea(*item);
     (void)AddToppings(1, nullptr, maker->TypeIndex());
     maker->Mow();
@@ -107,7 +106,7 @@ void Player::PickUpTopping(engine::GameObject& plant) {
 
 void Player::PickUpPizza(engine::GameObject& pizza) {
     auto* complete = pizza.GetComponent<PizzaComplete>();
-    if (!complete || complete->TypeIndex < 0 || !RoomForPickUp(Game::ItemTypeOfPizzaIndex(complete->TypeIndex))) {
+    if (!complete || complete->TypeIndex < 0 || !RoomForPickUp(ItemTypeExtension::PizzaOfIndex(complete->TypeIndex))) {
         return;
     }
     if (FactoryDistribution* item = pizza.GetComponent<FactoryDistribution>()) TakeOffDistributionArea(*item);
@@ -156,7 +155,7 @@ void Player::HandOverToPizzasFactory(engine::GameObject& area) {
         return;
     }
     for (int index = 0; index < ItemTypeExtension::TOPPING_TYPE_COUNT; ++index) {
-        const ItemType kind = Game::ItemTypeOfTopingIndex(index);
+        const ItemType kind = ItemTypeExtension::ToppingOfIndex(index);
         if (!CanAddToppings(-1, index) || !trigger->CanReceiveSource(kind)) continue;
         const std::optional<Models> taken = AddToppings(-1, nullptr, index);
         if (!taken) return;
@@ -167,12 +166,12 @@ void Player::HandOverToPizzasFactory(engine::GameObject& area) {
 
 // The shop sets its own pace and sells to a baker running through, so no stillness check here.
 void Player::SellAtPizzasShop(engine::GameObject& counter) {
-    if (auto* shop = counter.GetComponent<PizzasShop>()) shop->OnPlayerStay();
+    if (auto* shop = counter.GetComponent<PlayerStayTarget>()) shop->OnPlayerStay();
 }
 
 void Player::ContributeAt(engine::GameObject& area) {
     if (!IsNearlyStill()) return;
-    if (auto* contribution = area.GetComponent<ContributionArea>()) contribution->OnPlayerStay();
+    if (auto* contribution = area.GetComponent<PlayerStayTarget>()) contribution->OnPlayerStay();
 }
 
 }  // namespace GameObjects

@@ -6,6 +6,7 @@
 // that fraction of the full-speed length, so every device walks the same way at the same speeds.
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "game_objects/contract/movement_hold.h"
 
 namespace engine {
 class Rigidbody;
@@ -16,7 +17,7 @@ namespace GameObjects {
 
 class Joystick;
 
-class PlayerMove : public engine::Component {
+class PlayerMove : public engine::Component, public MovementHold {
 public:
     static constexpr float VELOCITY_FOLLOW_BASE = 0.9f;  // per 0.01 s of fixed step
     static constexpr float VELOCITY_FOLLOW_UNIT = 0.01f;
@@ -33,9 +34,9 @@ public:
     // may each hold it at once, and the player walks again only when the last one lets go. Not the
     // component switch: updates keep running, so a drag that began while held carries on when
     // movement comes back.
-    void HoldMovement() { ++_movementHolds; }
+    void HoldMovement() override { ++_movementHolds; }
     // @warning a release without a matching hold is a programmer mistake; it asserts and is ignored.
-    void ReleaseMovement();
+    void ReleaseMovement() override;
     bool IsMovementEnabled() const { return _movementHolds == 0; }
     bool IsDragging() const { return _dragging; }
     // Keys or a stick steer now, not the pointer.

@@ -10,7 +10,6 @@
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
-#include "game_objects/game/game.h"
 #include "game_objects/hud/sales_goal_balloon.h"
 #include "game_objects/player/player.h"
 #include "game_objects/shop/pizzas_shop_customers.h"
@@ -18,11 +17,11 @@
 namespace GameObjects {
 
 void PizzasShop::Start() {
-    _gameScript = Game::Find(scene());
+    _stage = InterfaceRef<StageMap>::OnController(scene());
     _saleSound = engine::Audio::Find("sale");
     if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) _player = player->GetComponent<Player>();
-    if (_gameScript) {
-        if (engine::GameObject* balloon = _gameScript->SalesGoalBalloon()) {
+    if (_stage) {
+        if (engine::GameObject* balloon = _stage->SalesGoalBalloon()) {
             _salesGoalBalloon = balloon->GetComponent<SalesGoalBalloon>();
         }
     }
@@ -52,7 +51,7 @@ bool PizzasShop::SellPizza(Player& player) {
     // By index rather than through the kind list, which is built afresh on every call: the baker
     // stands here empty-handed for long stretches, and that must not allocate.
     for (int index = 0; index < ItemTypeExtension::PIZZA_TYPE_COUNT; ++index) {
-        const ItemType kind = Game::ItemTypeOfPizzaIndex(index);
+        const ItemType kind = ItemTypeExtension::PizzaOfIndex(index);
         if (!player.CanAddItem(kind, -1)) continue;
         const std::optional<Player::Models> taken = player.AddItem(kind, -1);
         // A refused give-away took nothing: no sale, no customer.
@@ -80,8 +79,8 @@ bool PizzasShop::SellWheatOrFlour(Player& player) {
 }
 
 bool PizzasShop::TakeTopping(Player& player) {
-    if (!_gameScript) return false;
-    for (const ItemType kind : _gameScript->ToppingTypeList()) {
+    if (!_stage) return false;
+    for (const ItemType kind : _stage->ToppingTypeList()) {
         // Topping0 marks an empty slot; it is never carried.
         const int index = ItemTypeExtension::GetToppingIndex(kind);
         if (index < 0 || !player.CanAddItem(kind, -1)) continue;

@@ -8,8 +8,9 @@
 #include "engine/audio/audio.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
-
-class Game;
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/player_stay.h"
+#include "game_objects/contract/stage_map.h"
 
 namespace GameObjects {
 
@@ -17,7 +18,7 @@ class Player;
 class PizzasShopCustomers;
 class SalesGoalBalloon;
 
-class PizzasShop : public engine::Component {
+class PizzasShop : public engine::Component, public PlayerStayTarget {
 public:
     static constexpr float RECEIVE_COOL_TIME = 0.05f;
     // The throw: from in front of the counter up above the shop, then a short drop into it.
@@ -37,7 +38,7 @@ public:
 
     // Called by the player at every physics step in the counter area, moving or not. Takes at most
     // one item, and nothing until RECEIVE_COOL_TIME has passed since the last call that could.
-    void OnPlayerStay();
+    void OnPlayerStay() override;
 
 protected:
     void Start() override;
@@ -51,7 +52,7 @@ private:
     bool TakeTopping(Player& player);
     void PlayReceiveItemMotion(engine::GameObject* itemModel);
 
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<StageMap> _stage;
     engine::Ref<Player> _player;
     engine::Ref<SalesGoalBalloon> _salesGoalBalloon;
     float _receiveTimeout = 0.0f;

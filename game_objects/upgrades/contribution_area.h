@@ -10,6 +10,7 @@
 #include "core/master_data.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/component.h"
+#include "game_objects/contract/player_stay.h"
 
 namespace engine {
 class Collider;
@@ -22,7 +23,7 @@ class BaseContributable;
 class ContributionBalloon;
 class Player;
 
-class ContributionArea : public engine::Component {
+class ContributionArea : public engine::Component, public PlayerStayTarget {
 public:
     // A new stay begins when the last accepted stay call is at least this long ago.
     static constexpr double STAY_GAP_SECONDS = 0.2;
@@ -38,7 +39,7 @@ public:
     engine::Ref<engine::ParticleSystem> effectMoney;  // may be left unset
 
     // Called by the player at every physics step while it stands nearly still in the area.
-    void OnPlayerStay();
+    void OnPlayerStay() override;
     // What the next grade still asks for, as the balloon shows it: empty at the maximum grade.
     std::vector<std::pair<ItemType, int>> Remaining() const;
     // The same into `out` (cleared first), keeping its storage: for callers that ask every frame.

@@ -10,7 +10,6 @@
 #include "engine/scene/scene.h"
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
-#include "game_objects/game/game.h"
 #include "game_objects/harvest/garden.h"
 #include "game_objects/helpers/minecart_controller.h"
 #include "game_objects/helpers/worker_controller.h"
@@ -21,8 +20,8 @@ namespace GameObjects {
 
 namespace {
 // The garden the stage's tractor works: the controller's active one.
-Garden* ActiveGardenOf(const Game* game) {
-    engine::GameObject* active = game ? game->ActiveGarden() : nullptr;
+Garden* ActiveGardenOf(const StageMap* stage) {
+    engine::GameObject* active = stage ? stage->ActiveGarden() : nullptr;
     return active ? active->GetComponent<Garden>() : nullptr;
 }
 }  // namespace
@@ -96,7 +95,9 @@ Store::BaseContributableState* FactoryShop::ContributableState() const {
 
 void FactoryShop::Start() {
     _state = &TheStore().factoryShop;
-    _gameScript = Game::Find(scene());
+    _stage = InterfaceRef<StageMap>::OnController(scene());
+    _spawner = InterfaceRef<ItemSpawner>::OnController(scene());
+    _focus = InterfaceRef<CameraFocus>::OnController(scene());
     if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) _player = player->GetComponent<Player>();
     _gradeUpTargets = ConstructGradeUpTargetsTableOfStage(TheStore().stageIndex);
     _requiredContributions.clear();
@@ -184,31 +185,23 @@ void FactoryShop::OnGradeUp(int factoryShopNewGrade) {
     }
     const FactoryShopStep& step = _gradeUpTargets[static_cast<size_t>(factoryShopNewGrade)];
     if (!IsKnownTarget(step.target)) ThrowUnknownTarget(step.target);
-    Game* game = _gameScript.Get();
+    const StageMap* stage = _stage.Get();
     switch (step.target) {
         case GradeUpTarget::None:
         case GradeUpTarget::SelfGrade:
             break;
         case GradeUpTarget::BuildMill:
         case GradeUpTarget::MillMaxGrade:
-            FocusOnFacility(game ? game->Mill() : nullptr, step);
+            FocusOnFacility(stage ? stage->Mill() : nullptr, step);
             break;
         case GradeUpTarget::BuildPizzasFactory: {
-            engine::GameObject* factory = nullptr;
-            if (game && step.targetGrade >= 0 && step.targetGrade < static_cast<int>(game->PizzasFactories().size())) {
-                if (const auto& ref = game->PizzasFactories()[static_cast<size_t>(step.targetGrade)]) {
-                    factory = &ref->gameObject();
-                }
-            }
-            FocusOnFacility(factory, step);
+            BaseFactory* factory = stage ? stage->PizzasFactoryAt(step.targetGrade) : nullptr;
+            FocusOnFacility(factory ? &factory->gameObject() : nullptr, step);
             break;
         }
         case GradeUpTarget::PizzasFactoryMaxGrade: {
-            engine::GameObject* first = nullptr;
-            if (game && !game->PizzasFactories().empty() && game->PizzasFactories().front()) {
-                first = &game->PizzasFactories().front()->gameObject();
-            }
-            FocusOnFacility(first, step);
+            BaseFactory* first = stage ? stage->PizzasFactoryAt(0) : nullptr;
+            FocusOnFacility(first ? &first->gameObject() : nullptr, step);
             break;
         }
         case GradeUpTarget::PlayerGrade2:
@@ -229,31 +222,31 @@ void FactoryShop::OnGradeUp(int factoryShopNewGrade) {
 }
 
 void FactoryShop::FocusOnFacility(engine::GameObject* facility, const FactoryShopStep& step) {
-    Game* game = _gameScript.Get();
-    if (!game || !facility) {
+    CameraFocus* focus = _focus.Get();
+    if (!focus || !facility) {
         // Carried out at once rather than lost: the grade is already raised and saved.
         engine::log::Error("factory shop: nothing to turn the camera to for {}", ToString(step.target));
         CarryOut(step, true);
         return;
     }
-    game->TemporarilyFocusTo(facility->transform(), FOCUS_SECONDS, [self = engine::Ref<FactoryShop>(this), step] {
+    focus->TemporarilyFocusTo(facility->transform(), FOCUS_SECONDS, [self = engine::Ref<FactoryShop>(this), step] {
         if (self) self->CarryOut(step, true);
     });
 }
 
 void FactoryShop::FocusOnPoint(engine::Vector3 point, const FactoryShopStep& step) {
-    Game* game = _gameScript.Get();
-    if (!game) {
+    CameraFocus* focus = _focus.Get();
+    if (!focus) {
         CarryOut(step, true);
         return;
     }
-    game->TemporarilyFocusTo(point, FOCUS_SECONDS, [self = engine::Ref<FactoryShop>(this), step] {
+    focus->TemporarilyFocusTo(point, FOCUS_SECONDS, [self = engine::Ref<FactoryShop>(this), step] {
         if (self) self->CarryOut(step, true);
     });
 }
 
 void FactoryShop::CarryOut(const FactoryShopStep& step, bool withEffects) {
-    Game* game = _gameScript.Get();
+    ItemSpawner* spawner = _spawner.Get();
     switch (step.target) {
         case GradeUpTarget::None:
         case GradeUpTarget::SelfGrade:
@@ -278,15 +271,15 @@ void FactoryShop::CarryOut(const FactoryShopStep& step, bool withEffects) {
             return;
         case GradeUpTarget::AddTractor:
             ActivateTractor();
-            if (withEffects && game) game->PlayActivatedEffectAt(TractorActivationPoint());
+            if (withEffects && spawner) spawner->PlayActivatedEffectAt(TractorActivationPoint());
             return;
         case GradeUpTarget::AddMinecart:
             ActivateMinecart();
-            if (withEffects && game) game->PlayActivatedEffectAt(MinecartActivationPoint());
+            if (withEffects && spawner) spawner->PlayActivatedEffectAt(MinecartActivationPoint());
             return;
         case GradeUpTarget::AddWorker:
             AddWorker();
-            if (withEffects && game) game->PlayActivatedEffectAt(WorkerActivationPoint());
+            if (withEffects && spawner) spawner->PlayActivatedEffectAt(WorkerActivationPoint());
             return;
     }
     ThrowUnknownTarget(step.target);
@@ -296,43 +289,40 @@ void FactoryShop::CarryOut(const FactoryShopStep& step, bool withEffects) {
 // [SECTION] what the steps do
 
 void FactoryShop::BuildMill(bool withEffects) {
-    Game* game = _gameScript.Get();
-    BaseFactory* mill = game ? game->MillFactory() : nullptr;
+    BaseFactory* mill = _stage ? _stage->MillFactory() : nullptr;
     if (!mill) {
         engine::log::Error("factory shop: the scene has no mill to build");
         return;
     }
     mill->Activate();
-    if (withEffects) game->PlayActivatedEffectAt(mill->transform().Position());
+    if (withEffects && _spawner) _spawner->PlayActivatedEffectAt(mill->transform().Position());
 }
 
 void FactoryShop::RaiseMillMaxGrade(int maxGrade, bool withEffects) {
     Store::MillState& record = TheStore().mill;
     record.maxGrade = std::max(record.maxGrade, maxGrade);
-    Game* game = _gameScript.Get();
-    if (withEffects && game && game->Mill()) game->PlayGradeUpEffectAt(game->Mill()->transform().Position());
+    engine::GameObject* mill = _stage ? _stage->Mill() : nullptr;
+    if (withEffects && _spawner && mill) _spawner->PlayGradeUpEffectAt(mill->transform().Position());
 }
 
 void FactoryShop::BuildPizzasFactory(int factoryIndex, bool withEffects) {
-    Game* game = _gameScript.Get();
-    BaseFactory* factory = game ? game->PizzasFactoryAt(factoryIndex) : nullptr;
+    BaseFactory* factory = _stage ? _stage->PizzasFactoryAt(factoryIndex) : nullptr;
     if (!factory) {
         engine::log::Error("factory shop: the scene has no pizza factory {} to build", factoryIndex);
         return;
     }
     factory->Activate();
-    if (withEffects) game->PlayActivatedEffectAt(factory->transform().Position());
+    if (withEffects && _spawner) _spawner->PlayActivatedEffectAt(factory->transform().Position());
 }
 
 void FactoryShop::RaisePizzasFactoriesMaxGrade(int maxGrade, bool withEffects) {
-    Game* game = _gameScript.Get();
     auto& records = TheStore().pizzasFactories;
     for (size_t i = 0; i < records.size(); ++i) {
         // Never lowered: a factory built later takes over the highest maximum of them all.
         records[i].maxGrade = std::max(records[i].maxGrade, maxGrade);
-        if (!withEffects || !game || !records[i].isActive) continue;
-        if (i < game->PizzasFactories().size() && game->PizzasFactories()[i]) {
-            game->PlayGradeUpEffectAt(game->PizzasFactories()[i]->transform().Position());
+        if (!withEffects || !_stage || !_spawner || !records[i].isActive) continue;
+        if (const BaseFactory* factory = _stage->PizzasFactoryAt(static_cast<int>(i))) {
+            _spawner->PlayGradeUpEffectAt(factory->transform().Position());
         }
     }
 }
@@ -346,14 +336,14 @@ void FactoryShop::UpgradePlayer(int grade, bool withEffects) {
         return;
     }
     player->UpdatePlayerGrade(std::max(player->Grade(), grade));
-    if (withEffects && _gameScript) _gameScript->PlayGradeUpEffectAt(player->transform().Position());
+    if (withEffects && _spawner) _spawner->PlayGradeUpEffectAt(player->transform().Position());
 }
 
 void FactoryShop::ActivateTractor() {
     // The active garden may already hold the tractor (restored from the save): the step is then
     // only recorded, never a second tractor.
-    Garden* garden = ActiveGardenOf(_gameScript.Get());
-    if (garden && !garden->GetTractor()) {
+    Garden* garden = ActiveGardenOf(_stage.Get());
+    if (garden && !garden->TractorObject()) {
         garden->ActivateTractor();
     } else if (!garden) {
         engine::log::Error("factory shop: no active wheat garden for the tractor");
@@ -362,8 +352,7 @@ void FactoryShop::ActivateTractor() {
 }
 
 void FactoryShop::ActivateMinecart() {
-    const Game* game = _gameScript.Get();
-    engine::GameObject* controller = game ? game->MinecartController() : nullptr;
+    engine::GameObject* controller = _stage ? _stage->MinecartController() : nullptr;
     if (auto* minecart = controller ? controller->GetComponent<MinecartController>() : nullptr) {
         minecart->Activate();
     } else {
@@ -383,20 +372,18 @@ void FactoryShop::AddWorker() {
 }
 
 WorkerController* FactoryShop::TheWorker() const {
-    const Game* game = _gameScript.Get();
-    engine::GameObject* controller = game ? game->WorkerController() : nullptr;
+    engine::GameObject* controller = _stage ? _stage->WorkerController() : nullptr;
     return controller ? controller->GetComponent<WorkerController>() : nullptr;
 }
 
 engine::Vector3 FactoryShop::TractorActivationPoint() const {
-    if (const Garden* garden = ActiveGardenOf(_gameScript.Get())) return garden->GetTractorActivationPoint();
+    if (const Garden* garden = ActiveGardenOf(_stage.Get())) return garden->GetTractorActivationPoint();
     return transform().Position();
 }
 
 engine::Vector3 FactoryShop::MinecartActivationPoint() const {
     // The camera and the effect go to the cart where it waits on its track.
-    const Game* game = _gameScript.Get();
-    const engine::GameObject* controller = game ? game->MinecartController() : nullptr;
+    const engine::GameObject* controller = _stage ? _stage->MinecartController() : nullptr;
     const auto* minecart = controller ? controller->GetComponent<MinecartController>() : nullptr;
     if (!minecart || !minecart->minecart) return controller ? controller->transform().Position() : transform().Position();
     return minecart->minecart->transform().Position();

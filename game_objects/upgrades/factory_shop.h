@@ -9,8 +9,11 @@
 #include "core/master_data.h"
 #include "engine/math/vector.h"
 #include "game_objects/contract/base_contributable.h"
+#include "game_objects/contract/camera_focus.h"
+#include "game_objects/contract/interface_ref.h"
+#include "game_objects/contract/item_spawner.h"
+#include "game_objects/contract/stage_map.h"
 
-class Game;
 namespace Store {
 struct FactoryShopState;
 }
@@ -87,7 +90,9 @@ private:
     Store::FactoryShopState* _state = nullptr;
     std::vector<FactoryShopStep> _gradeUpTargets;
     std::vector<std::vector<MasterData::ItemCount>> _requiredContributions;
-    engine::Ref<Game> _gameScript;
+    InterfaceRef<StageMap> _stage;
+    InterfaceRef<ItemSpawner> _spawner;
+    InterfaceRef<CameraFocus> _focus;
     engine::Ref<Player> _player;
 };
 

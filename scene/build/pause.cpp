@@ -8,6 +8,7 @@
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/pause_panel.h"
+#include "game_objects/player/player_move.h"
 #include "game_objects/view/scaling_button.h"
 #include "scene/build/ui_elements.h"
 #include "scene/layout.h"

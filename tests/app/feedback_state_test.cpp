@@ -12,9 +12,9 @@
 #include "app/run_state.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game_objects/feedback/count_pop.h"
+#include "game_objects/feedback/sale_coins.h"
 #include "game_objects/harvest/wheat.h"
-#include "game_objects/hud/count_pop.h"
-#include "game_objects/hud/sale_coins.h"
 #include "scene/shop_scene_fixture.h"
 #include "store/permanent_store.h"
 

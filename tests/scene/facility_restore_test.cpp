@@ -8,7 +8,7 @@
 #include "engine/render/animator.h"
 #include "facility_scene_fixture.h"
 #include "game_objects/game/game.h"
-#include "game_objects/make_pizza/pizza.h"
+#include "game_objects/items/pizza.h"
 #include "store/permanent_store.h"
 
 namespace {

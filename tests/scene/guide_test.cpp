@@ -1,5 +1,7 @@
 // The guide on the real scene: from a game situation (a save as a player leaves it, then the
 // opening), the step it points to and the place, as the state document shows them.
+#include "game_objects/guide/guide.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,7 +11,6 @@
 #include "facility_scene_fixture.h"
 #include "game_objects/game/interaction_area.h"
 #include "game_objects/hud/game_start_panel.h"
-#include "game_objects/hud/guide.h"
 
 namespace {
 

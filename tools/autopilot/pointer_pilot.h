@@ -6,6 +6,11 @@
 // contribution area's `remaining`), the stage's remaining goal, the factories' pizza kinds and
 // toppings, the counts lying on pickup areas. A seed varies the order of its errands, the upgrades it
 // picks and small pauses; the same seed plays the same game.
+//
+// Its code is split by concept: pointer_pilot.cpp (the link: the state, the finger, waiting),
+// pilot_world.cpp (reading the world off the state), pilot_steering.cpp (walking, standing in an
+// area, walking an area in rows), pilot_kitchen.cpp (the panels and the make-pizza kitchen) and
+// pilot_errands.cpp (the errand strategy).
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "control_client.h"
+#include "core/item_type.h"
 
 namespace autopilot {
 
@@ -34,10 +40,19 @@ struct StageStats {
 
 class PointerPilot {
 public:
-    static constexpr int WHEAT = 0;
-    static constexpr int FLOUR = 1;
-    static constexpr int PIZZA0 = 2;
-    static constexpr int TOPPING1 = 13;  // topping index 0
+    // Item types as the state document numbers them: the game's item vocabulary.
+    static constexpr int WHEAT = static_cast<int>(ItemType::Wheat);
+    static constexpr int FLOUR = static_cast<int>(ItemType::Flour);
+    static constexpr int PIZZA0 = static_cast<int>(ItemType::Pizza0);
+    static constexpr int TOPPING1 = static_cast<int>(ItemType::Topping1);  // topping index 0
+    static constexpr int PIZZA_TYPE_COUNT = ItemTypeExtension::PIZZA_TYPE_COUNT;
+    // The pizza (topping) index of an item type, or -1 for any other.
+    static constexpr int PizzaIndexOf(int itemType) {
+        return ItemTypeExtension::GetPizzaIndex(static_cast<ItemType>(itemType));
+    }
+    static constexpr int ToppingIndexOf(int itemType) {
+        return ItemTypeExtension::GetToppingIndex(static_cast<ItemType>(itemType));
+    }
     static constexpr float FRAME = 1.0f / 60.0f;
 
     struct Point {
@@ -134,8 +149,14 @@ private:
     static constexpr double STALL_SECONDS = 90.0;  // game time without a change of the backpack
 
     void Send(const std::string& command);
+    // Puts the finger down at (x, y) and moves it there, in viewport units.
+    void Press(float x, float y);
+    void MovePointer(float x, float y);
     void ReleasePointer();
     bool Harvest(const std::string& role, int toppingType, int itemType, int wanted, double maxSeconds);
+    // Walks `area` in rows ROW_SPACING apart, back and forth along x, turning `inset` inside its
+    // ends; stops after a row once `done` (may be empty) holds.
+    void WalkRows(const nlohmann::json& area, float inset, const std::function<bool()>& done);
     void MowRows(const nlohmann::json& garden, int itemType, int wanted);
     // An upgrade of the mill or a factory that one trip pays, if the seed's player would take it now.
     std::optional<std::pair<std::string, int>> WorthwhileUpgrade();

@@ -13,7 +13,7 @@
 #include "game_objects/items/pizza_complete.h"
 #include "game_objects/items/topping.h"
 #include "game_objects/items/wheat_package.h"
-#include "game_objects/make_pizza/pizza.h"
+#include "game_objects/items/pizza.h"
 #include "store/permanent_store.h"
 #include "support/factory_scene_fixture.h"
 

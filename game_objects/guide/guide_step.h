@@ -46,7 +46,7 @@ struct GuideFacility {
 };
 
 struct GuideMill : GuideFacility {
-    int wheat = 0;     // waiting to be milled, in flight included
+    int wheat = 0;  // waiting to be milled, in flight included
     int wheatRoom = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "game_objects/hud/guide.h"
+#include "game_objects/guide/guide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,15 +140,21 @@ const GuideSituation& Guide::Situation() {
         const GuidePlace place{area->role, area->index, area->transform().Position()};
         const bool factory = area->index >= 0 && area->index < static_cast<int>(s.factories.size());
         switch (area->role) {
-            case AreaRole::MillReceive: s.mill.receive = place; break;
-            case AreaRole::MillPickup: s.mill.pickup = place; break;
+            case AreaRole::MillReceive:
+                s.mill.receive = place;
+                break;
+            case AreaRole::MillPickup:
+                s.mill.pickup = place;
+                break;
             case AreaRole::FactoryReceive:
                 if (factory) s.factories[area->index].receive = place;
                 break;
             case AreaRole::FactoryPickup:
                 if (factory) s.factories[area->index].pickup = place;
                 break;
-            case AreaRole::ShopCounter: s.counter = place; break;
+            case AreaRole::ShopCounter:
+                s.counter = place;
+                break;
             case AreaRole::Contribution:
                 if (area->target != ContributionTarget::FactoryShop) break;
                 if (const auto* contribution = area->gameObject().GetComponent<ContributionArea>()) {
@@ -159,7 +165,8 @@ const GuideSituation& Guide::Situation() {
             case AreaRole::WheatGarden:
                 if (!s.wheatGarden) s.wheatGarden = place;
                 break;
-            case AreaRole::ToppingGarden: break;
+            case AreaRole::ToppingGarden:
+                break;
         }
     }
 
@@ -215,7 +222,7 @@ const GuideSituation& Guide::Situation() {
     if (engine::GameObject* active = _game->ActiveGarden()) {
         const auto* garden = active->GetComponent<GameObjects::Garden>();
         const auto* area = active->GetComponent<InteractionArea>();
-        Tractor* tractor = garden ? garden->GetTractor() : nullptr;
+        Tractor* tractor = TractorOf(garden);
         if (FactoryDistribution* package = tractor ? tractor->FindLastDistributionIfExists() : nullptr) {
             s.packages = GuidePlace{AreaRole::WheatGarden, area ? area->index : 0, package->transform().Position()};
         }

@@ -21,7 +21,7 @@
 #include "game_objects/upgrades/factory_shop.h"
 #include "scene/layout.h"
 #include "store/permanent_store.h"
-#include "facility_scene_fixture.h"
+#include "scene/facility_scene_fixture.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
     }
     Tractor* TheTractor() {
         GameObjects::Garden* garden = ActiveGarden();
-        return garden ? garden->GetTractor() : nullptr;
+        return GameObjects::TractorOf(garden);
     }
     Minecart* TheMinecart() {
         engine::GameObject* controller = GetGame().MinecartController();

@@ -1,9 +1,9 @@
-#include "game_objects/hud/feedback_state.h"
+#include "game_objects/feedback/feedback_state.h"
 
 #include "engine/scene/scene.h"
-#include "game_objects/hud/backpack_full_sign.h"
-#include "game_objects/hud/count_pop.h"
-#include "game_objects/hud/sale_coins.h"
+#include "game_objects/feedback/backpack_full_sign.h"
+#include "game_objects/feedback/count_pop.h"
+#include "game_objects/feedback/sale_coins.h"
 
 namespace GameObjects {
 

@@ -20,11 +20,11 @@ public:
     static constexpr float FILL_SPEED = 4.0f;  // share of the way to the new fill per second
 
     // --- scene-set references ---
-    engine::Ref<engine::GameObject> bar;         // shown and hidden as a whole
-    engine::Ref<engine::RectTransform> fill;     // stretched from the left
+    engine::Ref<engine::GameObject> bar;      // shown and hidden as a whole
+    engine::Ref<engine::RectTransform> fill;  // stretched from the left
     engine::Ref<engine::Text> countText;
     engine::Ref<Guide> guide;
-    float fillWidth = 0.0f;                      // canvas units at a full bar
+    float fillWidth = 0.0f;  // canvas units at a full bar
 
     int Sold() const { return _sold; }
     int Goal() const { return _goal; }

@@ -1,4 +1,4 @@
-#include "game_objects/make_pizza/pizza.h"
+#include "game_objects/items/pizza.h"
 
 #include <algorithm>
 

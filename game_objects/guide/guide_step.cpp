@@ -1,4 +1,4 @@
-#include "game_objects/hud/guide_step.h"
+#include "game_objects/guide/guide_step.h"
 
 #include <algorithm>
 #include <numeric>
@@ -8,8 +8,8 @@ namespace GameObjects {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> STEP_NAMES = {
-    "harvest", "feedMill", "collectFlour", "feedFactory", "collectPizzas", "sell", "pay", "takePackages"};
+constexpr std::array<std::string_view, 8> STEP_NAMES = {"harvest",       "feedMill", "collectFlour", "feedFactory",
+                                                        "collectPizzas", "sell",     "pay",          "takePackages"};
 
 ItemType ToppingItem(int topping) {
     return static_cast<ItemType>(static_cast<int>(ItemType::Topping1) + topping);
@@ -51,8 +51,8 @@ private:
     // Wheat from the nearest ripe stalk or package; the field to wait at while it all regrows.
     std::optional<GuideTarget> Wheat() const {
         if (_s.ripeWheat && _s.packages) {
-            const bool stalkNearer = GroundDistance(_s.ripeWheat->position, _s.baker) <=
-                                     GroundDistance(_s.packages->position, _s.baker);
+            const bool stalkNearer =
+                GroundDistance(_s.ripeWheat->position, _s.baker) <= GroundDistance(_s.packages->position, _s.baker);
             return stalkNearer ? At(GuideStep::Harvest, *_s.ripeWheat) : At(GuideStep::TakePackages, *_s.packages);
         }
         if (_s.ripeWheat) return At(GuideStep::Harvest, *_s.ripeWheat);
@@ -149,7 +149,8 @@ private:
         }
         std::vector<Wanted> wanted = WantedPizzas();
         if (wanted.empty()) return carried > 0 ? std::optional(sell) : std::nullopt;
-        std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.behind > b.behind; });
+        std::stable_sort(wanted.begin(), wanted.end(),
+                         [](const Wanted& a, const Wanted& b) { return a.behind > b.behind; });
         // Finished pizzas first, the nearest batch.
         const Wanted* lying = nullptr;
         for (const Wanted& w : wanted) {

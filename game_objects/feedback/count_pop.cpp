@@ -1,4 +1,4 @@
-#include "game_objects/hud/count_pop.h"
+#include "game_objects/feedback/count_pop.h"
 
 #include <fmt/format.h>
 

@@ -14,7 +14,7 @@
 #include "game_objects/hud/sales_goal_balloon.h"
 #include "game_objects/player/player.h"
 #include "game_objects/shop/pizzas_shop_customers.h"
-#include "shop_scene_fixture.h"
+#include "scene/shop_scene_fixture.h"
 #include "store/permanent_store.h"
 
 namespace {

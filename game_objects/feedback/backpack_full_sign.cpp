@@ -1,4 +1,4 @@
-#include "game_objects/hud/backpack_full_sign.h"
+#include "game_objects/feedback/backpack_full_sign.h"
 
 #include <algorithm>
 #include <cmath>

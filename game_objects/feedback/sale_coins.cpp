@@ -1,4 +1,4 @@
-#include "game_objects/hud/sale_coins.h"
+#include "game_objects/feedback/sale_coins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game_objects/hud/goal_progress_bar.h"
+#include "game_objects/guide/goal_progress_bar.h"
 
 namespace GameObjects {
 

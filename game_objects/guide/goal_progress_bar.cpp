@@ -1,13 +1,14 @@
-#include "game_objects/hud/goal_progress_bar.h"
+#include "game_objects/guide/goal_progress_bar.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
-#include <fmt/format.h>
 
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game_objects/game/game.h"
-#include "game_objects/hud/guide.h"
+#include "game_objects/guide/guide.h"
 
 namespace GameObjects {
 

@@ -19,8 +19,8 @@ class GoalProgressBar;
 class SaleCoins : public engine::Component {
 public:
     static constexpr float FLIGHT_SECONDS = 0.7f;
-    static constexpr float ARC = 0.12f;        // sideways bow, as a share of the way
-    static constexpr float START_LIFT = 1.6f;  // metres above the baker's feet where a coin starts
+    static constexpr float ARC = 0.12f;            // sideways bow, as a share of the way
+    static constexpr float START_LIFT = 1.6f;      // metres above the baker's feet where a coin starts
     static constexpr float PULSE_SECONDS = 0.25f;  // the bar swells as a coin lands in it
     static constexpr float PULSE_SWELL = 0.08f;
 

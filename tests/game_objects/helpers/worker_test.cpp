@@ -11,7 +11,7 @@
 
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_system.h"
-#include "facility_scene_fixture.h"
+#include "scene/facility_scene_fixture.h"
 #include "game_objects/helpers/worker_controller.h"
 #include "store/permanent_store.h"
 
@@ -254,6 +254,18 @@ protected:
         }
         EXPECT_EQ(CarriedModels(), static_cast<size_t>(Worker().CarryingCount()));
     }
+    // Up to ten seconds, until nothing is in flight to a facility and the mill is not milling: a
+    // restart then has the counts as the whole story.
+    void AdvanceToAQuietMoment() {
+        const auto busy = [this] {
+            if (ControllerOf(Mill()).ReceivingCount() > 0 || StockOf(Mill()).processing > 0) return true;
+            for (int i = 0; i < 3; ++i) {
+                if (ControllerOf(Factory(i)).ReceivingCount() > 0) return true;
+            }
+            return false;
+        };
+        for (int frame = 0; frame < 600 && busy(); ++frame) AdvanceFrames(1);
+    }
 };
 
 TEST_F(WorkerAlone, BringsTheMillsFlourToEveryFactoryAcrossARestart) {
@@ -269,13 +281,7 @@ TEST_F(WorkerAlone, BringsTheMillsFlourToEveryFactoryAcrossARestart) {
     EXPECT_EQ(Total(middle), total);
     EXPECT_GT(middle.factories[0] + middle.factories[1] + middle.factories[2], 0);
     // Restart at a quiet moment: nothing in flight, so the counts are the whole story.
-    for (int frame = 0;
-         frame < 600 && (ControllerOf(Mill()).ReceivingCount() > 0 || ControllerOf(Factory(0)).ReceivingCount() > 0 ||
-                         ControllerOf(Factory(1)).ReceivingCount() > 0 ||
-                         ControllerOf(Factory(2)).ReceivingCount() > 0 || StockOf(Mill()).processing > 0);
-         ++frame) {
-        AdvanceFrames(1);
-    }
+    AdvanceToAQuietMoment();
     const Snapshot before = Take();
     GetGame().SavePermanentStore();
     GetScene().RequestReload();
@@ -310,13 +316,7 @@ TEST_F(WorkerAlone, WithAllThreeHelpersWheatReachesTheMillAndFlourTheFactories) 
 
     AdvanceSeconds(90.0);
     Store::PermanentStore& store = Store::PermanentStore::Instance();
-    for (int frame = 0;
-         frame < 600 && (ControllerOf(Mill()).ReceivingCount() > 0 || ControllerOf(Factory(0)).ReceivingCount() > 0 ||
-                         ControllerOf(Factory(1)).ReceivingCount() > 0 ||
-                         ControllerOf(Factory(2)).ReceivingCount() > 0 || StockOf(Mill()).processing > 0);
-         ++frame) {
-        AdvanceFrames(1);
-    }
+    AdvanceToAQuietMoment();
     const Snapshot before = Take();
     const Store::Stock tractor = store.tractor.stock;
     const Store::Stock minecart = store.minecart.stock;

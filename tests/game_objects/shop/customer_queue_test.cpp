@@ -12,7 +12,7 @@
 #include "engine/tween/tween_manager.h"
 #include "scene/layout.h"
 #include "scene/prefabs/characters.h"
-#include "shop_scene_fixture.h"
+#include "scene/shop_scene_fixture.h"
 #include "support/scene_fixture.h"
 
 namespace {

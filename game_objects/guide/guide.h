@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game_objects/hud/guide_step.h"
+#include "game_objects/guide/guide_step.h"
 
 class Game;
 
