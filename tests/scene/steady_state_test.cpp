@@ -124,9 +124,10 @@ TEST(SteadyState, BuiltFacilitiesShowingTheirCountsAllocateNothingPerFrame) {
     EXPECT_EQ(allocations.load(), 0);
 }
 
-// The busiest stage: every factory working, full piles, a full backpack on a walking baker,
-// customers queueing. Items are made all the time there, and making one allocates; every other
-// frame allocates nothing.
+// The busiest stage: every factory working, the tractor, the minecart and the worker at work, full
+// piles, a full backpack on a walking baker, customers queueing. Items are made all the time
+// there, and making one allocates; every other frame allocates nothing, but for the worker's
+// hand-overs and their landings, left out as in the worker's own test below.
 TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
     testing_support::FactorySceneHarness factory;
     testing_support::BusyFactory busy(factory);
@@ -134,23 +135,31 @@ TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
     ASSERT_GT(busy.InProcessing(), 0);
     ASSERT_GT(busy.Customers(), 0);
     ASSERT_EQ(busy.Carried(), 24);
+    ASSERT_TRUE(busy.Worker() && busy.Tractor() && busy.Minecart()) << "every helper bought";
+    constexpr int LANDING_FRAMES = 12;
     int counted = 0;
+    int walking = 0;
     long allocated = 0;
-    for (int i = 0; i < 120; ++i) {
+    int lastChange = -LANDING_FRAMES - 1;
+    for (int i = 0; i < 240; ++i) {
         // The store saves on every whole second of game time, and a save allocates.
         const double t = factory.GetScene().GetTime().time;
         const bool saves = std::floor(t + testing_support::FactorySceneHarness::FRAME + 1e-6) != std::floor(t);
         busy.TopUp();
         const uint64_t created = factory.GetScene().ObjectsCreated();
+        const int carried = busy.Worker()->CarryingCount();
         allocations = 0;
         counting = true;
         factory.AdvanceFrames(1);
         counting = false;
-        if (saves || factory.GetScene().ObjectsCreated() != created) continue;
+        if (busy.Worker()->CarryingCount() != carried) lastChange = i;
+        if (saves || factory.GetScene().ObjectsCreated() != created || i - lastChange <= LANDING_FRAMES) continue;
         ++counted;
+        walking += busy.WorkerWalking() ? 1 : 0;
         allocated += allocations.load();
     }
-    EXPECT_GT(counted, 60) << "most frames make nothing";
+    EXPECT_GT(counted, 120) << "most frames make nothing";
+    EXPECT_GT(walking, 30) << "the worker walked in the frames counted";
     EXPECT_EQ(allocated, 0) << "over " << counted << " frames";
 }
 
