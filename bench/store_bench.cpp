@@ -73,6 +73,6 @@ void BM_StoreSaveAfterLoad(benchmark::State& state) {
         static_cast<double>(engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey).size());
     store.Clear();
 }
-BENCHMARK(BM_StoreSaveAfterLoad)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreSaveAfterLoad)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
