@@ -96,13 +96,6 @@ void main() {
 }
 )";
 
-inline constexpr const char* FULLSCREEN_VERTEX = R"(#version 330 core
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 inline constexpr const char* SHADOW_RESOLVE_FRAGMENT = R"(#version 330 core
 uniform vec3 uShadowColor;
 out vec4 outColor;
