@@ -54,7 +54,9 @@ void BM_BusyFactoryHeadlessFrame(benchmark::State& state) {
     const engine::Scene::HookCounts hooks = factory.GetScene().LiveHooks();
     state.counters["updates"] = static_cast<double>(hooks.update);
 }
-BENCHMARK(BM_BusyFactoryHeadlessFrame)->Unit(benchmark::kMicrosecond);
+// A minute of game time, the same frames however fast they run: the helpers' rounds (the tractor
+// mows its garden, then waits for it to grow back) make a longer run a different mix of frames.
+BENCHMARK(BM_BusyFactoryHeadlessFrame)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 
 // What the engine's loop alone costs for the busy stage's hooks: a scene with as many components
 // in each per-frame hook as the busy stage has, each doing nothing. The busy frame's goal is a
