@@ -101,8 +101,16 @@ void Scene::Awaken(Component& c) {
 }
 
 void Scene::AwakenPending() {
-    // Components created by an Awake join the list and are handled in the same pass.
+    // Components created by an Awake join the list and are handled in the same pass. A scene's
+    // worth of new components is far larger than the caches, and this walk is bound by fetching
+    // each component and its object: fetch a few ahead so that their loads overlap.
+    constexpr size_t AHEAD = 8;
     for (size_t i = 0; i < _pendingAwake.size(); ++i) {
+        if (i + 2 * AHEAD < _pendingAwake.size()) __builtin_prefetch(Object::Resolve(_pendingAwake[i + 2 * AHEAD]));
+        if (i + AHEAD < _pendingAwake.size()) {
+            if (const auto* next = static_cast<const Component*>(Object::Resolve(_pendingAwake[i + AHEAD])))
+                __builtin_prefetch(next->_gameObject);
+        }
         auto* c = static_cast<Component*>(Object::Resolve(_pendingAwake[i]));
         if (c && !c->_destroyPending && c->gameObject().ActiveInHierarchy()) Awaken(*c);
     }
