@@ -59,13 +59,8 @@ void BM_StoreLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreLoad)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The save the game makes every second, after loading the same documents.
-void BM_StoreSaveAfterLoad(benchmark::State& state) {
-    engine::PlayerPrefs::Close();
-    UseScene();
-    PermanentStore& store = PermanentStore::Instance();
-    engine::PlayerPrefs::SetString(PermanentStore::PlayerPrefsKey, SavedDocument(static_cast<int>(state.range(0))));
-    store.LoadFromPlayerPrefs();
+// The save the game makes every second, of the store as it stands; clears it afterwards.
+void SaveEachIteration(benchmark::State& state, PermanentStore& store) {
     for (auto _ : state) {
         store.Save();
         benchmark::ClobberMemory();
@@ -73,6 +68,16 @@ void BM_StoreSaveAfterLoad(benchmark::State& state) {
     state.counters["savedBytes"] =
         static_cast<double>(engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey).size());
     store.Clear();
+}
+
+// The save after loading the same documents.
+void BM_StoreSaveAfterLoad(benchmark::State& state) {
+    engine::PlayerPrefs::Close();
+    UseScene();
+    PermanentStore& store = PermanentStore::Instance();
+    engine::PlayerPrefs::SetString(PermanentStore::PlayerPrefsKey, SavedDocument(static_cast<int>(state.range(0))));
+    store.LoadFromPlayerPrefs();
+    SaveEachIteration(state, store);
 }
 BENCHMARK(BM_StoreSaveAfterLoad)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -92,13 +97,7 @@ void BM_StoreSaveOfPieces(benchmark::State& state) {
             }
         }
     }
-    for (auto _ : state) {
-        store.Save();
-        benchmark::ClobberMemory();
-    }
-    state.counters["savedBytes"] =
-        static_cast<double>(engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey).size());
-    store.Clear();
+    SaveEachIteration(state, store);
 }
 BENCHMARK(BM_StoreSaveOfPieces)->Arg(12)->Arg(120)->Unit(benchmark::kMicrosecond);
 
