@@ -94,7 +94,7 @@ private:
     static void Show(const engine::Ref<engine::GameObject>& object, bool shown);
 
     std::vector<engine::Prefab> toppings;
-    Game* _gameScript = nullptr;
+    engine::Ref<Game> _gameScript;
     engine::Input* _input = nullptr;
     std::array<int, SLOT_COUNT> _toppingNums{-1, -1, -1};
     std::array<int, SLOT_COUNT> _slotCounts{0, 0, 0};  // pieces each slot asks for
