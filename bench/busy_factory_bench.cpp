@@ -1,8 +1,14 @@
-// The busiest stage's frame, headless against the 0.1 ms budget and drawn offscreen against the
-// empty field: every factory working, full piles, a full backpack, customers queueing.
+// The busiest stage's frame, headless against the 0.1 ms budget and against the floor of its
+// component count, and drawn offscreen against the empty field: every factory working, the three
+// helpers at work, full piles, a full backpack, customers queueing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/run_state.h"
 #include "engine/platform/host.h"
@@ -13,23 +19,84 @@
 
 namespace {
 
+benchmark::Counter PerFrame(int64_t total) {
+    return benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+}
+
 void BM_BusyFactoryHeadlessFrame(benchmark::State& state) {
     testing_support::FactorySceneHarness factory;
     testing_support::BusyFactory busy(factory);
+    if (!busy.Worker() || !busy.Tractor() || !busy.Minecart()) {
+        state.SkipWithError("a helper is missing");
+        return;
+    }
     int64_t processing = 0;
     int64_t customers = 0;
+    int64_t walking = 0;
+    int64_t cartLoad = 0;
+    int64_t tractorDriving = 0;
     for (auto _ : state) {
         busy.Frame();
         processing += busy.InProcessing();
         customers += busy.Customers();
+        walking += busy.WorkerWalking() ? 1 : 0;
+        cartLoad += busy.Minecart()->CarryingCount();
+        tractorDriving += std::string_view(busy.Tractor()->Activity()) == "driving" ? 1 : 0;
     }
     state.counters["facilities"] = busy.Facilities();
-    state.counters["inProcessing"] = benchmark::Counter(static_cast<double>(processing), benchmark::Counter::kAvgIterations);
-    state.counters["customers"] = benchmark::Counter(static_cast<double>(customers), benchmark::Counter::kAvgIterations);
+    state.counters["inProcessing"] = PerFrame(processing);
+    state.counters["customers"] = PerFrame(customers);
     state.counters["carried"] = busy.Carried();
+    state.counters["workerWalking"] = PerFrame(walking);
+    state.counters["cartLoad"] = PerFrame(cartLoad);
+    state.counters["tractorDriving"] = PerFrame(tractorDriving);
     state.counters["objects"] = static_cast<double>(factory.GetScene().ObjectCount());
+    const engine::Scene::HookCounts hooks = factory.GetScene().LiveHooks();
+    state.counters["updates"] = static_cast<double>(hooks.update);
 }
-BENCHMARK(BM_BusyFactoryHeadlessFrame)->Unit(benchmark::kMicrosecond);
+// A minute of game time, the same frames however fast they run: the helpers' rounds (the tractor
+// mows its garden, then waits for it to grow back) make a longer run a different mix of frames.
+BENCHMARK(BM_BusyFactoryHeadlessFrame)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
+
+// What the engine's loop alone costs for the busy stage's hooks: a scene with as many components
+// in each per-frame hook as the busy stage has, each doing nothing. The busy frame's goal is a
+// small multiple of this.
+struct IdleUpdate : engine::Component {
+    void Update() override {}
+};
+struct IdleFixedUpdate : engine::Component {
+    void FixedUpdate() override {}
+};
+struct IdleLateUpdate : engine::Component {
+    void LateUpdate() override {}
+};
+
+void BM_BusyFactoryFloorFrame(benchmark::State& state) {
+    engine::Scene::HookCounts hooks;
+    size_t objects = 0;
+    {
+        testing_support::FactorySceneHarness factory;
+        testing_support::BusyFactory busy(factory);
+        hooks = factory.GetScene().LiveHooks();
+        objects = factory.GetScene().ObjectCount();
+    }
+    engine::Scene scene;
+    scene.Load();
+    const auto add = [&scene]<class T>(size_t count, T*) {
+        for (size_t i = 0; i < count; ++i) scene.CreateGameObject("idle").AddComponent<T>();
+    };
+    add(hooks.update, static_cast<IdleUpdate*>(nullptr));
+    add(hooks.fixedUpdate, static_cast<IdleFixedUpdate*>(nullptr));
+    add(hooks.lateUpdate, static_cast<IdleLateUpdate*>(nullptr));
+    // The rest of the busy stage's objects, doing nothing at all.
+    for (size_t i = scene.ObjectCount(); i < objects; ++i) scene.CreateGameObject("still");
+    scene.Frame(1.0f / 60.0f);
+    for (auto _ : state) scene.Frame(1.0f / 60.0f);
+    state.counters["updates"] = static_cast<double>(hooks.update);
+    state.counters["fixedUpdates"] = static_cast<double>(hooks.fixedUpdate);
+    state.counters["lateUpdates"] = static_cast<double>(hooks.lateUpdate);
+}
+BENCHMARK(BM_BusyFactoryFloorFrame)->Unit(benchmark::kMicrosecond);
 
 // The state document of the busy stage as `--control` answers "state": a remote player asks for it
 // after nearly every step, so it costs as much as several frames if it searches the whole scene.
@@ -47,6 +114,27 @@ void BM_BusyFactoryStateDocument(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(factory.GetScene().ComponentCount());
 }
 BENCHMARK(BM_BusyFactoryStateDocument)->Unit(benchmark::kMicrosecond);
+
+// The same, asked after every frame as a remote player does ("step 1", "state"): frames make and
+// destroy items, so what the document searches for changes between two asks. Reports the 90th
+// percentile of the asks too, the figure a player of the remote control feels.
+void BM_BusyFactoryStateAfterEachFrame(benchmark::State& state) {
+    testing_support::FactorySceneHarness factory;
+    testing_support::BusyFactory busy(factory);
+    std::vector<double> asks;
+    for (auto _ : state) {
+        state.PauseTiming();
+        busy.Frame();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const std::string text = app::DumpRunState(factory.GetScene()).dump();
+        asks.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(text.data());
+    }
+    std::sort(asks.begin(), asks.end());
+    if (!asks.empty()) state.counters["p90_us"] = asks[asks.size() * 9 / 10];
+}
+BENCHMARK(BM_BusyFactoryStateAfterEachFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // Drawn offscreen at 540 x 960: the busy stage (arg 1) against its empty field (arg 0: the same
 // stage built and idle, nothing stocked, carried or queueing), the baker walking the same circle.

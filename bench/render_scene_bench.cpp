@@ -150,6 +150,6 @@ void BM_PizzaFrameOffscreen(benchmark::State& state) {
     state.counters["drawCalls"] = f.renderer->LastStats().drawCalls;
     state.counters["instances"] = f.renderer->LastStats().instances;
 }
-BENCHMARK(BM_PizzaFrameOffscreen)->Args({300, 0})->Args({300, 900})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PizzaFrameOffscreen)->Args({30, 0})->Args({300, 0})->Args({300, 900})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Cost of the UI system with many elements: balloons over heads, each a world canvas of four
 // elements (panel, icon, count, a hidden tick), under a screen HUD with a few buttons.
-//   BM_UiFrame/N:          one frame (null renderer: layout and quads, no GL) with N balloons.
+//   BM_UiFrame/N:          one frame (a renderer that keeps the quads, no GL: layout and quads; a null
+//                          renderer would make none) with N balloons.
 //   BM_UiFrameButtonHeld:  the same while a finger holds a HUD button (hit tests every frame).
 //   BM_UiShowHideBalloon/N and BM_UiShowHideElement/N: hiding and showing again one balloon or
 //   one image among N balloons; flat in N when registration costs the same whatever is registered.
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
-#include "engine/render/null_renderer.h"
+#include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -38,7 +39,7 @@ struct UiBench {
     Scene scene;
     Input& input = scene.AddSystem<Input>();
     UiSystem& ui = scene.AddSystem<UiSystem>();
-    RenderSystem& render = scene.AddSystem<RenderSystem>(scene, std::make_unique<NullRenderer>());
+    RenderSystem& render = scene.AddSystem<RenderSystem>(scene, std::make_unique<engine::testing::RecordingRenderer>());
     std::vector<GameObject*> balloons;
     std::vector<GameObject*> icons;
     GameObject* heldButton = nullptr;

@@ -1,6 +1,6 @@
 // The worker on the field's navigation mesh: the mesh built from this scene's markers (a start-up
-// cost), the busiest stage's headless frame with the worker bought, and a frame of stage 4 while
-// the worker is at work carrying the mill's flour to three factories.
+// cost) and a frame of stage 4 while the worker is at work carrying the mill's flour to three
+// factories. The busiest stage, worker included, is in busy_factory_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -9,7 +9,6 @@
 #include "engine/nav/nav_mesh_system.h"
 #include "engine/prefs/player_prefs.h"
 #include "game_objects/helpers/worker_controller.h"
-#include "support/busy_factory.h"
 #include "support/factory_scene_harness.h"
 
 namespace {
@@ -31,25 +30,6 @@ void BM_FactorySceneNavMeshBuild(benchmark::State& state) {
     state.counters["polygons"] = nav->PolygonCount();
 }
 BENCHMARK(BM_FactorySceneNavMeshBuild)->Unit(benchmark::kMillisecond);
-
-void BM_BusyFactoryWithWorkerHeadlessFrame(benchmark::State& state) {
-    testing_support::FactorySceneHarness factory;
-    testing_support::BusyFactory busy(factory);
-    GameObjects::WorkerController* worker = WorkerOf(factory);
-    if (!worker) {
-        state.SkipWithError("no worker");
-        return;
-    }
-    worker->AddWorker();
-    for (int i = 0; i < 120; ++i) busy.Frame();
-    int64_t walking = 0;
-    for (auto _ : state) {
-        busy.Frame();
-        walking += worker->workerAgent->velocity().SqrMagnitude() > 0.01f ? 1 : 0;
-    }
-    state.counters["walking"] = benchmark::Counter(static_cast<double>(walking), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_BusyFactoryWithWorkerHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 // One minute of game time from the start of stage 4 with the mill's pile and places full: the
 // worker fetches and delivers all the way through.

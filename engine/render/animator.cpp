@@ -25,6 +25,9 @@ void Animator::AddClip(AnimatorClip clip) {
     ClipState state;
     state.clip = std::move(clip);
     _clips.push_back(std::move(state));
+    // Room for each clip's part now, as the model is built: Start finds the parts in a later frame,
+    // which makes nothing and so allocates nothing.
+    _parts.reserve(_clips.size());
 }
 
 int Animator::ParameterId(std::string_view name) const {

@@ -43,6 +43,8 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->_hooks = Component::HooksOf<T>();
+        component->_type = Component::TypeKey<T>();
         Attach(std::move(component));
         return ref;
     }
@@ -104,6 +106,8 @@ private:
     bool _destroyWalked = false;  // taken into the end-of-frame destroy
     bool _dontDestroyOnLoad = false;
     uint32_t _deactivationEpoch = 0;
+    uint64_t _order = 0;  // creation order in its scene
+    size_t _slot = 0;     // its place in the scene's list of objects
     std::vector<std::unique_ptr<Component>> _components;
 };
 

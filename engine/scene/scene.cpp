@@ -12,17 +12,21 @@ namespace {
 constexpr double TIME_EPSILON = 1e-6;
 }
 
-Scene::Scene() = default;
+Scene::Scene() {
+    // Room for a busy frame's destroys from the start, so that the first of them allocates nothing.
+    for (auto* list : {&_marked, &_flushDoomed, &_flushRoots, &_flushStack}) list->reserve(256);
+}
 
 Scene::~Scene() {
     // Tear down without calling hooks: the systems and components may refer to each other.
     _roots.clear();
     _components.clear();
-    _typeSearches.clear();
-    _updaters.clear();
-    _fixedUpdaters.clear();
-    _lateUpdaters.clear();
+    _searches.clear();
+    _updaters.entries.clear();
+    _fixedUpdaters.entries.clear();
+    _lateUpdaters.entries.clear();
     for (auto& o : _objects) {
+        if (!o) continue;
         for (Transform* child : o->transform()._children) child->_parent = nullptr;
         o->transform()._children.clear();
         o->transform()._parent = nullptr;
@@ -38,6 +42,8 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     ++_objectsCreated;
     GameObject& go = *_objects.back();
+    go._order = ++_objectOrder;
+    go._slot = _objects.size() - 1;
     if (parent) {
         go._transform._parent = parent;
         parent->_children.push_back(&go._transform);
@@ -54,11 +60,10 @@ GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 void Scene::OnComponentAdded(Component& c) {
+    c._order = ++_componentOrder;
+    c._slot = _components.size();
     _components.push_back(&c);
-    ComponentsChanged();
-    _updaters.push_back(&c);
-    _fixedUpdaters.push_back(&c);
-    _lateUpdaters.push_back(&c);
+    for (uint32_t search : SearchesOf(c)) _searches[search].found.push_back(&c);
     if (CanAwaken()) {
         if (c.gameObject().ActiveInHierarchy()) Awaken(c);
     } else {
@@ -67,15 +72,25 @@ void Scene::OnComponentAdded(Component& c) {
 }
 
 const std::vector<Component*>& Scene::ComponentsOfType(const void* key, TypeTest test) const {
-    TypeSearch& search = _typeSearches[key];
-    if (search.version != _componentsVersion) {
-        search.found.clear();
+    const auto [it, added] = _searchOfType.try_emplace(key, static_cast<uint32_t>(_searches.size()));
+    if (added) {
+        // The first search for this type walks every component; from now on the list follows
+        // the components that come and go (OnComponentAdded, FlushDestroys).
+        TypeSearch& search = _searches.emplace_back();
+        search.test = test;
         for (Component* c : _components) {
-            if (!c->_destroyPending && test(c)) search.found.push_back(c);
+            if (c && !c->_destroyPending && test(c)) search.found.push_back(c);
         }
-        search.version = _componentsVersion;
     }
-    return search.found;
+    return _searches[it->second].found;
+}
+
+const std::vector<uint32_t>& Scene::SearchesOf(const Component& c) const {
+    ClassSearches& of = _searchesOfClass[c._type];
+    for (; of.tested < _searches.size(); ++of.tested) {
+        if (_searches[of.tested].test(&c)) of.passed.push_back(static_cast<uint32_t>(of.tested));
+    }
+    return of.passed;
 }
 
 void Scene::Awaken(Component& c) {
@@ -86,8 +101,16 @@ void Scene::Awaken(Component& c) {
 }
 
 void Scene::AwakenPending() {
-    // Components created by an Awake join the list and are handled in the same pass.
+    // Components created by an Awake join the list and are handled in the same pass. A scene's
+    // worth of new components is far larger than the caches, and this walk is bound by fetching
+    // each component and its object: fetch a few ahead so that their loads overlap.
+    constexpr size_t AHEAD = 8;
     for (size_t i = 0; i < _pendingAwake.size(); ++i) {
+        if (i + 2 * AHEAD < _pendingAwake.size()) __builtin_prefetch(Object::Resolve(_pendingAwake[i + 2 * AHEAD]));
+        if (i + AHEAD < _pendingAwake.size()) {
+            if (const auto* next = static_cast<const Component*>(Object::Resolve(_pendingAwake[i + AHEAD])))
+                __builtin_prefetch(next->_gameObject);
+        }
         auto* c = static_cast<Component*>(Object::Resolve(_pendingAwake[i]));
         if (c && !c->_destroyPending && c->gameObject().ActiveInHierarchy()) Awaken(*c);
     }
@@ -97,6 +120,7 @@ void Scene::AwakenPending() {
 void Scene::SignalEnable(Component& c) {
     if (c._enableSignalled) return;
     c._enableSignalled = true;
+    UpdateHookLists(c);
     c.OnEnable();
     if (!c._started) _pendingStart.push_back(c.Id());
 }
@@ -104,7 +128,59 @@ void Scene::SignalEnable(Component& c) {
 void Scene::SignalDisable(Component& c) {
     if (!c._enableSignalled) return;
     c._enableSignalled = false;
+    UpdateHookLists(c);
     c.OnDisable();
+}
+
+void Scene::ComponentDoomed(Component& c) {
+    if (c._destroyPending) return;
+    c._destroyPending = true;
+    UpdateHookLists(c);
+    for (uint32_t search : SearchesOf(c)) {
+        if (!_searches[search].dooming) _doomingSearches.push_back(search);
+        _searches[search].dooming = true;
+    }
+}
+
+void Scene::UpdateHookLists(Component& c) {
+    const bool listed = c._enableSignalled && !c._destroyPending;
+    for (HookList* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
+        const bool in = (c._listed & list->hook) != 0;
+        if (listed && !in && (c._hooks & list->hook) != 0) JoinHookList(*list, c);
+        else if (!listed && in) LeaveHookList(*list, c);
+    }
+}
+
+bool Scene::EarlierMade(const Component* a, const Component* b) { return a->_order < b->_order; }
+
+void Scene::JoinHookList(HookList& list, Component& c) {
+    const auto at = std::upper_bound(list.entries.begin(), list.entries.end(), &c, EarlierMade);
+    const auto index = static_cast<size_t>(at - list.entries.begin());
+    list.entries.insert(at, &c);
+    c._listed |= list.hook;
+    if (!list.walking) return;
+    if (index < list.next) {
+        ++list.next;
+        ++list.end;
+    } else if (c._order < list.walkOrderLimit) {
+        ++list.end;  // ahead of the walk and made before it began: called in this walk
+    }
+}
+
+void Scene::LeaveHookList(HookList& list, Component& c) {
+    const auto at = std::lower_bound(list.entries.begin(), list.entries.end(), &c, EarlierMade);
+    assert(at != list.entries.end() && *at == &c);
+    if (at == list.entries.end() || *at != &c) return;
+    const auto index = static_cast<size_t>(at - list.entries.begin());
+    list.entries.erase(at);
+    c._listed &= ~list.hook;
+    if (!list.walking) return;
+    if (index < list.next) {
+        --list.next;
+        --list.end;
+    } else if (index < list.end) {
+        --list.end;
+    }
 }
 
 void Scene::SetComponentEnabled(Component& c, bool enabled) {
@@ -186,9 +262,9 @@ void Scene::UpdateHierarchyActivity(GameObject& object) {
 void Scene::MarkDestroyed(GameObject& object) {
     const bool newlyDoomed = !object._destroyPending;
     object._destroyPending = true;
-    for (auto& c : object._components) c->_destroyPending = true;
-    ComponentsChanged();
+    for (auto& c : object._components) ComponentDoomed(*c);
     if (newlyDoomed) {
+        _marked.push_back(&object);
         for (auto& s : _systems) s->BeforeDestroy(object);
     }
 }
@@ -208,8 +284,7 @@ void Scene::Destroy(GameObject& object) {
 
 void Scene::Destroy(Component& component) {
     if (component._destroyPending) return;
-    component._destroyPending = true;
-    ComponentsChanged();
+    ComponentDoomed(component);
     _destroyComponents.push_back(&component);
     _hasDestroys = true;
 }
@@ -222,7 +297,7 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     const TagId id(tag);
     for (const auto& o : _objects) {
-        if (o->_activeInHierarchy && !o->_destroyPending && o->_tag == id) return o.get();
+        if (o && o->_activeInHierarchy && !o->_destroyPending && o->_tag == id) return o.get();
     }
     return nullptr;
 }
@@ -231,14 +306,14 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
     std::vector<GameObject*> out;
     const TagId id(tag);
     for (const auto& o : _objects) {
-        if (o->_activeInHierarchy && !o->_destroyPending && o->_tag == id) out.push_back(o.get());
+        if (o && o->_activeInHierarchy && !o->_destroyPending && o->_tag == id) out.push_back(o.get());
     }
     return out;
 }
 
 GameObject* Scene::Find(std::string_view name) const {
     for (const auto& o : _objects) {
-        if (o->_activeInHierarchy && !o->_destroyPending && o->_name == name) return o.get();
+        if (o && o->_activeInHierarchy && !o->_destroyPending && o->_name == name) return o.get();
     }
     return nullptr;
 }
@@ -254,12 +329,12 @@ void Scene::FlushDestroys() {
     if (!_hasDestroys) return;
     // Which objects go is settled here, from the tree as it is now: an object moved under a doomed
     // parent since Destroy goes with it, and a doomed object moved elsewhere still goes (and leaves
-    // its new parent). Hooks may destroy more, so repeat until a pass finds nothing new.
+    // its new parent). Hooks may destroy more, so repeat until a pass finds nothing new. Only the
+    // objects marked this frame are looked at, never the whole scene.
     // Scratch lists kept between frames: a frame that destroys something allocates nothing here.
     std::vector<GameObject*>& doomed = _flushDoomed;
-    std::vector<GameObject*>& stack = _flushStack;
     doomed.clear();
-    stack.clear();
+    size_t settled = 0;  // _marked before this has been taken
     bool found = true;
     while (found) {
         found = false;
@@ -270,23 +345,20 @@ void Scene::FlushDestroys() {
                 RunDestroyHooks(*c);
             }
         }
+        // Roots of the doomed subtrees in creation order, as a walk of the whole scene meets them.
+        std::vector<GameObject*>& roots = _flushRoots;
+        roots.assign(_marked.begin() + static_cast<std::ptrdiff_t>(settled), _marked.end());
+        settled = _marked.size();
+        std::sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) { return a->_order < b->_order; });
         const size_t before = doomed.size();
-        for (size_t i = 0; i < _objects.size(); ++i) {
-            GameObject* root = _objects[i].get();
-            if (!root->_destroyPending || root->_destroyWalked) continue;
+        for (GameObject* root : roots) {
+            if (root->_destroyWalked) continue;
             const Transform* parent = root->transform().Parent();
             if (parent && parent->gameObject()._destroyPending && !parent->gameObject()._destroyWalked) continue;
-            stack.assign(1, root);
-            while (!stack.empty()) {
-                GameObject* go = stack.back();
-                stack.pop_back();
-                if (go->_destroyWalked) continue;
-                MarkDestroyed(*go);
-                go->_destroyWalked = true;
-                doomed.push_back(go);
-                for (Transform* child : go->transform().Children()) stack.push_back(&child->gameObject());
-            }
+            _flushStack.assign(1, root);
+            SettleDoomed(doomed);
         }
+        settled = _marked.size();  // marked by the walks above, and walked with their roots
         for (size_t i = before; i < doomed.size(); ++i) {
             found = true;
             for (auto& c : doomed[i]->_components) {
@@ -294,19 +366,20 @@ void Scene::FlushDestroys() {
             }
             for (auto& c : doomed[i]->_components) RunDestroyHooks(*c);
         }
+        if (_marked.size() > settled) found = true;
     }
-    // The scene's list first: it reads each component's flag, and the object's list below deletes
-    // the components of surviving objects.
-    const auto pending = [](Component* c) { return c->_destroyPending; };
-    _components.erase(std::remove_if(_components.begin(), _components.end(), pending), _components.end());
-    ComponentsChanged();
-    for (auto* list : {&_updaters, &_fixedUpdaters, &_lateUpdaters}) {
-        list->erase(std::remove_if(list->begin(), list->end(), pending), list->end());
+    // The kept searches first: they read each component's flag, and the lists below delete them.
+    for (uint32_t search : _doomingSearches) {
+        std::erase_if(_searches[search].found, [](const Component* c) { return c->_destroyPending; });
+        _searches[search].dooming = false;
     }
+    _doomingSearches.clear();
     // Remove destroyed components that live on surviving objects.
     for (Component* c : _destroyComponents) {
         GameObject& go = c->gameObject();
         if (go._destroyPending) continue;
+        _components[c->_slot] = nullptr;
+        ++_componentGaps;
         auto& list = go._components;
         list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -314,14 +387,49 @@ void Scene::FlushDestroys() {
         Transform& t = go->transform();
         if (t._parent && !t._parent->gameObject()._destroyPending) t.DetachFromParent();
     }
-    _roots.erase(std::remove_if(_roots.begin(), _roots.end(), [](GameObject* g) { return g->_destroyPending; }),
-                 _roots.end());
-    _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
-                                  [](const std::unique_ptr<GameObject>& g) { return g->_destroyPending; }),
-                   _objects.end());
+    if (std::any_of(doomed.begin(), doomed.end(), [](const GameObject* g) { return !g->transform().Parent(); })) {
+        std::erase_if(_roots, [](const GameObject* g) { return g->_destroyPending; });
+    }
+    for (GameObject* go : doomed) {
+        for (const auto& c : go->_components) _components[c->_slot] = nullptr;
+        _componentGaps += go->_components.size();
+    }
+    // Children first, so that no transform is left pointing at a parent already deleted.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        _objects[(*it)->_slot].reset();
+        ++_objectGaps;
+    }
     doomed.clear();  // gone now: no pointer into them is kept
+    _marked.clear();
     _destroyComponents.clear();
     _hasDestroys = false;
+    CloseGaps();
+}
+
+void Scene::SettleDoomed(std::vector<GameObject*>& doomed) {
+    std::vector<GameObject*>& stack = _flushStack;
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (go->_destroyWalked) continue;
+        MarkDestroyed(*go);
+        go->_destroyWalked = true;
+        doomed.push_back(go);
+        for (Transform* child : go->transform().Children()) stack.push_back(&child->gameObject());
+    }
+}
+
+void Scene::CloseGaps() {
+    if (_objectGaps > 64 && _objectGaps * 2 > _objects.size()) {
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& g) { return !g; });
+        for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = i;
+        _objectGaps = 0;
+    }
+    if (_componentGaps > 64 && _componentGaps * 2 > _components.size()) {
+        std::erase(_components, nullptr);
+        for (size_t i = 0; i < _components.size(); ++i) _components[i]->_slot = i;
+        _componentGaps = 0;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -364,19 +472,21 @@ void Scene::RunPendingStarts() {
     }
 }
 
-void Scene::CallHook(std::vector<Component*>& list, unsigned hook, void (Component::*call)()) {
-    // Components added by a hook join on the next frame; the list may grow meanwhile, so index it.
-    bool lacking = false;
-    for (size_t i = 0, n = list.size(); i < n; ++i) {
-        Component* c = list[i];
-        if (!(c->_started && c->_enableSignalled && !c->_destroyPending)) continue;
+void Scene::CallHook(HookList& list, void (Component::*call)()) {
+    assert(!list.walking && "a hook list walked inside its own walk");
+    list.walking = true;
+    list.next = 0;
+    list.end = list.entries.size();
+    list.walkOrderLimit = _componentOrder + 1;  // components made by a hook join on the next frame
+    while (list.next < list.end) {
+        Component* c = list.entries[list.next++];
+        assert(c->_enableSignalled && !c->_destroyPending);
+        if (!c->_started) continue;
         (c->*call)();
-        lacking |= (c->_hooks & hook) == 0;
+        // A default hook: the type had none after all.
+        if ((c->_hooks & list.hook) == 0 && (c->_listed & list.hook) != 0) LeaveHookList(list, *c);
     }
-    if (lacking) {
-        list.erase(std::remove_if(list.begin(), list.end(), [hook](Component* c) { return (c->_hooks & hook) == 0; }),
-                   list.end());
-    }
+    list.walking = false;
 }
 
 void Scene::Frame(float unscaledDt) {
@@ -393,7 +503,7 @@ void Scene::Frame(float unscaledDt) {
     int steps = 0;
     while (_fixedAccumulator + TIME_EPSILON >= fixed && steps < Time::MAX_FIXED_STEPS_PER_FRAME) {
         _time.inFixedStep = true;
-        CallHook(_fixedUpdaters, Component::HOOK_FIXED_UPDATE, &Component::FixedUpdate);
+        CallHook(_fixedUpdaters, &Component::FixedUpdate);
         for (auto& s : _systems) s->FixedStep(_time.fixedDeltaTime);
         _time.inFixedStep = false;
         _fixedAccumulator -= fixed;
@@ -405,10 +515,10 @@ void Scene::Frame(float unscaledDt) {
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
 
     RunPendingStarts();
-    CallHook(_updaters, Component::HOOK_UPDATE, &Component::Update);
+    CallHook(_updaters, &Component::Update);
     _scheduler.RunDue();
     for (auto& s : _systems) s->AfterUpdate(_time.deltaTime);
-    CallHook(_lateUpdaters, Component::HOOK_LATE_UPDATE, &Component::LateUpdate);
+    CallHook(_lateUpdaters, &Component::LateUpdate);
     for (auto& s : _systems) s->AfterLateUpdate(unscaledDt);
     for (auto& s : _systems) s->Render();
     FlushDestroys();
@@ -418,7 +528,7 @@ void Scene::Frame(float unscaledDt) {
 void Scene::ApplicationPause(bool paused) {
     for (size_t i = 0, n = _components.size(); i < n; ++i) {
         Component* c = _components[i];
-        if (c->_enableSignalled && !c->_destroyPending) c->OnApplicationPause(paused);
+        if (c && c->_enableSignalled && !c->_destroyPending) c->OnApplicationPause(paused);
     }
 }
 

@@ -14,6 +14,7 @@
 // Time is read-only outside the scene: Frame advances it, and SetTimeScale is the one control.
 #include <type_traits>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,11 +75,11 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
-    // The first active T in creation order. Searches by type are remembered until a component is
-    // added or destroyed, so asking every frame costs a scan of the few Ts, not of every component.
+    // The first active T in creation order. Each type searched for keeps its list of Ts, which the
+    // scene updates as components come and go, so asking every frame costs a walk of the few Ts.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : ComponentsOfType(TypeKey<T>(), &IsA<T>)) {
+        for (Component* c : ComponentsOfType(Component::TypeKey<T>(), &IsA<T>)) {
             if (!c->_destroyPending && c->gameObject().ActiveInHierarchy()) return dynamic_cast<T*>(c);
         }
         return nullptr;
@@ -87,15 +88,24 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Component* c : ComponentsOfType(TypeKey<T>(), &IsA<T>)) {
+        for (Component* c : ComponentsOfType(Component::TypeKey<T>(), &IsA<T>)) {
             if (!c->_destroyPending && (includeInactive || c->gameObject().ActiveInHierarchy()))
                 found.push_back(dynamic_cast<T*>(c));
         }
         return found;
     }
     const std::vector<GameObject*>& Roots() const { return _roots; }
-    size_t ObjectCount() const { return _objects.size(); }
-    size_t ComponentCount() const { return _components.size(); }
+    size_t ObjectCount() const { return _objects.size() - _objectGaps; }
+    size_t ComponentCount() const { return _components.size() - _componentGaps; }
+    // How many components each per-frame hook is called on now (enabled, on an active object).
+    struct HookCounts {
+        size_t fixedUpdate = 0;
+        size_t update = 0;
+        size_t lateUpdate = 0;
+    };
+    HookCounts LiveHooks() const {
+        return {_fixedUpdaters.entries.size(), _updaters.entries.size(), _lateUpdaters.entries.size()};
+    }
     // Every object ever created in this scene, reloads included: a frame that leaves it unchanged
     // spawned nothing.
     uint64_t ObjectsCreated() const { return _objectsCreated; }
@@ -175,47 +185,76 @@ private:
     void SignalDisable(Component& c);
     void RunPendingStarts();
     void FlushDestroys();
-    // Calls one per-frame hook on the started, enabled components of `list`.
-    static void CallHook(std::vector<Component*>& list, unsigned hook, void (Component::*call)());
+    void SettleDoomed(std::vector<GameObject*>& doomed);
+    void CloseGaps();
+
+    // The components that have one per-frame hook and are enabled on an active object, in creation
+    // order. A component joins or leaves while the list is walked: the walk goes on from where it
+    // was, and calls a joining component this time only if it came before the walk began, as a
+    // list of everything would.
+    struct HookList {
+        unsigned hook = 0;
+        std::vector<Component*> entries;
+        bool walking = false;
+        size_t next = 0;             // during a walk: the next entry to call
+        size_t end = 0;              // during a walk: where the walk stops
+        uint64_t walkOrderLimit = 0;  // during a walk: components made from this order on wait
+    };
+    // Calls one per-frame hook on the started components of `list`.
+    void CallHook(HookList& list, void (Component::*call)());
+    static bool EarlierMade(const Component* a, const Component* b);
+    static void JoinHookList(HookList& list, Component& c);
+    static void LeaveHookList(HookList& list, Component& c);
+    // Joins the lists of its hooks when it is enabled on an active object and not going; leaves
+    // them otherwise.
+    void UpdateHookLists(Component& c);
+    void ComponentDoomed(Component& c);
     void DoReload();
     void UpdateHierarchyActivity(GameObject& object);
     void MarkDestroyed(GameObject& object);
     void MarkSubtreeDestroyed(GameObject& object);
     void RunDestroyHooks(Component& c);
     bool CanAwaken() const { return _loaded && _constructionDepth == 0; }
-    // One address per searched type: the key of its remembered search.
-    template <class T>
-    static const void* TypeKey() {
-        static const char key = 0;
-        return &key;
-    }
     template <class T>
     static bool IsA(const Component* c) {
         return dynamic_cast<const T*>(c) != nullptr;
     }
     using TypeTest = bool (*)(const Component*);
-    // The live components passing `test`, from the search remembered under `key` while the set of
-    // components is unchanged. The list stays valid until the next component is added or destroyed.
+    // The components passing `test` in creation order, from the list kept under `key` (made by the
+    // first search): those marked to go this frame are still in it until the frame ends. Valid
+    // until the next component is added.
     const std::vector<Component*>& ComponentsOfType(const void* key, TypeTest test) const;
-    // Every addition, destroy request and removal of a component: remembered searches older than
-    // this are stale, and may hold components that are gone.
-    void ComponentsChanged() { ++_componentsVersion; }
+    // The kept searches that a component of c's class belongs in; what a class passes is tested
+    // once, on the first of its components that meets a search.
+    const std::vector<uint32_t>& SearchesOf(const Component& c) const;
 
     Time _time;
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler{_time, {&Scene::ScheduleOwnerAlive, &Scene::ScheduleOwner, &Scene::ScheduleOwnerName}};
     Random _random;
-    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
+    // Creation order. Objects and components that go leave a null behind (their slot says where),
+    // and the gaps close once they are as many as the living: destroying costs the same however
+    // large the scene is.
+    std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
-    std::vector<Component*> _components;  // creation order
+    std::vector<Component*> _components;
+    size_t _objectGaps = 0;
+    size_t _componentGaps = 0;
+    uint64_t _objectOrder = 0;
+    uint64_t _componentOrder = 0;
     struct TypeSearch {
-        uint64_t version = 0;
+        TypeTest test = nullptr;
         std::vector<Component*> found;
+        bool dooming = false;  // holds components marked to go this frame
     };
-    uint64_t _componentsVersion = 1;
-    mutable std::unordered_map<const void*, TypeSearch> _typeSearches;
-    // The components that may have each per-frame hook, in creation order; a component whose hook
-    // turns out to be the default leaves its list after its first call.
+    struct ClassSearches {
+        size_t tested = 0;  // the searches tested so far, first ones first
+        std::vector<uint32_t> passed;
+    };
+    mutable std::deque<TypeSearch> _searches;  // a deque: a list handed out stays where it is
+    mutable std::unordered_map<const void*, uint32_t> _searchOfType;        // by TypeKey<T>
+    mutable std::unordered_map<const void*, ClassSearches> _searchesOfClass;  // by a component's class
+    std::vector<uint32_t> _doomingSearches;
     struct ActivityScratch {
         std::vector<GameObject*> changed;
         std::vector<GameObject*> stack;
@@ -223,11 +262,13 @@ private:
     };
     std::vector<std::unique_ptr<ActivityScratch>> _activityScratch;  // by depth of nested activity changes
     size_t _activityDepth = 0;
+    std::vector<GameObject*> _marked;  // every object marked to go this frame, in marking order
     std::vector<GameObject*> _flushDoomed;
+    std::vector<GameObject*> _flushRoots;
     std::vector<GameObject*> _flushStack;
-    std::vector<Component*> _updaters;
-    std::vector<Component*> _fixedUpdaters;
-    std::vector<Component*> _lateUpdaters;
+    HookList _updaters{Component::HOOK_UPDATE};
+    HookList _fixedUpdaters{Component::HOOK_FIXED_UPDATE};
+    HookList _lateUpdaters{Component::HOOK_LATE_UPDATE};
     std::vector<ObjectId> _pendingAwake;
     std::vector<ObjectId> _pendingStart;
     std::vector<ObjectId> _startScratch;

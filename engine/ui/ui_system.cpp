@@ -496,6 +496,9 @@ void UiSystem::DrawWalk(GameObject& object, const Parts& parts, const Frame& obj
 
 void UiSystem::Contribute(Renderer& renderer, const CameraView& camera, int width, int height) {
     _renderSize = {static_cast<float>(width), static_cast<float>(height)};
+    // Nothing draws (headless): hit tests lay out what they look at when a press comes, and labels
+    // are measured when asked, so placing glyphs and quads here would be thrown away.
+    if (renderer.IsNull()) return;
     SortCanvases();
     // A full text atlas is cleared to make room, and a growing one becomes a new texture: either
     // strands the glyph quads already made this frame, which would show other glyphs or none. So

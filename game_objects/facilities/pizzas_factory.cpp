@@ -213,6 +213,8 @@ void PizzasFactory::PlayMotionSourcesToDistribution(MotionCallback onComplete) {
     _sources.pop_back();
     dough->transform().SetParent(&table, true);
     const engine::Ref<Pizza> decoration(dough->GetComponent<Pizza>());
+    // The dough is this factory's now: it is dressed, hidden, for the kind baked here.
+    if (decoration) decoration->Dress(FactoryIndex);
 
     FactoryDistribution& pizza = CreateDistribution();
     pizza.gameObject().SetActive(false);

@@ -89,13 +89,18 @@ engine::GameObject& Game::InstantiateFlour(engine::Transform* parent, bool withC
         pizza->ToppingTransformList.clear();
         pizza->ToppingTypeList.clear();
     }
-    // Entry i holds, hidden, the toppings of the stage's i-th pizza kind; the factory that bakes the
-    // dough shows its own entry.
-    for (const auto& definition : MasterData::PizzasOfStage()[_stageIndex]) {
-        auto anchors = DressWithCreatedPizza(dough, definition.appearanceIndex, false);
-        if (pizza) pizza->ToppingTransformList.push_back(std::move(anchors));
-    }
+    // Entry i holds, hidden, the toppings of the stage's i-th pizza kind, built when the factory that
+    // bakes the dough first shows one of them.
     if (pizza) {
+        pizza->ToppingTransformList.resize(MasterData::PizzasOfStage()[_stageIndex].size());
+        pizza->DressForKind = [game = engine::Ref<Game>(this), dough = engine::Ref<Pizza>(pizza),
+                               stage = _stageIndex](int index) {
+            std::vector<engine::Ref<engine::GameObject>> anchors;
+            const auto& definitions = MasterData::PizzasOfStage()[stage];
+            if (!game || !dough || index < 0 || index >= static_cast<int>(definitions.size())) return anchors;
+            const int appearance = definitions[static_cast<size_t>(index)].appearanceIndex;
+            return game->DressWithCreatedPizza(dough->gameObject(), appearance, false);
+        };
         for (ItemType topping : _toppingTypeList) {
             if (topping != ItemType::Topping0) pizza->ToppingTypeList.push_back(topping);
         }

@@ -51,17 +51,20 @@ void PlantGrowth::Mow(engine::Component& plant, engine::GameObject* matureModel,
     Helper::DelayCoroutine(plant, SPROUT_AFTER, [immature] {
         if (immature) Grow(*immature, engine::Ease::InOutSine);
     });
-    Helper::DelayCoroutine(plant, RIPE_LOOK_AFTER, [mature, immature] {
+    // The routine runs only while `plant` lives, and so does the shrink: its tween goes with the
+    // sprout, a child of the plant. The sprout's size waits here rather than in the completion,
+    // whose capture then fits in the callback itself: this runs in a frame that makes nothing.
+    Helper::DelayCoroutine(plant, RIPE_LOOK_AFTER, [this, mature, immature] {
         if (immature) {
             engine::Transform& sprout = immature->transform();
-            const engine::Vector3 size = sprout.LocalScale();
+            _sproutSize = sprout.LocalScale();
             engine::Tweens(immature->scene())
-                .Scale(sprout, size * SMALL, SHRINK_SECONDS)
+                .Scale(sprout, _sproutSize * SMALL, SHRINK_SECONDS)
                 .SetEase(engine::Ease::InSine)
-                .OnComplete([immature, size] {
+                .OnComplete([this, immature] {
                     if (!immature) return;
                     immature->SetActive(false);
-                    immature->transform().SetLocalScale(size);  // its own size for the next sprouting
+                    immature->transform().SetLocalScale(_sproutSize);  // its own size for the next sprouting
                 });
         }
         if (mature) Grow(*mature, engine::Ease::OutSine);

@@ -49,6 +49,7 @@ private:
     engine::Ref<engine::GameObject> _tractor;
     engine::Quaternion _initialRotation = engine::Quaternion::Identity();
     engine::Quaternion _preferredRotation = engine::Quaternion::Identity();
+    engine::Vector3 _sproutSize{1, 1, 1};  // the sprout's own size while it shrinks away
 };
 
 }  // namespace GameObjects

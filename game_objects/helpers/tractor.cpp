@@ -113,8 +113,8 @@ void Tractor::PlayMotionSourcesToDistribution(MotionCallback) {
 
 FactoryDistribution* Tractor::FindLastDistributionIfExists() {
     // Places whose package was destroyed under the grid read as free.
-    for (auto it = _distributions.rbegin(); it != _distributions.rend(); ++it) {
-        if (it->second) return it->second.Get();
+    for (auto it = _places.rbegin(); it != _places.rend(); ++it) {
+        if (it->taken && it->package) return it->package.Get();
     }
     return nullptr;
 }
@@ -122,9 +122,10 @@ FactoryDistribution* Tractor::FindLastDistributionIfExists() {
 void Tractor::ReleaseDistribution(FactoryDistribution& distribution) {
     if (distribution.BelongsToFactory.Get() != this) return;
     distribution.BelongsToFactory = nullptr;
-    for (auto it = _distributions.begin(); it != _distributions.end(); ++it) {
-        if (it->second.Get() == &distribution) {
-            _distributions.erase(it);
+    for (Place& place : _places) {
+        if (place.taken && place.package.Get() == &distribution) {
+            place = Place{};
+            --_placesTaken;
             if (_state && _state->stock.distributions > 0) --_state->stock.distributions;
             return;
         }
@@ -283,18 +284,19 @@ void Tractor::Harvest(engine::Collider& other) {
 
 std::optional<int> Tractor::LowestFreePlace() const {
     for (int p = 0; p < MAX_DISTRIBUTION_COUNT; ++p) {
-        const auto it = _distributions.find(p);
-        if (it == _distributions.end() || !it->second) return p;
+        const Place& place = _places[static_cast<size_t>(p)];
+        if (!place.taken || !place.package) return p;
     }
     return std::nullopt;
 }
 
 void Tractor::MoveDistributionTo(int positionIndex, FactoryDistribution& distribution) {
     if (positionIndex < 0 || positionIndex >= MAX_DISTRIBUTION_COUNT) return;
-    const auto it = _distributions.find(positionIndex);
-    if (it != _distributions.end() && it->second) return;
-    _distributions[positionIndex] = &distribution;
-    if (_state) _state->stock.distributions = static_cast<int32_t>(_distributions.size());
+    Place& place = _places[static_cast<size_t>(positionIndex)];
+    if (place.taken && place.package) return;
+    if (!place.taken) ++_placesTaken;
+    place = Place{true, engine::Ref<FactoryDistribution>(&distribution)};
+    if (_state) _state->stock.distributions = _placesTaken;
     engine::Transform* grid = packageGrid ? &packageGrid->transform()
                                           : (_belongsToGarden ? &_belongsToGarden->transform() : nullptr);
     engine::Transform& at = distribution.transform();

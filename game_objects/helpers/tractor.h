@@ -4,7 +4,7 @@
 // per stalk on its trailer, and at the start of every second lane stops to lay the trailer out on a
 // grid of 150 places, where the player or the minecart takes them. It waits while the player stands
 // in front of it. Neither the trailer nor the grid is saved: a restarted tractor starts empty.
-#include <map>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -78,7 +78,7 @@ public:
 
     // --- read by the state document and tests ---
     int HarvestedCount() const { return _harvestedCount; }
-    int LaidOutCount() const { return static_cast<int>(_distributions.size()); }
+    int LaidOutCount() const { return _placesTaken; }
     bool IsPuttingDistribution() const { return _isPuttingDistribution; }
     const std::vector<engine::Vector3>& TargetPositions() const { return _targetPositions; }
     // What it does now, in a word: "idle" (no path yet, or none), "driving", "laying".
@@ -115,7 +115,14 @@ private:
     std::vector<engine::Ref<FactoryDistribution>> _harvestedWheatObjects;  // newest at the back
     bool _isPuttingDistribution = false;
     float _putPackageTimeout = 0.0f;
-    std::map<int, engine::Ref<FactoryDistribution>> _distributions;  // by place
+    // The grid's places: a place is taken from the package's landing until it is released, even if
+    // the package went meanwhile (a null handle). Fixed storage, so laying out allocates nothing.
+    struct Place {
+        bool taken = false;
+        engine::Ref<FactoryDistribution> package;
+    };
+    std::array<Place, MAX_DISTRIBUTION_COUNT> _places{};
+    int _placesTaken = 0;
     std::vector<engine::RaycastHit> _frontHits;  // kept, so the front check allocates nothing
 };
 

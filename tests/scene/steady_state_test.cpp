@@ -64,25 +64,34 @@ namespace {
 
 struct Counted {
     int frames = 0;
+    int walking = 0;  // of those, frames in which the worker walked
     long allocated = 0;
 };
 
 // Runs `frames` frames of the busy factory, topped up before each, and counts the allocations of
-// those that create no object and save (`saving`) or do not save.
+// those that create no object, are no hand-over of the worker's or its landing (left out as in the
+// worker's own test below), and save (`saving`) or do not save.
 Counted CountBusyFrames(testing_support::FactorySceneHarness& factory, testing_support::BusyFactory& busy,
                         int frames, bool saving) {
+    constexpr int LANDING_FRAMES = 12;
     Counted counted;
+    int lastChange = -LANDING_FRAMES - 1;
     for (int i = 0; i < frames; ++i) {
         const double t = factory.GetScene().GetTime().time;
         const bool saves = std::floor(t + testing_support::FactorySceneHarness::FRAME + 1e-6) != std::floor(t);
         busy.TopUp();
         const uint64_t created = factory.GetScene().ObjectsCreated();
+        const int carried = busy.Worker() ? busy.Worker()->CarryingCount() : 0;
         allocations = 0;
         counting = true;
         factory.AdvanceFrames(1);
         counting = false;
-        if (saves != saving || factory.GetScene().ObjectsCreated() != created) continue;
+        if (busy.Worker() && busy.Worker()->CarryingCount() != carried) lastChange = i;
+        if (saves != saving || factory.GetScene().ObjectsCreated() != created || i - lastChange <= LANDING_FRAMES) {
+            continue;
+        }
         ++counted.frames;
+        counted.walking += busy.WorkerWalking() ? 1 : 0;
         counted.allocated += allocations.load();
     }
     return counted;
@@ -152,9 +161,10 @@ TEST(SteadyState, BuiltFacilitiesShowingTheirCountsAllocateNothingPerFrame) {
     EXPECT_EQ(allocations.load(), 0);
 }
 
-// The busiest stage: every factory working, full piles, a full backpack on a walking baker,
-// customers queueing. Items are made all the time there, and making one allocates; every other
-// frame allocates nothing.
+// The busiest stage: every factory working, the tractor, the minecart and the worker at work, full
+// piles, a full backpack on a walking baker, customers queueing. Items are made all the time
+// there, and making one allocates; every other frame allocates nothing, but for the worker's
+// hand-overs and their landings, left out as in the worker's own test below.
 TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
     testing_support::FactorySceneHarness factory;
     testing_support::BusyFactory busy(factory);
@@ -162,9 +172,11 @@ TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
     ASSERT_GT(busy.InProcessing(), 0);
     ASSERT_GT(busy.Customers(), 0);
     ASSERT_EQ(busy.Carried(), 24);
+    ASSERT_TRUE(busy.Worker() && busy.Tractor() && busy.Minecart()) << "every helper bought";
     // The store saves on every whole second of game time, and those frames are counted apart.
-    const Counted quiet = CountBusyFrames(factory, busy, 120, false);
-    EXPECT_GT(quiet.frames, 60) << "most frames make nothing";
+    const Counted quiet = CountBusyFrames(factory, busy, 240, false);
+    EXPECT_GT(quiet.frames, 120) << "most frames make nothing";
+    EXPECT_GT(quiet.walking, 30) << "the worker walked in the frames counted";
     EXPECT_EQ(quiet.allocated, 0) << "over " << quiet.frames << " frames";
 }
 

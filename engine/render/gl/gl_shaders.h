@@ -93,12 +93,6 @@ void main() {
 }
 )";
 
-inline constexpr const char* FULLSCREEN_VERTEX = R"(void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 inline constexpr const char* SHADOW_RESOLVE_FRAGMENT = R"(uniform vec3 uShadowColor;
 out vec4 outColor;
 void main() { outColor = vec4(uShadowColor, 1.0); }

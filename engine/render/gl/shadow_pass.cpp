@@ -9,17 +9,20 @@ namespace engine::gl {
 ShadowPass::~ShadowPass() {
     const GLuint buffers[] = {_quadVbo, _instanceVbo};
     glDeleteBuffers(2, buffers);
-    const GLuint arrays[] = {_vao, _emptyVao};
-    glDeleteVertexArrays(2, arrays);
+    glDeleteVertexArrays(1, &_vao);
     if (_program) glDeleteProgram(_program);
     if (_resolve) glDeleteProgram(_resolve);
 }
 
 bool ShadowPass::Init() {
     _program = LinkProgram(SHADOW_VERTEX, SHADOW_FRAGMENT);
-    _resolve = LinkProgram(FULLSCREEN_VERTEX, SHADOW_RESOLVE_FRAGMENT);
+    // The resolve covers the discs' own squares only: outside them nothing was gathered, and where
+    // squares overlap the first resolve has set the alpha back to opaque, so the next one there
+    // leaves the colour as it is.
+    _resolve = LinkProgram(SHADOW_VERTEX, SHADOW_RESOLVE_FRAGMENT);
     if (!_program || !_resolve) return false;
     _uViewProj = glGetUniformLocation(_program, "uViewProj");
+    _uResolveViewProj = glGetUniformLocation(_resolve, "uViewProj");
     _uShadowColor = glGetUniformLocation(_resolve, "uShadowColor");
 
     glGenVertexArrays(1, &_vao);
@@ -39,7 +42,6 @@ bool ShadowPass::Init() {
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), Offset(offsetof(ShadowInstance, strength)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
-    glGenVertexArrays(1, &_emptyVao);
     _shadows.reserve(1024);
     return true;
 }
@@ -71,9 +73,9 @@ int ShadowPass::Draw(const Matrix4& viewProj, Color shadowColor) {
     glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(_resolve);
+    glUniformMatrix4fv(_uResolveViewProj, 1, GL_FALSE, viewProj.m);
     SetColor3(_uShadowColor, shadowColor);
-    glBindVertexArray(_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_shadows.size()));
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
     return 2;

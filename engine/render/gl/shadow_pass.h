@@ -1,7 +1,8 @@
 #pragma once
 // Blob shadows: soft discs gathered into the frame's alpha channel with MIN blending, so that
-// overlapping discs darken once, then one full-screen pass that tints the colour by what was
-// gathered and sets the alpha back to opaque. Drawn after the opaque meshes, before the
+// overlapping discs darken once, then a pass over the same discs' squares that tints the colour
+// by what was gathered and sets the alpha back to opaque (a full-screen pass would blend every
+// pixel of the frame for the few under the discs). Drawn after the opaque meshes, before the
 // transparent ones.
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +36,10 @@ private:
     uint32_t _program = 0;
     int _uViewProj = -1;
     uint32_t _resolve = 0;
+    int _uResolveViewProj = -1;
     int _uShadowColor = -1;
     uint32_t _vao = 0, _quadVbo = 0, _instanceVbo = 0;
     size_t _capacity = 0;  // bytes
-    uint32_t _emptyVao = 0;
     std::vector<ShadowInstance> _shadows;
 };
 

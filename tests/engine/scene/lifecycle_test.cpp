@@ -251,6 +251,86 @@ TEST_F(Lifecycle, UpdatesKeepCreationOrderWhileComponentsWithoutHooksDropOut) {
     EXPECT_EQ(Take(), (Journal{"d.Awake", "d.OnEnable", "d.Start", "a.Update", "b.Update", "c.Update", "d.Update"}));
 }
 
+// The update list holds only what runs: components whose class has the hook, enabled, on active
+// objects. Switching them on and off during the walk behaves as a walk over every component
+// would: one switched on ahead of the walk runs this frame, one behind it waits for the next, and
+// one made during the walk waits too.
+TEST_F(Lifecycle, ComponentsSwitchedOnAndOffDuringTheUpdateWalkKeepCreationOrder) {
+    scene.Load();
+    Recorder& a = Make("a");
+    Recorder& b = Make("b");
+    Recorder& c = Make("c");
+    scene.CreateGameObject("quiet").AddComponent<Quiet>();
+    Recorder& d = Make("d");
+    engine::GameObject& hidden = scene.CreateGameObject("hidden");
+    hidden.AddComponent<Quiet>();
+    hidden.SetActive(false);
+    Make("under hidden", &hidden.transform());
+    AdvanceFrames(1);
+    EXPECT_EQ(scene.LiveHooks().update, 4u) << "the quiet ones and the inactive one are not walked";
+    b.SetEnabled(false);
+    a.SetEnabled(false);
+    Take();
+
+    c.onUpdate = [&] {
+        b.SetEnabled(true);  // behind the walk: waits
+        d.SetEnabled(false);
+        d.SetEnabled(true);  // ahead of it: still runs
+        Make("e");           // made now: waits
+        c.onUpdate = nullptr;
+    };
+    d.onUpdate = [&] {
+        a.SetEnabled(true);  // behind the walk: waits
+        d.onUpdate = nullptr;
+    };
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), (Journal{"c.Update", "b.OnEnable", "d.OnDisable", "d.OnEnable", "e.Awake", "e.OnEnable",
+                               "d.Update", "a.OnEnable"}));
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), (Journal{"e.Start", "a.Update", "b.Update", "c.Update", "d.Update", "e.Update"}));
+    hidden.SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"under hidden.Awake", "under hidden.OnEnable"}));
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), (Journal{"under hidden.Start", "a.Update", "b.Update", "c.Update", "d.Update",
+                               "under hidden.Update", "e.Update"}));
+    scene.Destroy(c.gameObject());
+    EXPECT_EQ(scene.LiveHooks().update, 5u) << "a destroyed component stops at once";
+}
+
+// Destroying leaves holes in the scene's lists that close now and then: counts, searches by name
+// and tag and the order of updates must read as if the destroyed had never been there.
+TEST_F(Lifecycle, ManyDestroysLeaveCountsSearchesAndOrderAsIfTheGoneWereNeverThere) {
+    scene.Load();
+    std::vector<Recorder*> made;
+    for (int i = 0; i < 300; ++i) {
+        made.push_back(&Make("n" + std::to_string(i)));
+        made.back()->gameObject().SetTag(i % 3 == 0 ? "three" : "other");
+    }
+    AdvanceFrames(1);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = round; i < 300; i += 4) {
+            if (made[static_cast<size_t>(i)]) scene.Destroy(made[static_cast<size_t>(i)]->gameObject());
+            made[static_cast<size_t>(i)] = nullptr;
+        }
+        AdvanceFrames(1);
+    }
+    std::vector<std::string> left;
+    for (const Recorder* r : made) {
+        if (r) left.push_back(r->gameObject().Name() + ".Update");
+    }
+    ASSERT_EQ(left.size(), 75u);
+    EXPECT_EQ(scene.ObjectCount(), 75u);
+    EXPECT_EQ(scene.ComponentCount(), 75u);
+    Take();
+    AdvanceFrames(1);
+    EXPECT_EQ(Take(), left);
+    EXPECT_EQ(scene.Find("n1"), nullptr);
+    ASSERT_NE(scene.Find("n3"), nullptr);
+    EXPECT_EQ(scene.FindWithTag("three")->Name(), "n3") << "the first left in creation order";
+    EXPECT_EQ(scene.FindGameObjectsWithTag("three").size(), 25u);
+    EXPECT_EQ(scene.FindObjectsOfType<Recorder>().size(), 75u);
+}
+
 // A search by type is remembered between calls; every change to the set of components must show in
 // the next answer, and a destroyed component must never be handed out again.
 TEST_F(Lifecycle, SearchesByTypeFollowAdditionsDestroysActivityAndReloads) {

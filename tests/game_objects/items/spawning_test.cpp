@@ -95,18 +95,36 @@ TEST_F(Spawning, APizzaShowsTheDecorationOfItsKindsLookWithoutTheEmptySlots) {
     EXPECT_EQ(PiecesUnder(stranger, 0), 0u);
 }
 
-TEST_F(Spawning, ADoughHoldsTheHiddenToppingsOfEveryKindOfTheStage) {
+// A dough is baked into one kind only: it is dressed for that kind when its factory first shows a
+// topping, and carries nothing hidden for the others.
+TEST_F(Spawning, ADoughIsDressedOnlyForTheKindItIsBakedInto) {
     LoadAtStage(3);  // three kinds, three topping slots
-    store().createdPizzaList[2].topping1 = {Piece(0, 0, 0)};
+    const auto& kinds = MasterData::PizzasOfStage()[3];
+    const int baked = 1;
+    const int appearance = kinds[baked].appearanceIndex;
+    store().createdPizzaList[static_cast<size_t>(appearance)].topping1 = {Piece(0, 0, 0), Piece(1, 0, 0)};
     GameObject& dough = GetGame().InstantiateFlour(nullptr, false);
     auto& pizza = *dough.GetComponent<Pizza>();
-    ASSERT_EQ(pizza.ToppingTransformList.size(), MasterData::PizzasOfStage()[3].size());
-    for (const auto& entry : pizza.ToppingTransformList) {
-        ASSERT_EQ(entry.size(), 3u);
-        for (const auto& container : entry) EXPECT_FALSE(container->ActiveSelf());
-    }
+    ASSERT_EQ(pizza.ToppingTransformList.size(), kinds.size());
+    for (const auto& entry : pizza.ToppingTransformList) EXPECT_TRUE(entry.empty());
     EXPECT_EQ(pizza.ToppingTypeList,
               (std::vector<ItemType>{ItemType::Topping4, ItemType::Topping3, ItemType::Topping1}));
+
+    pizza.FactoryAppearanceIndex = baked;
+    EXPECT_TRUE(pizza.CheckeToppingActive(ItemType::Topping4)) << "hidden until shown";
+    EXPECT_EQ(pizza.CheckeToppingActiveNum(), 0);
+    pizza.ToppingActive(baked, 0);
+    const auto& entry = pizza.ToppingTransformList[baked];
+    ASSERT_EQ(entry.size(), 3u);
+    EXPECT_TRUE(entry[0]->ActiveSelf());
+    EXPECT_FALSE(entry[1]->ActiveSelf());
+    EXPECT_FALSE(entry[2]->ActiveSelf());
+    EXPECT_EQ(PiecesUnder(dough, 0), 2u) << "the pieces the player placed for that kind";
+    EXPECT_EQ(pizza.CheckeToppingActiveNum(), 1);
+    for (int other = 0; other < static_cast<int>(kinds.size()); ++other) {
+        if (other == baked) continue;
+        EXPECT_TRUE(pizza.ToppingTransformList[static_cast<size_t>(other)].empty()) << other;
+    }
 }
 
 TEST_F(Spawning, TheDecoratedPizzaBelongsToTheStageBeingPlayedEvenAfterItsClear) {
@@ -156,7 +174,7 @@ TEST_F(PizzaToppings, WithOneKindOnlyTheFirstSlotDecidesCompleteness) {
     EXPECT_FALSE(pizza.SetToppingActive(ItemType::Topping1));
     EXPECT_TRUE(pizza.CheckeAllToppingActive());
     EXPECT_FALSE(pizza.CheckeToppingActive(ItemType::Topping4));
-    EXPECT_FALSE(pizza.ToppingTransformList[0][0]->ActiveSelf()) << "another factory's entry stays hidden";
+    EXPECT_TRUE(pizza.ToppingTransformList[0].empty()) << "another factory's entry is not even built";
 }
 
 TEST_F(PizzaToppings, ShowingCountsEveryContainerAndIgnoresPlacesOutsideTheLists) {
