@@ -1,0 +1,234 @@
+#include "game_objects/hud/screen_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/scene_names.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/render/camera_rig.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
+
+namespace GameObjects {
+
+using engine::UiRect;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+UiRect Union(const UiRect& a, const UiRect& b) {
+    if (a.Width() <= 0.0f && a.Height() <= 0.0f) return b;
+    return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
+}
+
+UiRect Moved(const UiRect& r, Vector2 by) { return {r.xMin + by.x, r.yMin + by.y, r.xMax + by.x, r.yMax + by.y}; }
+
+UiRect Grown(const UiRect& r, float by) { return {r.xMin - by, r.yMin - by, r.xMax + by, r.yMax + by}; }
+
+}  // namespace
+
+void BalloonPlace::Awake() {
+    _homeLocal = transform().LocalPosition();
+    if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->overWorld = true;
+}
+
+Vector3 BalloonPlace::Home() const {
+    const engine::Transform* parent = transform().Parent();
+    return parent ? parent->TransformPoint(_homeLocal) : _homeLocal;
+}
+
+bool ScreenLayout::FindSystems() {
+    if (!_rig) _rig = _scene.GetSystem<engine::CameraRig>();
+    if (!_ui) _ui = _scene.GetSystem<engine::UiSystem>();
+    return _rig && _ui;
+}
+
+void ScreenLayout::Render() {
+    _elements.clear();
+    if (!FindSystems()) return;
+    _width = _rig->ScreenWidth();
+    _height = _rig->ScreenHeight();
+    _baker = BakerOnScreen();
+    CollectHud();
+    CollectBalloons();
+
+    // The full-size balloon (its owner's area is where the baker stands) first, then the nearer.
+    std::sort(_balloons.begin(), _balloons.end(), [](const Balloon& a, const Balloon& b) {
+        if (std::abs(a.scale - b.scale) > 0.05f) return a.scale > b.scale;
+        return a.distance < b.distance;
+    });
+    _placed.clear();
+    for (const Element& e : _elements) {
+        if (e.visible) _placed.push_back(Grown(e.rect, GAP_PIXELS));
+    }
+    const float dt = _scene.GetTime().unscaledDeltaTime;
+    const bool hasBaker = _baker.Width() > 0.0f;
+    for (Balloon& b : _balloons) {
+        UiRect at = b.rect;
+        bool shown = b.anchor.x >= 0.0f && b.anchor.x <= static_cast<float>(_width) && b.anchor.y >= 0.0f &&
+                     b.anchor.y <= static_cast<float>(_height) && b.depth > 0.0f;
+        if (shown) {
+            // Clear of the baker when there is room for it, else over the baker and faded.
+            _placed.push_back(_baker);
+            shown = hasBaker && Place(b.rect, _placed, at);
+            _placed.pop_back();
+            if (!shown) shown = Place(b.rect, _placed, at);
+        }
+        const bool overBaker = shown && hasBaker && Overlap(at, _baker);
+        const float target = !shown ? 0.0f : overBaker ? FADED_ALPHA : 1.0f;
+        // Hidden at once (nothing shows where it no longer fits), faded in and aside smoothly.
+        float& alpha = b.place->_alpha;
+        alpha = target == 0.0f ? 0.0f
+                               : (alpha < target ? std::min(target, alpha + FADE_PER_SECOND * dt)
+                                                 : std::max(target, alpha - FADE_PER_SECOND * dt));
+        if (auto* canvas = b.place->gameObject().GetComponent<engine::Canvas>()) canvas->alpha = alpha;
+        if (shown) {
+            _placed.push_back(Grown(at, GAP_PIXELS));
+            const Vector2 push{at.xMin - b.rect.xMin, at.yMin - b.rect.yMin};
+            b.place->transform().SetPosition(_rig->ScreenToWorldPoint(b.anchor + push, b.depth));
+        } else {
+            b.place->transform().SetPosition(b.place->Home());
+        }
+        _elements.push_back({"balloon", b.place->owner, at, shown, shown && alpha >= 0.5f});
+    }
+}
+
+bool ScreenLayout::Covers(Vector2 pixels) const {
+    return std::any_of(_elements.begin(), _elements.end(),
+                       [&](const Element& e) { return e.opaque && e.rect.Contains(pixels); });
+}
+
+void ScreenLayout::CollectHud() {
+    for (ScreenElement* element : _scene.FindObjectsOfType<ScreenElement>()) {
+        const engine::Canvas* root = nullptr;
+        for (const engine::Transform* t = &element->transform(); t; t = t->Parent()) {
+            const auto* c = t->gameObject().GetComponent<engine::Canvas>();
+            if (c && c->IsRootCanvas()) root = c;
+        }
+        if (!root || root->mode != engine::CanvasMode::Screen) continue;
+        const float k = root->ScaleFactor();
+        const UiRect rect = ContentRect(element->gameObject(), {k, k});
+        const bool visible = rect.Width() > 0.0f && root->IsActiveAndEnabled();
+        _elements.push_back({element->kind, element->owner, rect, visible, visible});
+    }
+}
+
+UiRect ScreenLayout::ContentRect(engine::GameObject& root, Vector2 pixelsPerUnit) {
+    const auto toPixels = [&](const UiRect& r) {
+        return UiRect{r.xMin * pixelsPerUnit.x, r.yMin * pixelsPerUnit.y, r.xMax * pixelsPerUnit.x,
+                      r.yMax * pixelsPerUnit.y};
+    };
+    const auto* own = root.GetComponent<engine::RectTransform>();
+    if (own && root.GetComponent<engine::Image>()) return toPixels(_ui->RectOf(*own));
+    UiRect rect;
+    for (engine::Transform* child : root.transform().Children()) {
+        if (!child->gameObject().ActiveInHierarchy()) continue;
+        const auto* rt = child->gameObject().GetComponent<engine::RectTransform>();
+        if (rt && child->gameObject().GetComponent<engine::Image>()) rect = Union(rect, toPixels(_ui->RectOf(*rt)));
+    }
+    return rect;
+}
+
+void ScreenLayout::CollectBalloons() {
+    _balloons.clear();
+    const Vector2 baker = _baker.Center();
+    const engine::CameraView& view = _rig->LiveView();
+    const float tanHalf = std::tan(view.fieldOfView * 0.5f * engine::mathf::DEG2RAD);
+    for (BalloonPlace* place : _scene.FindObjectsOfType<BalloonPlace>()) {
+        auto* canvas = place->gameObject().GetComponent<engine::Canvas>();
+        if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+        const Vector3 home = _rig->WorldToScreen(place->Home());
+        Balloon b{place, {}, {home.x, home.y}, home.z, place->transform().LocalScale().x, 0.0f};
+        if (b.depth > 0.0f) {
+            // Faces the camera: its canvas units show at one size across it.
+            const float pixelsPerWorldUnit = static_cast<float>(_height) / (2.0f * b.depth * tanHalf);
+            const float k = pixelsPerWorldUnit * place->transform().LossyScale().x * canvas->worldScale;
+            UiRect content = ContentRect(place->gameObject(), {k, k});
+            if (content.Width() <= 0.0f) {
+                const Vector2 half = canvas->worldSize * (0.5f * k);
+                content = {-half.x, -half.y, half.x, half.y};
+            }
+            b.rect = Moved(content, b.anchor);
+        }
+        b.distance = (b.anchor - baker).Magnitude();
+        _balloons.push_back(b);
+    }
+}
+
+UiRect ScreenLayout::BakerOnScreen() const {
+    engine::GameObject* player = _scene.FindWithTag(Tags::PLAYER);
+    if (!player || !player->ActiveInHierarchy()) return {};
+    float radius = 0.4f;
+    float height = 1.8f;
+    if (const auto* capsule = player->GetComponent<engine::CapsuleCollider>()) {
+        radius = capsule->radius;
+        height = capsule->height;
+    }
+    const Vector3 foot = player->transform().Position();
+    const Vector3 right = _rig->LiveView().rotation * Vector3::Right() * radius;
+    UiRect rect;
+    bool first = true;
+    for (const Vector3& p : {foot - right, foot + right, foot + Vector3{0, height, 0} - right,
+                             foot + Vector3{0, height, 0} + right}) {
+        const Vector3 s = _rig->WorldToScreen(p);
+        if (s.z <= 0.0f) return {};
+        const UiRect dot{s.x, s.y, s.x, s.y};
+        rect = first ? dot : Union(rect, dot);
+        first = false;
+    }
+    return rect;
+}
+
+bool ScreenLayout::Place(const UiRect& wanted, const std::vector<UiRect>& blockers, UiRect& placed) {
+    const float w = static_cast<float>(_width);
+    const float h = static_cast<float>(_height);
+    if (wanted.Width() > w - 2 * GAP_PIXELS || wanted.Height() > h - 2 * GAP_PIXELS) return false;
+    const auto clamp = [&](UiRect r) {
+        const float dx = std::max(GAP_PIXELS - r.xMin, 0.0f) - std::max(r.xMax - (w - GAP_PIXELS), 0.0f);
+        const float dy = std::max(GAP_PIXELS - r.yMin, 0.0f) - std::max(r.yMax - (h - GAP_PIXELS), 0.0f);
+        return Moved(r, {dx, dy});
+    };
+    const auto blocked = [&](const UiRect& r) {
+        return std::any_of(blockers.begin(), blockers.end(), [&](const UiRect& b) { return Overlap(r, b); });
+    };
+    // Candidates: the wanted place kept inside the screen, then, twice over, each candidate pushed
+    // past each blocker it meets to the left, right, top and bottom.
+    std::vector<UiRect>& candidates = _candidates;
+    candidates.clear();
+    candidates.push_back(clamp(wanted));
+    for (int round = 0, from = 0; round < 2; ++round) {
+        const int to = static_cast<int>(candidates.size());
+        for (int i = from; i < to && candidates.size() < 400; ++i) {
+            const UiRect c = candidates[static_cast<size_t>(i)];
+            for (const UiRect& b : blockers) {
+                if (!Overlap(c, b)) continue;
+                candidates.push_back(clamp(Moved(c, {b.xMin - c.xMax, 0})));
+                candidates.push_back(clamp(Moved(c, {b.xMax - c.xMin, 0})));
+                candidates.push_back(clamp(Moved(c, {0, b.yMax - c.yMin})));
+                candidates.push_back(clamp(Moved(c, {0, b.yMin - c.yMax})));
+            }
+        }
+        from = to;
+    }
+    const float reach = MAX_PUSH * h;
+    float best = reach * reach;
+    bool found = false;
+    for (const UiRect& c : candidates) {
+        const Vector2 d = c.Center() - wanted.Center();
+        const float d2 = d.x * d.x + d.y * d.y;
+        if (d2 <= best && !blocked(c)) {
+            best = d2;
+            placed = c;
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace GameObjects

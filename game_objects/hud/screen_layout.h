@@ -1,0 +1,110 @@
+#pragma once
+// What is drawn over the world, laid out once a frame after the camera has moved and before the
+// frame is drawn, in screen pixels (origin bottom left):
+// - every count balloon stays inside the screen, clear of the HUD and of every other balloon: the
+//   full-size one is placed first, then the others nearest the baker first, each pushed the least
+//   way that clears what is placed already. One with no room within reach of its facility, or whose
+//   facility is off the screen, is hidden. Balloons are drawn over the world, so nothing standing
+//   in front of one cuts into its digits.
+// - a balloon that still covers the baker fades while it does, so the baker never stands behind
+//   a card.
+// The result is listed for the state document: balloons, and the HUD elements they keep off.
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+class CameraRig;
+class UiSystem;
+}  // namespace engine
+
+namespace GameObjects {
+
+// A count balloon's world canvas as the layout moves it: it remembers where its owner put it.
+class BalloonPlace : public engine::Component {
+public:
+    std::string owner;  // its name in the state document: "mill", "factory 2", ...
+    // Where the owner put the balloon, in world space: its facility's anchor.
+    engine::Vector3 Home() const;
+
+protected:
+    void Awake() override;
+
+private:
+    friend class ScreenLayout;
+    engine::Vector3 _homeLocal{};
+    float _alpha = 1.0f;
+};
+
+// A screen UI element that balloons keep off, listed in the state document with its kind: "hud",
+// "gear", "button" or "guide". Its rectangle is what it draws: its own when it has an image, else
+// the shown children's together (a panel of rows).
+class ScreenElement : public engine::Component {
+public:
+    std::string kind = "hud";
+    std::string owner;
+};
+
+class ScreenLayout : public engine::SceneSystem {
+public:
+    static constexpr float GAP_PIXELS = 4.0f;
+    // How far a balloon may go from its facility, in screen heights, before it is hidden instead.
+    static constexpr float MAX_PUSH = 0.3f;
+    static constexpr float FADED_ALPHA = 0.25f;
+    static constexpr float FADE_PER_SECOND = 6.0f;
+
+    struct Element {
+        std::string kind;
+        std::string owner;
+        engine::UiRect rect;  // pixels
+        bool visible = false;
+        bool opaque = false;  // drawn at full strength: it hides what it covers
+    };
+
+    explicit ScreenLayout(engine::Scene& scene) : _scene(scene) {}
+
+    void Render() override;
+    void BeforeUnload() override { _elements.clear(); }
+
+    // The last laid-out frame: HUD elements first, then balloons.
+    const std::vector<Element>& Elements() const { return _elements; }
+    int ScreenWidth() const { return _width; }
+    int ScreenHeight() const { return _height; }
+    // The baker's outline on the screen, as last laid out (empty without a baker).
+    const engine::UiRect& BakerRect() const { return _baker; }
+    // Whether an element drawn at full strength covers `pixels`.
+    bool Covers(engine::Vector2 pixels) const;
+
+private:
+    struct Balloon {
+        BalloonPlace* place;
+        engine::UiRect rect;  // where its owner would draw it
+        engine::Vector2 anchor;
+        float depth;
+        float scale;
+        float distance;  // from the baker, pixels
+    };
+    bool FindSystems();
+    void CollectHud();
+    void CollectBalloons();
+    engine::UiRect ContentRect(engine::GameObject& root, engine::Vector2 pixelsPerUnit);
+    engine::UiRect BakerOnScreen() const;
+    // The nearest place to `wanted` inside the screen clear of `blockers`; false when none is near.
+    bool Place(const engine::UiRect& wanted, const std::vector<engine::UiRect>& blockers, engine::UiRect& placed);
+
+    engine::Scene& _scene;
+    engine::CameraRig* _rig = nullptr;
+    engine::UiSystem* _ui = nullptr;
+    int _width = 1;
+    int _height = 1;
+    engine::UiRect _baker;
+    std::vector<Element> _elements;
+    std::vector<Balloon> _balloons;
+    std::vector<engine::UiRect> _placed;
+    std::vector<engine::UiRect> _candidates;
+};
+
+}  // namespace GameObjects
