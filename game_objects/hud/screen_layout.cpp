@@ -23,7 +23,6 @@ bool Overlap(const UiRect& a, const UiRect& b) {
 }
 
 UiRect Union(const UiRect& a, const UiRect& b) {
-    if (a.Width() <= 0.0f && a.Height() <= 0.0f) return b;
     return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
 }
 
@@ -49,9 +48,45 @@ bool ScreenLayout::FindSystems() {
     return _rig && _ui;
 }
 
+void ScreenLayout::BeforeUnload() {
+    _used = 0;
+    _balloonPlaces.clear();
+    _hudElements.clear();
+    _seenCreated = 0;
+}
+
+void ScreenLayout::FindElements() {
+    // Balloons and HUD are built with their objects; one destroyed reads null through its handle.
+    if (_scene.ObjectsCreated() == _seenCreated) return;
+    _seenCreated = _scene.ObjectsCreated();
+    _balloonPlaces.clear();
+    for (BalloonPlace* place : _scene.FindObjectsOfType<BalloonPlace>(true)) _balloonPlaces.emplace_back(place);
+    _hudElements.clear();
+    for (ScreenElement* element : _scene.FindObjectsOfType<ScreenElement>(true)) _hudElements.emplace_back(element);
+}
+
+ScreenLayout::Element& ScreenLayout::Add(const std::string& kind, const std::string& owner, const UiRect& rect,
+                                         bool visible, bool opaque) {
+    if (_used == _elements.size()) {
+        // Room for any name up front: balloons are listed in a new order every frame, and a slot
+        // that grew for each new name would allocate now and then for ever.
+        Element& fresh = _elements.emplace_back();
+        fresh.kind.reserve(NAME_ROOM);
+        fresh.owner.reserve(NAME_ROOM);
+    }
+    Element& e = _elements[_used++];
+    e.kind = kind;
+    e.owner = owner;
+    e.rect = rect;
+    e.visible = visible;
+    e.opaque = opaque;
+    return e;
+}
+
 void ScreenLayout::Render() {
-    _elements.clear();
+    _used = 0;
     if (!FindSystems()) return;
+    FindElements();
     _width = _rig->ScreenWidth();
     _height = _rig->ScreenHeight();
     _baker = BakerOnScreen();
@@ -64,7 +99,7 @@ void ScreenLayout::Render() {
         return a.distance < b.distance;
     });
     _placed.clear();
-    for (const Element& e : _elements) {
+    for (const Element& e : Elements()) {
         if (e.visible) _placed.push_back(Grown(e.rect, GAP_PIXELS));
     }
     const float dt = _scene.GetTime().unscaledDeltaTime;
@@ -95,17 +130,20 @@ void ScreenLayout::Render() {
         } else {
             b.place->transform().SetPosition(b.place->Home());
         }
-        _elements.push_back({"balloon", b.place->owner, at, shown, shown && alpha >= 0.5f});
+        static const std::string BALLOON = "balloon";
+        Add(BALLOON, b.place->owner, at, shown, shown && alpha >= 0.5f);
     }
 }
 
 bool ScreenLayout::Covers(Vector2 pixels) const {
-    return std::any_of(_elements.begin(), _elements.end(),
-                       [&](const Element& e) { return e.opaque && e.rect.Contains(pixels); });
+    const std::span<const Element> shown = Elements();
+    return std::any_of(shown.begin(), shown.end(), [&](const Element& e) { return e.opaque && e.rect.Contains(pixels); });
 }
 
 void ScreenLayout::CollectHud() {
-    for (ScreenElement* element : _scene.FindObjectsOfType<ScreenElement>()) {
+    for (const engine::Ref<ScreenElement>& ref : _hudElements) {
+        ScreenElement* element = ref.Get();
+        if (!element || !element->gameObject().ActiveInHierarchy()) continue;
         const engine::Canvas* root = nullptr;
         for (const engine::Transform* t = &element->transform(); t; t = t->Parent()) {
             const auto* c = t->gameObject().GetComponent<engine::Canvas>();
@@ -115,7 +153,7 @@ void ScreenLayout::CollectHud() {
         const float k = root->ScaleFactor();
         const UiRect rect = ContentRect(element->gameObject(), {k, k});
         const bool visible = rect.Width() > 0.0f && root->IsActiveAndEnabled();
-        _elements.push_back({element->kind, element->owner, rect, visible, visible});
+        Add(element->kind, element->owner, rect, visible, visible);
     }
 }
 
@@ -127,10 +165,14 @@ UiRect ScreenLayout::ContentRect(engine::GameObject& root, Vector2 pixelsPerUnit
     const auto* own = root.GetComponent<engine::RectTransform>();
     if (own && root.GetComponent<engine::Image>()) return toPixels(_ui->RectOf(*own));
     UiRect rect;
+    bool any = false;
     for (engine::Transform* child : root.transform().Children()) {
         if (!child->gameObject().ActiveInHierarchy()) continue;
         const auto* rt = child->gameObject().GetComponent<engine::RectTransform>();
-        if (rt && child->gameObject().GetComponent<engine::Image>()) rect = Union(rect, toPixels(_ui->RectOf(*rt)));
+        if (!rt || !child->gameObject().GetComponent<engine::Image>()) continue;
+        const UiRect r = toPixels(_ui->RectOf(*rt));
+        rect = any ? Union(rect, r) : r;
+        any = true;
     }
     return rect;
 }
@@ -140,7 +182,9 @@ void ScreenLayout::CollectBalloons() {
     const Vector2 baker = _baker.Center();
     const engine::CameraView& view = _rig->LiveView();
     const float tanHalf = std::tan(view.fieldOfView * 0.5f * engine::mathf::DEG2RAD);
-    for (BalloonPlace* place : _scene.FindObjectsOfType<BalloonPlace>()) {
+    for (const engine::Ref<BalloonPlace>& ref : _balloonPlaces) {
+        BalloonPlace* place = ref.Get();
+        if (!place || !place->gameObject().ActiveInHierarchy()) continue;
         auto* canvas = place->gameObject().GetComponent<engine::Canvas>();
         if (!canvas || !canvas->IsActiveAndEnabled()) continue;
         const Vector3 home = _rig->WorldToScreen(place->Home());

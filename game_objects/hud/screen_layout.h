@@ -9,6 +9,7 @@
 // - a balloon that still covers the baker fades while it does, so the baker never stands behind
 //   a card.
 // The result is listed for the state document: balloons, and the HUD elements they keep off.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ public:
     static constexpr float MAX_PUSH = 0.3f;
     static constexpr float FADED_ALPHA = 0.25f;
     static constexpr float FADE_PER_SECOND = 6.0f;
+    static constexpr size_t NAME_ROOM = 48;
 
     struct Element {
         std::string kind;
@@ -67,10 +69,10 @@ public:
     explicit ScreenLayout(engine::Scene& scene) : _scene(scene) {}
 
     void Render() override;
-    void BeforeUnload() override { _elements.clear(); }
+    void BeforeUnload() override;
 
     // The last laid-out frame: HUD elements first, then balloons.
-    const std::vector<Element>& Elements() const { return _elements; }
+    std::span<const Element> Elements() const { return {_elements.data(), _used}; }
     int ScreenWidth() const { return _width; }
     int ScreenHeight() const { return _height; }
     // The baker's outline on the screen, as last laid out (empty without a baker).
@@ -88,6 +90,10 @@ private:
         float distance;  // from the baker, pixels
     };
     bool FindSystems();
+    // Refreshes the lists of balloons and HUD elements when objects were made.
+    void FindElements();
+    // The next slot of the frame's list; slots are kept, so their strings reuse their storage.
+    Element& Add(const std::string& kind, const std::string& owner, const engine::UiRect& rect, bool visible, bool opaque);
     void CollectHud();
     void CollectBalloons();
     engine::UiRect ContentRect(engine::GameObject& root, engine::Vector2 pixelsPerUnit);
@@ -102,6 +108,10 @@ private:
     int _height = 1;
     engine::UiRect _baker;
     std::vector<Element> _elements;
+    size_t _used = 0;
+    std::vector<engine::Ref<BalloonPlace>> _balloonPlaces;
+    std::vector<engine::Ref<ScreenElement>> _hudElements;
+    uint64_t _seenCreated = 0;
     std::vector<Balloon> _balloons;
     std::vector<engine::UiRect> _placed;
     std::vector<engine::UiRect> _candidates;

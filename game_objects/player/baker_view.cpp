@@ -23,9 +23,15 @@ void BakerView::LateUpdate() {
     const engine::Vector3 eye = rig->LiveView().position;
     const engine::Vector3 right = rig->LiveView().rotation * engine::Vector3::Right() * (radius * 0.6f);
     const engine::Vector3 foot = transform().Position();
-    const std::vector<OccluderFade*> occluders = scene().FindObjectsOfType<OccluderFade>();
+    engine::Scene& s = scene();
+    // Buildings are built with their objects; one destroyed reads null through its handle.
+    if (s.ObjectsCreated() != _seenCreated) {
+        _seenCreated = s.ObjectsCreated();
+        _occluders.clear();
+        for (OccluderFade* o : s.FindObjectsOfType<OccluderFade>(true)) _occluders.emplace_back(o);
+    }
     static constexpr std::array<float, 4> HEIGHTS{0.15f, 0.45f, 0.7f, 0.92f};
-    std::vector<bool> fade(occluders.size(), false);
+    _fade.assign(_occluders.size(), false);
     const auto* layout = scene().GetSystem<ScreenLayout>();
     int seen = 0;
     int points = 0;
@@ -34,10 +40,11 @@ void BakerView::LateUpdate() {
             const engine::Vector3 p = foot + engine::Vector3{0, height * share, 0} + right * static_cast<float>(side);
             ++points;
             bool hidden = false;
-            for (size_t i = 0; i < occluders.size(); ++i) {
-                if (!occluders[i]->Blocks(eye, p)) continue;
-                fade[i] = true;
-                hidden = hidden || !occluders[i]->SeeThrough();
+            for (size_t i = 0; i < _occluders.size(); ++i) {
+                OccluderFade* occluder = _occluders[i].Get();
+                if (!occluder || !occluder->Blocks(eye, p)) continue;
+                _fade[i] = true;
+                hidden = hidden || !occluder->SeeThrough();
             }
             if (layout && !hidden) {
                 const engine::Vector3 s = rig->WorldToScreen(p);
@@ -46,7 +53,9 @@ void BakerView::LateUpdate() {
             if (!hidden) ++seen;
         }
     }
-    for (size_t i = 0; i < occluders.size(); ++i) occluders[i]->SetFaded(fade[i]);
+    for (size_t i = 0; i < _occluders.size(); ++i) {
+        if (OccluderFade* occluder = _occluders[i].Get()) occluder->SetFaded(_fade[i]);
+    }
     _visible = static_cast<float>(seen) / static_cast<float>(points);
 }
 

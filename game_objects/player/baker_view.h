@@ -3,9 +3,13 @@
 // body, fades each building standing in the way (OccluderFade) and measures how much of the baker
 // the camera sees: points behind a building that has not faded yet, or under a balloon drawn at
 // full strength, count as hidden. The balloons themselves fade aside (ScreenLayout).
+#include <vector>
+
 #include "engine/scene/component.h"
 
 namespace GameObjects {
+
+class OccluderFade;
 
 class BakerView : public engine::Component {
 public:
@@ -16,6 +20,9 @@ protected:
     void LateUpdate() override;
 
 private:
+    std::vector<engine::Ref<OccluderFade>> _occluders;  // refreshed when objects were made
+    std::vector<bool> _fade;
+    uint64_t _seenCreated = 0;
     float _visible = 1.0f;
 };
 
