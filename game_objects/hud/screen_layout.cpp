@@ -37,6 +37,22 @@ void BalloonPlace::Awake() {
     if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->overWorld = true;
 }
 
+void BalloonPlace::OnEnable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Join(*this);
+}
+
+void BalloonPlace::OnDisable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Leave(*this);
+}
+
+void ScreenElement::OnEnable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Join(*this);
+}
+
+void ScreenElement::OnDisable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Leave(*this);
+}
+
 Vector3 BalloonPlace::Home() const {
     const engine::Transform* parent = transform().Parent();
     return parent ? parent->TransformPoint(_homeLocal) : _homeLocal;
@@ -48,22 +64,7 @@ bool ScreenLayout::FindSystems() {
     return _rig && _ui;
 }
 
-void ScreenLayout::BeforeUnload() {
-    _used = 0;
-    _balloonPlaces.clear();
-    _hudElements.clear();
-    _seenCreated = 0;
-}
-
-void ScreenLayout::FindElements() {
-    // Balloons and HUD are built with their objects; one destroyed reads null through its handle.
-    if (_scene.ObjectsCreated() == _seenCreated) return;
-    _seenCreated = _scene.ObjectsCreated();
-    _balloonPlaces.clear();
-    for (BalloonPlace* place : _scene.FindObjectsOfType<BalloonPlace>(true)) _balloonPlaces.emplace_back(place);
-    _hudElements.clear();
-    for (ScreenElement* element : _scene.FindObjectsOfType<ScreenElement>(true)) _hudElements.emplace_back(element);
-}
+void ScreenLayout::BeforeUnload() { _used = 0; }
 
 ScreenLayout::Element& ScreenLayout::Add(const std::string& kind, const std::string& owner, const UiRect& rect,
                                          bool visible, bool opaque) {
@@ -86,7 +87,6 @@ ScreenLayout::Element& ScreenLayout::Add(const std::string& kind, const std::str
 void ScreenLayout::Render() {
     _used = 0;
     if (!FindSystems()) return;
-    FindElements();
     _width = _rig->ScreenWidth();
     _height = _rig->ScreenHeight();
     _baker = BakerOnScreen();
@@ -141,9 +141,7 @@ bool ScreenLayout::Covers(Vector2 pixels) const {
 }
 
 void ScreenLayout::CollectHud() {
-    for (const engine::Ref<ScreenElement>& ref : _hudElements) {
-        ScreenElement* element = ref.Get();
-        if (!element || !element->gameObject().ActiveInHierarchy()) continue;
+    for (ScreenElement* element : _hudElements) {
         const engine::Canvas* root = nullptr;
         for (const engine::Transform* t = &element->transform(); t; t = t->Parent()) {
             const auto* c = t->gameObject().GetComponent<engine::Canvas>();
@@ -182,9 +180,7 @@ void ScreenLayout::CollectBalloons() {
     const Vector2 baker = _baker.Center();
     const engine::CameraView& view = _rig->LiveView();
     const float tanHalf = std::tan(view.fieldOfView * 0.5f * engine::mathf::DEG2RAD);
-    for (const engine::Ref<BalloonPlace>& ref : _balloonPlaces) {
-        BalloonPlace* place = ref.Get();
-        if (!place || !place->gameObject().ActiveInHierarchy()) continue;
+    for (BalloonPlace* place : _balloonPlaces) {
         auto* canvas = place->gameObject().GetComponent<engine::Canvas>();
         if (!canvas || !canvas->IsActiveAndEnabled()) continue;
         const Vector3 home = _rig->WorldToScreen(place->Home());

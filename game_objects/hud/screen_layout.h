@@ -24,6 +24,8 @@ class UiSystem;
 
 namespace GameObjects {
 
+class OccluderFade;
+
 // A count balloon's world canvas as the layout moves it: it remembers where its owner put it.
 class BalloonPlace : public engine::Component {
 public:
@@ -33,6 +35,8 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     friend class ScreenLayout;
@@ -47,6 +51,10 @@ class ScreenElement : public engine::Component {
 public:
     std::string kind = "hud";
     std::string owner;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class ScreenLayout : public engine::SceneSystem {
@@ -80,6 +88,16 @@ public:
     // Whether an element drawn at full strength covers `pixels`.
     bool Covers(engine::Vector2 pixels) const;
 
+    // Used by the parts while enabled.
+    void Join(BalloonPlace& place) { _balloonPlaces.push_back(&place); }
+    void Leave(BalloonPlace& place) { std::erase(_balloonPlaces, &place); }
+    void Join(ScreenElement& element) { _hudElements.push_back(&element); }
+    void Leave(ScreenElement& element) { std::erase(_hudElements, &element); }
+    // The buildings that may stand between the camera and the baker (BakerView fades them).
+    const std::vector<OccluderFade*>& Occluders() const { return _occluders; }
+    void Join(OccluderFade& occluder) { _occluders.push_back(&occluder); }
+    void Leave(OccluderFade& occluder) { std::erase(_occluders, &occluder); }
+
 private:
     struct Balloon {
         BalloonPlace* place;
@@ -90,8 +108,6 @@ private:
         float distance;  // from the baker, pixels
     };
     bool FindSystems();
-    // Refreshes the lists of balloons and HUD elements when objects were made.
-    void FindElements();
     // The next slot of the frame's list; slots are kept, so their strings reuse their storage.
     Element& Add(const std::string& kind, const std::string& owner, const engine::UiRect& rect, bool visible, bool opaque);
     void CollectHud();
@@ -109,9 +125,10 @@ private:
     engine::UiRect _baker;
     std::vector<Element> _elements;
     size_t _used = 0;
-    std::vector<engine::Ref<BalloonPlace>> _balloonPlaces;
-    std::vector<engine::Ref<ScreenElement>> _hudElements;
-    uint64_t _seenCreated = 0;
+    // What takes part, while enabled (each leaves in its OnDisable, so none dangles).
+    std::vector<BalloonPlace*> _balloonPlaces;
+    std::vector<ScreenElement*> _hudElements;
+    std::vector<OccluderFade*> _occluders;
     std::vector<Balloon> _balloons;
     std::vector<engine::UiRect> _placed;
     std::vector<engine::UiRect> _candidates;

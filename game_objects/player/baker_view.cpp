@@ -23,16 +23,11 @@ void BakerView::LateUpdate() {
     const engine::Vector3 eye = rig->LiveView().position;
     const engine::Vector3 right = rig->LiveView().rotation * engine::Vector3::Right() * (radius * 0.6f);
     const engine::Vector3 foot = transform().Position();
-    engine::Scene& s = scene();
-    // Buildings are built with their objects; one destroyed reads null through its handle.
-    if (s.ObjectsCreated() != _seenCreated) {
-        _seenCreated = s.ObjectsCreated();
-        _occluders.clear();
-        for (OccluderFade* o : s.FindObjectsOfType<OccluderFade>(true)) _occluders.emplace_back(o);
-    }
     static constexpr std::array<float, 4> HEIGHTS{0.15f, 0.45f, 0.7f, 0.92f};
-    _fade.assign(_occluders.size(), false);
     const auto* layout = scene().GetSystem<ScreenLayout>();
+    if (!layout) return;
+    const std::vector<OccluderFade*>& occluders = layout->Occluders();
+    _fade.assign(occluders.size(), false);
     int seen = 0;
     int points = 0;
     for (const float share : HEIGHTS) {
@@ -40,22 +35,20 @@ void BakerView::LateUpdate() {
             const engine::Vector3 p = foot + engine::Vector3{0, height * share, 0} + right * static_cast<float>(side);
             ++points;
             bool hidden = false;
-            for (size_t i = 0; i < _occluders.size(); ++i) {
-                OccluderFade* occluder = _occluders[i].Get();
-                if (!occluder || !occluder->Blocks(eye, p)) continue;
+            for (size_t i = 0; i < occluders.size(); ++i) {
+                OccluderFade* occluder = occluders[i];
+                if (!occluder->Blocks(eye, p)) continue;
                 _fade[i] = true;
                 hidden = hidden || !occluder->SeeThrough();
             }
-            if (layout && !hidden) {
+            if (!hidden) {
                 const engine::Vector3 s = rig->WorldToScreen(p);
                 hidden = layout->Covers({s.x, s.y});
             }
             if (!hidden) ++seen;
         }
     }
-    for (size_t i = 0; i < _occluders.size(); ++i) {
-        if (OccluderFade* occluder = _occluders[i].Get()) occluder->SetFaded(_fade[i]);
-    }
+    for (size_t i = 0; i < occluders.size(); ++i) occluders[i]->SetFaded(_fade[i]);
     _visible = static_cast<float>(seen) / static_cast<float>(points);
 }
 

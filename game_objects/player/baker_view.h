@@ -9,8 +9,6 @@
 
 namespace GameObjects {
 
-class OccluderFade;
-
 class BakerView : public engine::Component {
 public:
     // The share (0..1) of the baker not hidden from the camera, as of the last frame.
@@ -20,9 +18,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    std::vector<engine::Ref<OccluderFade>> _occluders;  // refreshed when objects were made
     std::vector<bool> _fade;
-    uint64_t _seenCreated = 0;
     float _visible = 1.0f;
 };
 

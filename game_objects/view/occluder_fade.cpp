@@ -7,6 +7,7 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "game_objects/hud/screen_layout.h"
 
 namespace GameObjects {
 
@@ -56,6 +57,14 @@ bool OccluderFade::Blocks(engine::Vector3 from, engine::Vector3 to) {
         if (enter > leave) return false;
     }
     return true;
+}
+
+void OccluderFade::OnEnable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Join(*this);
+}
+
+void OccluderFade::OnDisable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Leave(*this);
 }
 
 void OccluderFade::Update() {

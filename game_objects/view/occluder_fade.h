@@ -27,6 +27,8 @@ public:
     float Alpha() const { return _alpha; }
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
