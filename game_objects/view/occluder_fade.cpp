@@ -60,7 +60,7 @@ bool OccluderFade::Blocks(engine::Vector3 from, engine::Vector3 to) {
 }
 
 void OccluderFade::OnEnable() {
-    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Join(*this);
+    if (auto* layout = scene().GetSystem<ScreenLayout>(); layout && watchesBaker) layout->Join(*this);
 }
 
 void OccluderFade::OnDisable() {
@@ -76,6 +76,7 @@ void OccluderFade::Update() {
 }
 
 void OccluderFade::Apply() {
+    if (!_found && _meshes.empty()) FindMeshes();
     for (size_t i = 0; i < _meshes.size(); ++i) {
         if (engine::MeshRenderer* mesh = _meshes[i].Get()) mesh->material.color.a = _baseAlpha[i] * _alpha;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A building that turns see-through while it stands between the camera and the baker, so the baker
 // never walks out of sight behind it: its meshes' opacity goes to FADED_ALPHA and back, quickly but
-// not in a blink. The baker's view (BakerView) tells it when.
+// not in a blink. The baker's view (BakerView) tells it when; with `watchesBaker` off its owner does
+// (the kitchen's oven shows the pizza baking inside).
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -17,6 +18,8 @@ class OccluderFade : public engine::Component {
 public:
     static constexpr float FADED_ALPHA = 0.3f;
     static constexpr float FADE_PER_SECOND = 5.0f;
+
+    bool watchesBaker = true;
 
     // Whether the segment from `from` to `to` passes through the building's bounds (its meshes'
     // box in world space, taken the first time it is asked while shown).
