@@ -32,6 +32,7 @@
 #include "game_objects/helpers/worker_controller.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
+#include "game_objects/hud/guide.h"
 #include "game_objects/hud/make_pizza_panel.h"
 #include "game_objects/hud/pause_panel.h"
 #include "game_objects/hud/screen_layout.h"
@@ -372,6 +373,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (game)
         dump["world"] = {
             {"areas", WorldAreas(scene, *game)}, {"customers", WorldCustomers(scene)}, {"helpers", WorldHelpers(*game)}};
+    if (const auto* guide = scene.FindObjectOfType<GameObjects::Guide>()) dump["guide"] = guide->DumpState();
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);

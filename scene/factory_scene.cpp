@@ -9,6 +9,7 @@
 #include "scene/build/field.h"
 #include "scene/build/harvest.h"
 #include "scene/build/helpers.h"
+#include "scene/build/guide.h"
 #include "scene/build/hud.h"
 #include "scene/build/kitchen.h"
 #include "scene/build/navigation.h"
@@ -73,6 +74,7 @@ void BuildFactoryScene(engine::Scene& scene) {
     build::BuildHud(scene, canvas, game);
     build::BuildStockPanel(scene, canvas, game);
     build::BuildSalesGoalBalloon(scene, game);
+    build::BuildGuide(scene, canvas);
     build::BuildPanels(scene, canvas, game, texts, MasterData::TotalStageCount());
     build::ConnectKitchenToPanel(kitchen, game);
     build::BuildTutorial(scene);

@@ -326,6 +326,18 @@ constexpr UiPlace STOCK_ICON{LEFT, {STOCK_ICON_SIZE, STOCK_ICON_SIZE}, {8, 0}};
 constexpr UiPlace STOCK_COUNT{RIGHT, {120, 54}, {-14, 0}};
 constexpr float STOCK_COUNT_FONT_SIZE = 38.0f;
 
+// The stage's progress bar: top centre, level with the gear and under the debug timer, between the
+// stock column (to x 278) and the gear (from x 922).
+constexpr UiPlace GOAL_BAR{TOP, {460, 64}, {0, -150}};
+constexpr float GOAL_BAR_INSET = 8.0f;
+constexpr float GOAL_BAR_FONT_SIZE = 40.0f;
+
+// The guide's pieces on the ground: a chevron of the arrow, the ring's thickness, the marker.
+constexpr int GUIDE_CHEVRONS = 14;
+constexpr Vector3 GUIDE_CHEVRON_SCALE{0.55f, 0.5f, 0.06f};
+constexpr float GUIDE_RING_THICKNESS = 0.02f;
+constexpr Vector3 GUIDE_MARKER_SCALE{0.55f, 0.6f, 0.55f};
+
 // The joystick's ring and knob, centred where the drag began.
 constexpr float JOYSTICK_RING_DIAMETER = 300.0f;
 constexpr float JOYSTICK_KNOB_DIAMETER = 130.0f;

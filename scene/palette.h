@@ -83,6 +83,11 @@ constexpr Color UI_STOCK_ROW = Color::Hex(0xFFF7E8, 0.85f);
 constexpr Color UI_ICON_RIM = Color::Hex(0x3B2A20, 0.35f);
 constexpr Color UI_JOYSTICK_RING = Color::Hex(0xFFFFFF, 0.35f);
 constexpr Color UI_JOYSTICK_KNOB = Color::Hex(0xFFFFFF, 0.85f);
+constexpr Color GUIDE_ARROW = Color::Hex(0xFFFFFF, 0.9f);
+constexpr Color GUIDE_RING = Color::Hex(0xFFE066, 0.55f);
+constexpr Color GUIDE_MARKER = Color::Hex(0xFFC93C);
+constexpr Color UI_GOAL_BAR = Color::Hex(0x3B2A20, 0.75f);
+constexpr Color UI_GOAL_BAR_FILL = Color::Hex(0x3FAE5A);
 
 // Held effects: coins of a sale or a contribution, chaff of mowing.
 inline constexpr engine::Color COIN = engine::Color::Hex(0xF5C542);

@@ -6,6 +6,8 @@
 #include "core/scene_names.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/camera_rig.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
@@ -50,6 +52,14 @@ void ScreenElement::OnEnable() {
 }
 
 void ScreenElement::OnDisable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Leave(*this);
+}
+
+void WorldScreenElement::OnEnable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Join(*this);
+}
+
+void WorldScreenElement::OnDisable() {
     if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Leave(*this);
 }
 
@@ -98,6 +108,8 @@ void ScreenLayout::Render() {
         if (std::abs(a.scale - b.scale) > 0.05f) return a.scale > b.scale;
         return a.distance < b.distance;
     });
+    // Kept storage: it grows only when balloons or HUD elements join.
+    _placed.reserve(_used + _balloons.size() + 1);
     _placed.clear();
     for (const Element& e : Elements()) {
         if (e.visible) _placed.push_back(Grown(e.rect, GAP_PIXELS));
@@ -133,11 +145,37 @@ void ScreenLayout::Render() {
         static const std::string BALLOON = "balloon";
         Add(BALLOON, b.place->owner, at, shown, shown && alpha >= 0.5f);
     }
+    CollectWorldElements();
 }
 
 bool ScreenLayout::Covers(Vector2 pixels) const {
     const std::span<const Element> shown = Elements();
     return std::any_of(shown.begin(), shown.end(), [&](const Element& e) { return e.opaque && e.rect.Contains(pixels); });
+}
+
+void ScreenLayout::CollectWorldElements() {
+    auto* render = _scene.GetSystem<engine::RenderSystem>();
+    for (WorldScreenElement* element : _worldElements) {
+        // Its parts are built with it: found once, hidden or shown.
+        if (element->_meshes.empty()) element->gameObject().GetComponentsInChildren(element->_meshes, true);
+        UiRect rect;
+        bool any = false;
+        for (const engine::MeshRenderer* mesh : element->_meshes) {
+            if (!mesh->IsActiveAndEnabled()) continue;
+            Vector3 lo{-0.5f, -0.5f, -0.5f};
+            Vector3 hi{0.5f, 0.5f, 0.5f};
+            if (render && !render->LocalBounds(*mesh, lo, hi)) continue;
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+                const Vector3 s = _rig->WorldToScreen(mesh->transform().TransformPoint(local));
+                if (s.z <= 0.0f) continue;
+                const UiRect dot{s.x, s.y, s.x, s.y};
+                rect = any ? Union(rect, dot) : dot;
+                any = true;
+            }
+        }
+        if (any) Add(element->kind, element->owner, rect, true, false);
+    }
 }
 
 void ScreenLayout::CollectHud() {
@@ -240,14 +278,17 @@ bool ScreenLayout::Place(const UiRect& wanted, const std::vector<UiRect>& blocke
     // Candidates: the wanted place kept inside the screen, then, twice over, each candidate pushed
     // past each blocker it meets to the left, right, top and bottom.
     std::vector<UiRect>& candidates = _candidates;
+    // At most MAX_CANDIDATES, held in storage reserved once: a frame lays out without allocating.
+    candidates.reserve(MAX_CANDIDATES);
     candidates.clear();
     candidates.push_back(clamp(wanted));
     for (int round = 0, from = 0; round < 2; ++round) {
         const int to = static_cast<int>(candidates.size());
-        for (int i = from; i < to && candidates.size() < 400; ++i) {
+        for (int i = from; i < to; ++i) {
             const UiRect c = candidates[static_cast<size_t>(i)];
             for (const UiRect& b : blockers) {
                 if (!Overlap(c, b)) continue;
+                if (candidates.size() + 4 > MAX_CANDIDATES) break;
                 candidates.push_back(clamp(Moved(c, {b.xMin - c.xMax, 0})));
                 candidates.push_back(clamp(Moved(c, {b.xMax - c.xMin, 0})));
                 candidates.push_back(clamp(Moved(c, {0, b.yMax - c.yMin})));

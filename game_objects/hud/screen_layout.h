@@ -19,6 +19,7 @@
 
 namespace engine {
 class CameraRig;
+class MeshRenderer;
 class UiSystem;
 }  // namespace engine
 
@@ -57,6 +58,23 @@ protected:
     void OnDisable() override;
 };
 
+// Something drawn in the world that the state document lists among what is over it (the guide's
+// arrow on the ground and its marker): the screen rectangle of its shown meshes. Balloons may cover
+// it; it keeps nothing off.
+class WorldScreenElement : public engine::Component {
+public:
+    std::string kind = "guide";
+    std::string owner;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ScreenLayout;
+    std::vector<engine::MeshRenderer*> _meshes;  // its parts, found once: they go with it
+};
+
 class ScreenLayout : public engine::SceneSystem {
 public:
     static constexpr float GAP_PIXELS = 4.0f;
@@ -65,6 +83,7 @@ public:
     static constexpr float FADED_ALPHA = 0.25f;
     static constexpr float FADE_PER_SECOND = 6.0f;
     static constexpr size_t NAME_ROOM = 48;
+    static constexpr size_t MAX_CANDIDATES = 512;
 
     struct Element {
         std::string kind;
@@ -92,6 +111,8 @@ public:
     void Join(BalloonPlace& place) { _balloonPlaces.push_back(&place); }
     void Leave(BalloonPlace& place) { std::erase(_balloonPlaces, &place); }
     void Join(ScreenElement& element) { _hudElements.push_back(&element); }
+    void Join(WorldScreenElement& element) { _worldElements.push_back(&element); }
+    void Leave(WorldScreenElement& element) { std::erase(_worldElements, &element); }
     void Leave(ScreenElement& element) { std::erase(_hudElements, &element); }
     // The buildings that may stand between the camera and the baker (BakerView fades them).
     const std::vector<OccluderFade*>& Occluders() const { return _occluders; }
@@ -112,6 +133,7 @@ private:
     Element& Add(const std::string& kind, const std::string& owner, const engine::UiRect& rect, bool visible, bool opaque);
     void CollectHud();
     void CollectBalloons();
+    void CollectWorldElements();
     engine::UiRect ContentRect(engine::GameObject& root, engine::Vector2 pixelsPerUnit);
     engine::UiRect BakerOnScreen() const;
     // The nearest place to `wanted` inside the screen clear of `blockers`; false when none is near.
@@ -129,6 +151,7 @@ private:
     std::vector<BalloonPlace*> _balloonPlaces;
     std::vector<ScreenElement*> _hudElements;
     std::vector<OccluderFade*> _occluders;
+    std::vector<WorldScreenElement*> _worldElements;
     std::vector<Balloon> _balloons;
     std::vector<engine::UiRect> _placed;
     std::vector<engine::UiRect> _candidates;

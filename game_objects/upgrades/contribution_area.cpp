@@ -182,14 +182,19 @@ bool ContributionArea::HasSufficientContributions() const {
 
 std::vector<std::pair<ItemType, int>> ContributionArea::Remaining() const {
     std::vector<std::pair<ItemType, int>> remaining;
+    Remaining(remaining);
+    return remaining;
+}
+
+void ContributionArea::Remaining(std::vector<std::pair<ItemType, int>>& out) const {
+    out.clear();
     const BaseContributable* target = contributeTarget.Get();
-    if (!target || target->IsMaxGrade() || !target->ContributableState()) return remaining;
+    if (!target || target->IsMaxGrade() || !target->ContributableState()) return;
     const std::vector<int32_t>& given = target->ContributableState()->contributions;
     for (size_t i = 0; const auto& [kind, count] : NextRequiredContributions()) {
-        remaining.emplace_back(kind, count - (i < given.size() ? given[i] : 0));
+        out.emplace_back(kind, count - (i < given.size() ? given[i] : 0));
         ++i;
     }
-    return remaining;
 }
 
 void ContributionArea::UpdateDisplayCounts() {

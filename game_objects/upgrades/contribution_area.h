@@ -41,6 +41,8 @@ public:
     void OnPlayerStay();
     // What the next grade still asks for, as the balloon shows it: empty at the maximum grade.
     std::vector<std::pair<ItemType, int>> Remaining() const;
+    // The same into `out` (cleared first), keeping its storage: for callers that ask every frame.
+    void Remaining(std::vector<std::pair<ItemType, int>>& out) const;
     // The pause after a grade-up that reached `target`.
     static float PauseAfter(GradeUpTarget target);
 

@@ -32,7 +32,7 @@ constexpr const char* SALE_SCRIPT = R"(0.20 down 0.5 0.5
 9.20 up
 )";
 
-constexpr int RIPE_STALKS_AT_START = 16;  // the first stage's garden
+constexpr int RIPE_STALKS_AT_START = 32;  // the first stage's two gardens
 
 struct SoundCase {
     const char* name;
@@ -80,7 +80,7 @@ TEST_P(GameSoundOffscreen, AScriptedSaleIsHeardUnlessMuted) {
     const auto state = nlohmann::json::parse(ReadFile(dump));
     int ripeLeft = -1;
     for (const auto& area : state["world"]["areas"]) {
-        if (area["role"] == "wheatGarden" && area["active"] == true) ripeLeft = area["ripe"].get<int>();
+        if (area["role"] == "wheatGarden" && area["active"] == true) ripeLeft = std::max(ripeLeft, 0) + area["ripe"].get<int>();
     }
     EXPECT_GE(ripeLeft, 0) << "no open wheat garden in the state document";
     EXPECT_LE(ripeLeft, RIPE_STALKS_AT_START - 4);

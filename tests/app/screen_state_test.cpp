@@ -1,6 +1,7 @@
 // The state document's screen at the busiest stage: from wherever the baker stands, no balloon
 // overlaps another, the HUD or the gear, each stays inside the screen, and the baker stays in sight
-// (player.visible), with the buildings in front of it faded. The real factory scene, headless,
+// (player.visible), with the buildings in front of it faded. The guide's arrow is listed too, and may
+// lie under a balloon. The real factory scene, headless,
 // walked by a held drag.
 #include <gtest/gtest.h>
 
@@ -65,7 +66,9 @@ TEST_P(BusyScreen, NothingOverlapsAndEverythingStaysOnTheScreen) {
     std::vector<ordered_json> shown;
     int balloons = 0;
     for (const auto& e : state["screen"]["elements"]) {
-        if (!e["visible"].get<bool>()) continue;
+        // The guide's arrow lies on the ground, under what is drawn over the world, and may reach
+        // past the screen's edge towards a place out of sight.
+        if (!e["visible"].get<bool>() || e["kind"] == "guide") continue;
         const auto& r = e["rect"];
         for (int i = 0; i < 4; ++i) {
             EXPECT_GE(r[i].get<float>(), -1e-4f) << Describe(e);

@@ -58,8 +58,8 @@ TEST_F(WorldState, AGardenCountsWhatCanBeHarvestedNow) {
     stalks.front()->Mow();
     EXPECT_EQ(ripeOfFirstWheatGarden(), 15);
     for (const auto& area : Areas()) {
-        if (area["role"] == "wheatGarden" && area["index"] != 0) {
-            EXPECT_EQ(area["active"], false) << "stage 1 grows one wheat garden";
+        if (area["role"] == "wheatGarden" && area["index"] > 1) {
+            EXPECT_EQ(area["active"], false) << "stage 1 grows two wheat gardens";
             EXPECT_EQ(area["ripe"], 0);
         }
     }

@@ -1,0 +1,99 @@
+// Stages 1 to 3 played from a fresh save by a player who does nothing but follow the guide: walk to
+// the state document's `guide.position` and stand there. The guide must always lead somewhere
+// useful: each stage clears, and the baker never stands where the guide points for long while
+// nothing changes (a dead end shows as the store standing still under a guide that points on). In
+// the first stage the baker never waits by a bare field.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "support/pointer_pilot.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::ControlClient;
+using testing_support::PointerPilot;
+
+constexpr double DEAD_END_SECONDS = 45.0;
+
+struct StageRun {
+    bool cleared = false;
+    double seconds = 0.0;
+    double longestStandstill = 0.0;  // game time with the store unchanged while the guide pointed
+    std::string stuckAt;             // the guide's step when the longest standstill ended
+    double longestWheatWait = 0.0;   // the longest of them with the guide at a field: no wheat to take
+    std::map<std::string, int> steps;
+};
+
+// Follows the guide through one stage; panels are tapped through as a player does.
+StageRun FollowGuide(PointerPilot& pilot, double maxSeconds) {
+    StageRun run;
+    const double start = pilot.Time();
+    std::string lastStore = pilot.State()["store"].dump();
+    double lastChange = pilot.Time();
+    std::string lastStep;
+    while (!pilot.Cleared() && pilot.Time() - start < maxSeconds) {
+        if (pilot.ClosePanels()) {
+            lastChange = pilot.Time();
+            continue;
+        }
+        const nlohmann::json guide = pilot.State().value("guide", nlohmann::json());
+        if (guide.is_object()) {
+            const std::string step = guide["step"].get<std::string>();
+            if (step != lastStep) ++run.steps[step];
+            lastStep = step;
+            const PointerPilot::Point at{guide["position"][0].get<float>(), guide["position"][2].get<float>()};
+            pilot.WalkTo(at, 10.0, 0.35f);
+        }
+        pilot.Wait(0.4);
+        if (std::string store = pilot.State()["store"].dump(); store != lastStore) {
+            lastStore = std::move(store);
+            lastChange = pilot.Time();
+        } else {
+            const double still = pilot.Time() - lastChange;
+            if (still > run.longestStandstill) {
+                run.longestStandstill = still;
+                run.stuckAt = guide.dump();
+            }
+            if (guide.is_object() && guide["step"] == "harvest") run.longestWheatWait = std::max(run.longestWheatWait, still);
+        }
+        if (run.longestStandstill > DEAD_END_SECONDS) break;
+    }
+    run.cleared = pilot.Cleared();
+    run.seconds = pilot.Time() - start;
+    return run;
+}
+
+TEST(GuidedPlay, FollowingOnlyTheGuideClearsStagesOneToThree) {
+    testing_support::TempDir data;
+    ControlClient game("headless", data.Path(), data.Path() / "log.txt");
+    PointerPilot pilot(game);
+    ASSERT_EQ(pilot.StageIndex(), 0) << pilot.State().dump();
+    pilot.Step(30);
+    for (int stage = 0; stage < 3; ++stage) {
+        ASSERT_EQ(pilot.StageIndex(), stage) << pilot.State().dump();
+        const StageRun run = FollowGuide(pilot, 1800.0);
+        std::string steps;
+        for (const auto& [step, times] : run.steps) steps += " " + step + "=" + std::to_string(times);
+        std::printf("[ guided   ] stage %d: %s in %.0f s, longest standstill %.1f s, steps:%s\n", stage + 1,
+                    run.cleared ? "cleared" : "NOT cleared", run.seconds, run.longestStandstill, steps.c_str());
+        ASSERT_TRUE(run.cleared) << "stage " << stage + 1 << " not cleared by the guide; longest standstill "
+                                 << run.longestStandstill << " s at " << run.stuckAt
+                                 << "; last state: " << pilot.State().dump();
+        EXPECT_LT(run.longestStandstill, DEAD_END_SECONDS) << run.stuckAt;
+        // A newcomer's first minute: never a wait for wheat to regrow.
+        if (stage == 0) {
+            EXPECT_LE(run.longestWheatWait, 5.0);
+        }
+        pilot.Wait(3.0);
+        ASSERT_TRUE(pilot.ClosePanels()) << "the clear panel leads on";
+        pilot.Wait(2.0);
+    }
+    EXPECT_EQ(game.Quit(), 0);
+}
+
+}  // namespace
