@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "game_objects/view/mesh_corners.h"
 
 namespace GameObjects {
 
@@ -162,12 +163,8 @@ void ScreenLayout::CollectWorldElements() {
         bool any = false;
         for (const engine::MeshRenderer* mesh : element->_meshes) {
             if (!mesh->IsActiveAndEnabled()) continue;
-            Vector3 lo{-0.5f, -0.5f, -0.5f};
-            Vector3 hi{0.5f, 0.5f, 0.5f};
-            if (render && !render->LocalBounds(*mesh, lo, hi)) continue;
-            for (int corner = 0; corner < 8; ++corner) {
-                const Vector3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-                const Vector3 s = _rig->WorldToScreen(mesh->transform().TransformPoint(local));
+            for (const Vector3& corner : MeshCorners(render, *mesh)) {
+                const Vector3 s = _rig->WorldToScreen(corner);
                 if (s.z <= 0.0f) continue;
                 const UiRect dot{s.x, s.y, s.x, s.y};
                 rect = any ? Union(rect, dot) : dot;

@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game_objects/hud/screen_layout.h"
+#include "game_objects/view/mesh_corners.h"
 
 namespace GameObjects {
 
@@ -19,12 +20,7 @@ void OccluderFade::FindMeshes() {
     for (engine::MeshRenderer* mesh : meshes) {
         _meshes.emplace_back(mesh);
         _baseAlpha.push_back(mesh->material.color.a);
-        engine::Vector3 lo{-0.5f, -0.5f, -0.5f};
-        engine::Vector3 hi{0.5f, 0.5f, 0.5f};
-        if (render && !render->LocalBounds(*mesh, lo, hi)) continue;
-        for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vector3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-            const engine::Vector3 p = mesh->transform().TransformPoint(local);
+        for (const engine::Vector3& p : MeshCorners(render, *mesh)) {
             _min = first ? p : engine::Vector3{std::min(_min.x, p.x), std::min(_min.y, p.y), std::min(_min.z, p.z)};
             _max = first ? p : engine::Vector3{std::max(_max.x, p.x), std::max(_max.y, p.y), std::max(_max.z, p.z)};
             first = false;

@@ -12,6 +12,7 @@
 #include "engine/render/render_system.h"
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/view/mesh_corners.h"
 #include "support/factory_scene_harness.h"
 
 namespace {
@@ -44,11 +45,8 @@ TEST_P(CameraReveal, FramesTheWholeBuilding) {
     ASSERT_FALSE(meshes.empty());
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (engine::MeshRenderer* mesh : meshes) {
-        Vector3 lo{-0.5f, -0.5f, -0.5f}, hi{0.5f, 0.5f, 0.5f};
-        if (!render.LocalBounds(*mesh, lo, hi)) continue;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-            const Vector3 s = rig.WorldToScreen(mesh->transform().TransformPoint(local));
+        for (const Vector3& corner : GameObjects::MeshCorners(&render, *mesh)) {
+            const Vector3 s = rig.WorldToScreen(corner);
             const engine::Vector2 v = rig.ScreenToViewport({s.x, s.y});
             x0 = std::min(x0, v.x);
             y0 = std::min(y0, v.y);
