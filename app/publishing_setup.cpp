@@ -1,6 +1,7 @@
 #include "app/publishing_setup.h"
 
 #include "engine/scene/scene.h"
+#include "game_objects/hud/screen_layout.h"
 #include "game_objects/make_pizza/make_pizza.h"
 #include "publishing/ad_behaviours.h"
 #include "publishing/ad_timer.h"
@@ -28,10 +29,11 @@ void BuildPublishing(engine::Scene& scene, const vp::Settings::VandrelPublishing
     object.AddComponent<vp::RewardedAdBehaviour>();
     facade.Configure(settings, provider ? std::move(provider) : MakeAdProvider(settings),
                      dataDir / vp::AnalyticsLog::FILE_NAME);
-    // The kitchen keeps its dishes above the banner, which only this layer knows the height of.
-    for (MakePizza* kitchen : scene.FindObjectsOfType<MakePizza>(true)) {
-        kitchen->bannerHeightPixels = [] { return vp::VandrelPublishing::GetBannerAdHeight(); };
-    }
+    // The kitchen keeps its dishes above the banner, and the balloons keep off it: only this layer
+    // knows its height.
+    const auto bannerHeight = [] { return vp::VandrelPublishing::GetBannerAdHeight(); };
+    for (MakePizza* kitchen : scene.FindObjectsOfType<MakePizza>(true)) kitchen->bannerHeightPixels = bannerHeight;
+    if (auto* layout = scene.GetSystem<GameObjects::ScreenLayout>()) layout->bannerHeightPixels = bannerHeight;
 }
 
 }  // namespace app

@@ -176,6 +176,11 @@ void ScreenLayout::CollectWorldElements() {
 }
 
 void ScreenLayout::CollectHud() {
+    if (const float banner = bannerHeightPixels ? bannerHeightPixels() : 0.0f; banner > 0.0f) {
+        static const std::string HUD = "hud";
+        static const std::string BANNER = "banner";
+        Add(HUD, BANNER, {0.0f, 0.0f, static_cast<float>(_width), banner}, true, true);
+    }
     for (ScreenElement* element : _hudElements) {
         const engine::Canvas* root = nullptr;
         for (const engine::Transform* t = &element->transform(); t; t = t->Parent()) {

@@ -9,6 +9,7 @@
 // - a balloon that still covers the baker fades while it does, so the baker never stands behind
 //   a card.
 // The result is listed for the state document: balloons, and the HUD elements they keep off.
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ public:
     };
 
     explicit ScreenLayout(engine::Scene& scene) : _scene(scene) {}
+
+    // The banner ad's height in screen pixels along the bottom (0 without one): listed as a HUD
+    // element that balloons keep off. The app wires it to the publisher.
+    std::function<float()> bannerHeightPixels;
 
     void Render() override;
     void BeforeUnload() override;

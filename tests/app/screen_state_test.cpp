@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Spot {
     int index;
     float dz;  // how far from the area's middle along z the baker stops
 };
+void PrintTo(const Spot& c, std::ostream* os) { *os << c.name; }
+
 
 engine::Vector3 AreaPosition(const ordered_json& state, const std::string& role, int index) {
     for (const auto& area : state["world"]["areas"]) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Reveal {
     std::string name;
     int factory;  // -1: the mill
 };
+void PrintTo(const Reveal& c, std::ostream* os) { *os << c.name; }
+
 
 class CameraReveal : public ::testing::TestWithParam<Reveal> {};
 

@@ -4,6 +4,7 @@
 // hands in.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/render/camera_rig.h"
@@ -19,6 +20,8 @@ struct FrameRate {
     std::string name;
     float hertz;
 };
+void PrintTo(const FrameRate& c, std::ostream* os) { *os << c.name; }
+
 
 class SmoothMotion : public ::testing::TestWithParam<FrameRate> {};
 
