@@ -11,7 +11,7 @@
 #include "engine/ui/imgui_overlay.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game_objects/hud/screen_layout.h"
+#include "game_objects/view/screen_layout.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/publishing_setup.h"
 
 #include "engine/scene/scene.h"
-#include "game_objects/hud/screen_layout.h"
+#include "game_objects/view/screen_layout.h"
 #include "game_objects/make_pizza/make_pizza.h"
 #include "publishing/ad_behaviours.h"
 #include "publishing/ad_timer.h"

@@ -8,7 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
-#include "game_objects/hud/screen_layout.h"
+#include "game_objects/view/screen_layout.h"
 
 namespace scene {
 

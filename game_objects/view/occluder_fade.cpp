@@ -7,8 +7,8 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "game_objects/hud/screen_layout.h"
 #include "game_objects/view/mesh_corners.h"
+#include "game_objects/view/screen_layout.h"
 
 namespace GameObjects {
 

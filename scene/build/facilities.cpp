@@ -19,7 +19,7 @@
 #include "game_objects/hud/factory_count_balloon.h"
 #include "game_objects/hud/item_count_balloon.h"
 #include "game_objects/hud/item_count_row.h"
-#include "game_objects/hud/screen_layout.h"
+#include "game_objects/view/screen_layout.h"
 #include "game_objects/view/occluder_fade.h"
 #include "game_objects/view/smooth_scaler.h"
 #include "game_objects/view/vibrator.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "game_objects/hud/goal_progress_bar.h"
 #include "game_objects/hud/guide.h"
-#include "game_objects/hud/screen_layout.h"
+#include "game_objects/view/screen_layout.h"
 #include "scene/build/ui_elements.h"
 #include "scene/layout.h"
 #include "scene/palette.h"

@@ -17,7 +17,7 @@
 #include "game_objects/hud/item_count_row.h"
 #include "game_objects/hud/player_stock_panel.h"
 #include "game_objects/hud/sales_goal_balloon.h"
-#include "game_objects/hud/screen_layout.h"
+#include "game_objects/view/screen_layout.h"
 #include "game_objects/hud/tutorial.h"
 #include "game_objects/player/joystick.h"
 #include "game_objects/player/player_move.h"

@@ -9,7 +9,7 @@
 #include "engine/render/camera_rig.h"
 #include "engine/render/particles.h"
 #include "engine/scene/scene.h"
-#include "game_objects/player/baker_view.h"
+#include "game_objects/view/baker_view.h"
 #include "game_objects/game/game.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player.h"

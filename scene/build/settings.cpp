@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game_objects/hud/screen_layout.h"
+#include "game_objects/view/screen_layout.h"
 #include "game_objects/hud/settings_panel.h"
 #include "game_objects/settings/player_settings.h"
 #include "scene/build/ui_elements.h"

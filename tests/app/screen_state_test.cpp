@@ -26,8 +26,9 @@ struct Spot {
     int index;
     float dz;  // how far from the area's middle along z the baker stops
 };
-void PrintTo(const Spot& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const Spot& c, std::ostream* os) {
+    *os << c.name;
+}
 
 engine::Vector3 AreaPosition(const ordered_json& state, const std::string& role, int index) {
     for (const auto& area : state["world"]["areas"]) {
@@ -40,7 +41,9 @@ engine::Vector3 AreaPosition(const ordered_json& state, const std::string& role,
     return {};
 }
 
-std::string Describe(const ordered_json& e) { return e["kind"].get<std::string>() + " " + e["owner"].get<std::string>() + " " + e["rect"].dump(); }
+std::string Describe(const ordered_json& e) {
+    return e["kind"].get<std::string>() + " " + e["owner"].get<std::string>() + " " + e["rect"].dump();
+}
 
 class BusyScreen : public ::testing::TestWithParam<Spot> {
 protected:

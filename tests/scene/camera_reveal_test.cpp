@@ -25,8 +25,9 @@ struct Reveal {
     std::string name;
     int factory;  // -1: the mill
 };
-void PrintTo(const Reveal& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const Reveal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraReveal : public ::testing::TestWithParam<Reveal> {};
 

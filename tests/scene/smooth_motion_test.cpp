@@ -20,8 +20,9 @@ struct FrameRate {
     std::string name;
     float hertz;
 };
-void PrintTo(const FrameRate& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const FrameRate& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SmoothMotion : public ::testing::TestWithParam<FrameRate> {};
 

@@ -1,16 +1,15 @@
-#include "game_objects/hud/screen_layout.h"
+#include "game_objects/view/screen_layout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/scene_names.h"
-#include "engine/physics/capsule_collider.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "game_objects/view/baker_view.h"
 #include "game_objects/view/mesh_corners.h"
 
 namespace GameObjects {
@@ -29,15 +28,20 @@ UiRect Union(const UiRect& a, const UiRect& b) {
     return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
 }
 
-UiRect Moved(const UiRect& r, Vector2 by) { return {r.xMin + by.x, r.yMin + by.y, r.xMax + by.x, r.yMax + by.y}; }
+UiRect Moved(const UiRect& r, Vector2 by) {
+    return {r.xMin + by.x, r.yMin + by.y, r.xMax + by.x, r.yMax + by.y};
+}
 
-UiRect Grown(const UiRect& r, float by) { return {r.xMin - by, r.yMin - by, r.xMax + by, r.yMax + by}; }
+UiRect Grown(const UiRect& r, float by) {
+    return {r.xMin - by, r.yMin - by, r.xMax + by, r.yMax + by};
+}
 
 }  // namespace
 
 void BalloonPlace::Awake() {
     _homeLocal = transform().LocalPosition();
-    if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->overWorld = true;
+    _canvas = gameObject().GetComponent<engine::Canvas>();
+    if (_canvas) _canvas->overWorld = true;
 }
 
 void BalloonPlace::OnEnable() {
@@ -75,7 +79,9 @@ bool ScreenLayout::FindSystems() {
     return _rig && _ui;
 }
 
-void ScreenLayout::BeforeUnload() { _used = 0; }
+void ScreenLayout::BeforeUnload() {
+    _used = 0;
+}
 
 ScreenLayout::Element& ScreenLayout::Add(const std::string& kind, const std::string& owner, const UiRect& rect,
                                          bool visible, bool opaque) {
@@ -135,7 +141,7 @@ void ScreenLayout::Render() {
         alpha = target == 0.0f ? 0.0f
                                : (alpha < target ? std::min(target, alpha + FADE_PER_SECOND * dt)
                                                  : std::max(target, alpha - FADE_PER_SECOND * dt));
-        if (auto* canvas = b.place->gameObject().GetComponent<engine::Canvas>()) canvas->alpha = alpha;
+        if (engine::Canvas* canvas = b.place->_canvas.Get()) canvas->alpha = alpha;
         if (shown) {
             _placed.push_back(Grown(at, GAP_PIXELS));
             const Vector2 push{at.xMin - b.rect.xMin, at.yMin - b.rect.yMin};
@@ -151,7 +157,8 @@ void ScreenLayout::Render() {
 
 bool ScreenLayout::Covers(Vector2 pixels) const {
     const std::span<const Element> shown = Elements();
-    return std::any_of(shown.begin(), shown.end(), [&](const Element& e) { return e.opaque && e.rect.Contains(pixels); });
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const Element& e) { return e.opaque && e.rect.Contains(pixels); });
 }
 
 void ScreenLayout::CollectWorldElements() {
@@ -221,7 +228,7 @@ void ScreenLayout::CollectBalloons() {
     const engine::CameraView& view = _rig->LiveView();
     const float tanHalf = std::tan(view.fieldOfView * 0.5f * engine::mathf::DEG2RAD);
     for (BalloonPlace* place : _balloonPlaces) {
-        auto* canvas = place->gameObject().GetComponent<engine::Canvas>();
+        engine::Canvas* canvas = place->_canvas.Get();
         if (!canvas || !canvas->IsActiveAndEnabled()) continue;
         const Vector3 home = _rig->WorldToScreen(place->Home());
         Balloon b{place, {}, {home.x, home.y}, home.z, place->transform().LocalScale().x, 0.0f};
@@ -242,20 +249,15 @@ void ScreenLayout::CollectBalloons() {
 }
 
 UiRect ScreenLayout::BakerOnScreen() const {
-    engine::GameObject* player = _scene.FindWithTag(Tags::PLAYER);
-    if (!player || !player->ActiveInHierarchy()) return {};
-    float radius = 0.4f;
-    float height = 1.8f;
-    if (const auto* capsule = player->GetComponent<engine::CapsuleCollider>()) {
-        radius = capsule->radius;
-        height = capsule->height;
-    }
-    const Vector3 foot = player->transform().Position();
+    if (!_bakerView) return {};
+    const float radius = _bakerView->Radius();
+    const float height = _bakerView->Height();
+    const Vector3 foot = _bakerView->transform().Position();
     const Vector3 right = _rig->LiveView().rotation * Vector3::Right() * radius;
     UiRect rect;
     bool first = true;
-    for (const Vector3& p : {foot - right, foot + right, foot + Vector3{0, height, 0} - right,
-                             foot + Vector3{0, height, 0} + right}) {
+    for (const Vector3& p :
+         {foot - right, foot + right, foot + Vector3{0, height, 0} - right, foot + Vector3{0, height, 0} + right}) {
         const Vector3 s = _rig->WorldToScreen(p);
         if (s.z <= 0.0f) return {};
         const UiRect dot{s.x, s.y, s.x, s.y};
@@ -280,6 +282,11 @@ bool ScreenLayout::Place(const UiRect& wanted, const std::vector<UiRect>& blocke
     // Candidates: the wanted place kept inside the screen, then, twice over, each candidate pushed
     // past each blocker it meets to the left, right, top and bottom.
     std::vector<UiRect>& candidates = _candidates;
+    // Most balloons fit where they want to be.
+    if (const UiRect at = clamp(wanted); !blocked(at)) {
+        placed = at;
+        return true;
+    }
     // At most MAX_CANDIDATES, held in storage reserved once: a frame lays out without allocating.
     candidates.reserve(MAX_CANDIDATES);
     candidates.clear();
@@ -305,6 +312,7 @@ bool ScreenLayout::Place(const UiRect& wanted, const std::vector<UiRect>& blocke
     for (const UiRect& c : candidates) {
         const Vector2 d = c.Center() - wanted.Center();
         const float d2 = d.x * d.x + d.y * d.y;
+        // The distance first: it rules out most candidates without a look at the blockers.
         if (d2 <= best && !blocked(c)) {
             best = d2;
             placed = c;

@@ -1,4 +1,4 @@
-#include "game_objects/player/baker_view.h"
+#include "game_objects/view/baker_view.h"
 
 #include <array>
 
@@ -6,26 +6,38 @@
 #include "engine/render/camera_rig.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "game_objects/hud/screen_layout.h"
 #include "game_objects/view/occluder_fade.h"
+#include "game_objects/view/screen_layout.h"
 
 namespace GameObjects {
 
-void BakerView::LateUpdate() {
-    const auto* rig = scene().GetSystem<engine::CameraRig>();
-    if (!rig) return;
-    float radius = 0.4f;
-    float height = 1.8f;
+void BakerView::Awake() {
     if (const auto* capsule = gameObject().GetComponent<engine::CapsuleCollider>()) {
-        radius = capsule->radius;
-        height = capsule->height;
+        _radius = capsule->radius;
+        _height = capsule->height;
     }
+}
+
+void BakerView::OnEnable() {
+    _rig = scene().GetSystem<engine::CameraRig>();
+    _layout = scene().GetSystem<ScreenLayout>();
+    if (_layout) _layout->SetBaker(this);
+}
+
+void BakerView::OnDisable() {
+    if (_layout) _layout->SetBaker(nullptr);
+}
+
+void BakerView::LateUpdate() {
+    const engine::CameraRig* rig = _rig;
+    ScreenLayout* layout = _layout;
+    if (!rig || !layout) return;
+    const float radius = _radius;
+    const float height = _height;
     const engine::Vector3 eye = rig->LiveView().position;
     const engine::Vector3 right = rig->LiveView().rotation * engine::Vector3::Right() * (radius * 0.6f);
     const engine::Vector3 foot = transform().Position();
     static constexpr std::array<float, 4> HEIGHTS{0.15f, 0.45f, 0.7f, 0.92f};
-    const auto* layout = scene().GetSystem<ScreenLayout>();
-    if (!layout) return;
     const std::vector<OccluderFade*>& occluders = layout->Occluders();
     _fade.assign(occluders.size(), false);
     int seen = 0;

@@ -20,12 +20,14 @@
 
 namespace engine {
 class CameraRig;
+class Canvas;
 class MeshRenderer;
 class UiSystem;
 }  // namespace engine
 
 namespace GameObjects {
 
+class BakerView;
 class OccluderFade;
 
 // A count balloon's world canvas as the layout moves it: it remembers where its owner put it.
@@ -42,6 +44,7 @@ protected:
 
 private:
     friend class ScreenLayout;
+    engine::Ref<engine::Canvas> _canvas;
     engine::Vector3 _homeLocal{};
     float _alpha = 1.0f;
 };
@@ -119,6 +122,8 @@ public:
     void Join(WorldScreenElement& element) { _worldElements.push_back(&element); }
     void Leave(WorldScreenElement& element) { std::erase(_worldElements, &element); }
     void Leave(ScreenElement& element) { std::erase(_hudElements, &element); }
+    // The baker whose outline balloons keep clear of (none: no baker in the scene).
+    void SetBaker(const BakerView* baker) { _bakerView = baker; }
     // The buildings that may stand between the camera and the baker (BakerView fades them).
     const std::vector<OccluderFade*>& Occluders() const { return _occluders; }
     void Join(OccluderFade& occluder) { _occluders.push_back(&occluder); }
@@ -135,7 +140,8 @@ private:
     };
     bool FindSystems();
     // The next slot of the frame's list; slots are kept, so their strings reuse their storage.
-    Element& Add(const std::string& kind, const std::string& owner, const engine::UiRect& rect, bool visible, bool opaque);
+    Element& Add(const std::string& kind, const std::string& owner, const engine::UiRect& rect, bool visible,
+                 bool opaque);
     void CollectHud();
     void CollectBalloons();
     void CollectWorldElements();
@@ -157,6 +163,7 @@ private:
     std::vector<ScreenElement*> _hudElements;
     std::vector<OccluderFade*> _occluders;
     std::vector<WorldScreenElement*> _worldElements;
+    const BakerView* _bakerView = nullptr;
     std::vector<Balloon> _balloons;
     std::vector<engine::UiRect> _placed;
     std::vector<engine::UiRect> _candidates;
