@@ -51,6 +51,16 @@ bool ParseAxis(std::string_view text, float& out) {
     return true;
 }
 
+// Every key a command may name, from the input's own table, so the message cannot fall behind it.
+std::string KeyNames() {
+    std::string names;
+    for (int k = 0; k < static_cast<int>(engine::Key::COUNT); ++k) {
+        if (!names.empty()) names += ' ';
+        names += engine::NameOf(static_cast<engine::Key>(k));
+    }
+    return names;
+}
+
 // A pointer event goes through the script player, so that it lands in pixels as a script's does.
 std::function<void(engine::Input&)> PointerEvent(const engine::InputScriptEvent& event) {
     return [event](engine::Input& input) {
@@ -72,7 +82,7 @@ void ControlSession::ApplyPending(engine::Input& input) {
 std::string ControlSession::Key(std::string_view edge, std::string_view name) {
     const std::optional<engine::Key> key = engine::KeyNamed(name);
     if ((edge != "down" && edge != "up") || !key) {
-        return Error("key needs down or up and a key (left right up down w a s d escape), not " +
+        return Error("key needs down or up and a key (" + KeyNames() + "), not " +
                      engine::QuoteForMessage(edge) + " " + engine::QuoteForMessage(name));
     }
     const bool down = edge == "down";

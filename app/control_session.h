@@ -4,7 +4,8 @@
 // decide, and drag, by pointer input alone. Commands:
 //   down X Y | move X Y | up   a pointer event, X and Y in viewport units (0..1, origin bottom left),
 //                              applied at the start of the next frame
-//   key down|up NAME           a key (left right up down w a s d escape), applied like the pointer
+//   key down|up NAME           a key (left right up down w a s d escape enter space), applied
+//                              like the pointer
 //   pad connect|disconnect     plugs a gamepad in or out
 //   pad down|up NAME           a gamepad button (start south)
 //   stick X Y                  the gamepad's left stick, -1..1 each (x right, y up), dead zone applied

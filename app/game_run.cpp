@@ -1,38 +1,28 @@
 #include "app/game_run.h"
 
 #include <fmt/format.h>
-#include <signal.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <ostream>
 #include <stdexcept>
 
-#include "app/control_session.h"
 #include "app/debug_menu_setup.h"
+#include "app/host_plan.h"
 #include "app/publishing_setup.h"
 #include "app/run_state.h"
+#include "app/stop_request.h"
 #include "engine/input/input.h"
-#include "engine/input/input_script.h"
 #include "engine/platform/build_flags.h"
-#include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "engine/platform/number_format.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/strings.h"
-#include "engine/scene/scene.h"
 #include "game_objects/game/game.h"
-#include "game_objects/hud/pause_panel.h"
-#include "game_objects/hud/settings_panel.h"
-#include "game_objects/settings/player_settings.h"
-#include "scene/build/settings.h"
-#include "scene/factory_scene.h"
+#include "scene/game_scene.h"
 #include "scene/game_systems.h"
 #include "scene/test_scene.h"
 
@@ -40,29 +30,7 @@ namespace app {
 
 namespace {
 
-constexpr float FIXED_FRAME_TIME = 1.0f / 60.0f;
 constexpr double PREFS_FLUSH_INTERVAL = 1.0;
-// A run that fell back from a window to headless, with no limit given, still ends, so a terminal
-// is not left hanging on a game nobody can see.
-constexpr double FALLBACK_SECONDS = 60.0;
-
-// Ctrl-C or a polite kill ends the run between two frames, so the game saves as it does on quit.
-volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void RequestStop(int) {
-    stopRequested = 1;
-}
-
-engine::HostMode HostModeOf(RunMode mode) {
-    switch (mode) {
-        case RunMode::Window:
-            return engine::HostMode::Window;
-        case RunMode::Offscreen:
-            return engine::HostMode::Offscreen;
-        case RunMode::Headless:
-            return engine::HostMode::Headless;
-    }
-    return engine::HostMode::Headless;
-}
 
 std::string Summary(const Game& game) {
     std::string goal;
@@ -85,183 +53,189 @@ bool WriteDump(const std::string& path, engine::Scene& scene, std::ostream& err)
 
 }  // namespace
 
-int Run(const Options& requested, std::ostream& out, std::ostream& err) {
-    return Run(requested, std::cin, out, err);
-}
+GameRun::GameRun(const Options& options, std::ostream& out, std::ostream& err)
+    : _options(options), _out(out), _err(err) {}
 
-int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostream& err) {
-    Options options = requested;
+GameRun::~GameRun() = default;
+
+std::variant<std::unique_ptr<GameRun>, int> GameRun::Start(const Options& options, std::ostream& out,
+                                                          std::ostream& err) {
+    std::unique_ptr<GameRun> run(new GameRun(options, out, err));
     engine::log::Setup(options.mode == RunMode::Headless);
     engine::NumberFormat::InitFromEnvironment();
+    // Asked first, so the player reads why before anything else is said.
+    const bool displayAvailable = options.mode != RunMode::Window || engine::Host::DisplayAvailable();
+    if (!displayAvailable) out << "crustline: no display found, playing headless instead\n";
+    if (const int status = run->OpenContentAndSave()) return status;
+    run->OpenSettings();
+    if (const int status = run->StartHost(displayAvailable)) return status;
+    if (const int status = run->LoadScene()) return status;
+    return run;
+}
 
-    bool fellBack = false;
-    if (options.mode == RunMode::Window && !engine::Host::DisplayAvailable()) {
-        out << "crustline: no display found, playing headless instead\n";
-        options.mode = RunMode::Headless;
-        fellBack = true;
-    }
-    if (fellBack && !options.frames && !options.seconds) options.seconds = FALLBACK_SECONDS;
-
-    std::optional<engine::InputScriptPlayer> script;
-    if (!options.inputScript.empty()) {
+int GameRun::OpenContentAndSave() {
+    if (!_options.inputScript.empty()) {
         try {
-            script.emplace(engine::LoadInputScript(options.inputScript));
+            _script.emplace(engine::LoadInputScript(_options.inputScript));
         } catch (const std::exception& e) {
-            err << "crustline: " << e.what() << "\n";
+            _err << "crustline: " << e.what() << "\n";
             return 2;
         }
     }
-
-    if (!options.resourcesDir.empty()) engine::Resources::SetRoot(options.resourcesDir);
+    if (!_options.resourcesDir.empty()) engine::Resources::SetRoot(_options.resourcesDir);
     // The texts are content like the master data: a fault stops the game before anything is saved.
     try {
         engine::Strings::Load();
     } catch (const std::exception& e) {
-        err << "crustline: " << e.what() << "\n";
+        _err << "crustline: " << e.what() << "\n";
         return 2;
     }
-    const std::string dataDir =
-        options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : options.dataDir;
+    _dataDir = _options.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir().string() : _options.dataDir;
     try {
-        engine::PlayerPrefs::Open(dataDir);
+        engine::PlayerPrefs::Open(_dataDir);
     } catch (const std::exception& e) {
-        err << "crustline: cannot use the data folder " << dataDir << ": " << e.what() << "\n";
+        _err << "crustline: cannot use the data folder " << _dataDir << ": " << e.what() << "\n";
         return 1;
     }
+    return 0;
+}
 
-    // Read before the host and the audio device start, so the first frame and the first sample
-    // already follow them. They outlive the scene, whose settings panel changes them.
-    GameObjects::PlayerSettings settings;
-    settings.onLanguage = [](const std::string& code) { engine::Strings::SetLanguage(code); };
-    settings.Open(dataDir);
+// Read before the host and the audio device start, so the first frame and the first sample
+// already follow them.
+void GameRun::OpenSettings() {
+    _settings.onLanguage = [](const std::string& code) { engine::Strings::SetLanguage(code); };
+    _settings.Open(_dataDir);
     // --mute silences this run only; the stored choices stay as the player left them.
-    if (options.mute) settings.MuteForRun();
+    if (_options.mute) _settings.MuteForRun();
+}
 
-    // The scene outlives the host: the host hands it a null renderer before its context goes.
-    engine::Scene scene;
-    engine::HostOptions hostOptions;
-    hostOptions.mode = HostModeOf(options.mode);
-    hostOptions.width = options.width;
-    hostOptions.height = options.height;
-    if (options.mode == RunMode::Window) {
-        // A window opens at the size the player left it; offscreen pictures keep their fixed size.
-        hostOptions.width = settings.Values().windowWidth;
-        hostOptions.height = settings.Values().windowHeight;
-    }
-    hostOptions.frameRateCap = settings.Values().frameRateCap;
-    hostOptions.frames = options.frames ? static_cast<int>(*options.frames) : 0;
-    hostOptions.seconds = options.seconds.value_or(0.0);
-    hostOptions.fixedFrameTime = FIXED_FRAME_TIME;
-    hostOptions.audio = true;  // window and offscreen runs; a headless run never opens a device
-    std::optional<ControlSession> control;
-    hostOptions.beforeFrame = [&](double unscaledTime) {
+int GameRun::StartHost(bool displayAvailable) {
+    HostPlan plan = PlanHost(_options, _settings.Values(), displayAvailable);
+    if (plan.fellBack) _options.mode = RunMode::Headless;
+    plan.host.beforeFrame = [this](double unscaledTime) {
         // Events are due on the frame whose time reaches them.
-        if (script) script->Apply(*scene.GetSystem<engine::Input>(), unscaledTime + FIXED_FRAME_TIME);
-        if (control) control->ApplyPending(*scene.GetSystem<engine::Input>());
+        if (_script) _script->Apply(*_scene.GetSystem<engine::Input>(), unscaledTime + FIXED_FRAME_TIME);
+        if (_control) _control->ApplyPending(*_scene.GetSystem<engine::Input>());
     };
-    engine::Host host(hostOptions);
-    settings.onFrameRateCap = [&host](int cap) {
-        host.SetFrameRateCap(cap);
-        return host.AppliedFrameRateCap();
+    _host = std::make_unique<engine::Host>(std::move(plan.host));
+    _settings.onFrameRateCap = [this](int cap) {
+        _host->SetFrameRateCap(cap);
+        return _host->AppliedFrameRateCap();
     };
-    settings.Apply();
+    _settings.Apply();
     // --language shows this run in that language; the stored choice stays for the next run, and a
     // choice made in the panel takes over from there.
-    if (!options.language.empty()) engine::Strings::SetLanguage(options.language);
-    // The window's size as the player leaves it, remembered when it changed since the last look.
-    const auto rememberWindowSize = [&host, &settings] {
-        if (!host.HasWindow()) return;
-        const engine::Letterbox::Size size = host.WindowSize();
-        settings.SetWindowSize(size.width, size.height);
-    };
-    stopRequested = 0;
-    // Under --control the game waits on its standard input between commands: the signal must
-    // interrupt that read (no restart), so the session ends and the game saves.
-    struct sigaction stop = {};
-    stop.sa_handler = RequestStop;
-    sigemptyset(&stop.sa_mask);
-    stop.sa_flags = options.control ? 0 : SA_RESTART;
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
-    scene::AddGameSystems(scene);
-    if constexpr (engine::IS_DEVELOPMENT_BUILD) AddDebugOverlay(scene);
-    if (!host.Init(scene)) {
-        err << "crustline: the " << (options.mode == RunMode::Offscreen ? "offscreen renderer" : "window")
-            << " could not start (see the log above)\n";
+    if (!_options.language.empty()) engine::Strings::SetLanguage(_options.language);
+    CatchStopSignals(_options.control);
+    scene::AddGameSystems(_scene);
+    if constexpr (engine::IS_DEVELOPMENT_BUILD) AddDebugOverlay(_scene);
+    if (!_host->Init(_scene)) {
+        _err << "crustline: the " << (_options.mode == RunMode::Offscreen ? "offscreen renderer" : "window")
+             << " could not start (see the log above)\n";
         return 1;
     }
     // The input (and its pad) exists from Init on: the rumble choice reaches it from here.
-    settings.gamepadConnected = [&scene] {
-        const auto* input = scene.GetSystem<engine::Input>();
+    _settings.gamepadConnected = [this] {
+        const auto* input = _scene.GetSystem<engine::Input>();
         return input && input->GetGamepad().Connected();
     };
-    settings.onRumble = [&scene](bool on) {
-        if (auto* input = scene.GetSystem<engine::Input>()) input->GetGamepad().SetRumbleEnabled(on);
+    _settings.onRumble = [this](bool on) {
+        if (auto* input = _scene.GetSystem<engine::Input>()) input->GetGamepad().SetRumbleEnabled(on);
     };
-    settings.onRumble(settings.Values().rumble);
+    _settings.onRumble(_settings.Values().rumble);
+    return 0;
+}
 
+int GameRun::LoadScene() {
     // Read once: the publisher layer lives across reloads and starts only once.
     const auto publishing = Vandrel::VandrelPublishing::Settings::VandrelPublishingSettings::Load();
-    scene.SetBuilder([testScene = options.testScene, publishing, dataDir, &settings](engine::Scene& s) {
-        if (testScene) {
-            scene::BuildTestScene(s);
-        } else {
-            scene::BuildFactoryScene(s);
-            GameObjects::SettingsPanel& panel = scene::build::BuildSettingsPanel(s, &settings);
-            // Both panels belong to this load of the scene, so the pointer dies with the button.
-            if (auto* pause = s.FindObjectOfType<GameObjects::PausePanel>()) {
-                pause->onSettings = [&panel] { panel.Open(); };
-                pause->covered = [&panel] { return panel.IsOpen(); };
-            }
-        }
+    _scene.SetBuilder([testScene = _options.testScene, publishing, dataDir = _dataDir, this](engine::Scene& s) {
+        if (testScene) scene::BuildTestScene(s);
+        else scene::BuildGameScene(s, &_settings);
         BuildPublishing(s, publishing, dataDir);
         if constexpr (engine::IS_DEVELOPMENT_BUILD) BuildDebugMenu(s);
     });
     try {
-        scene.Load();
+        _scene.Load();
     } catch (const std::exception& e) {
         // Content that cannot be read stops the game before it can save over the progress.
-        err << "crustline: " << e.what() << "\n";
+        _err << "crustline: " << e.what() << "\n";
         engine::PlayerPrefs::Close();
         return 2;
     }
-
-    try {
-        // The stop request and the disk flush are checked here rather than inside a frame, so they
-        // also happen while a minimised window skips its frames.
-        double lastFlush = 0.0;
-        const auto step = [&] {
-            if (!host.Step(scene)) return false;
-            const double now = scene.GetTime().unscaledTime;
-            if (now - lastFlush >= PREFS_FLUSH_INTERVAL) {
-                engine::PlayerPrefs::Save();
-                rememberWindowSize();
-                lastFlush = now;
-            }
-            return true;
-        };
-        if (options.control) {
-            ControlSession::Frame frame;
-            frame.step = step;
-            if (options.mode == RunMode::Offscreen) {
-                frame.screenshot = [&](const std::string& path) { return host.WriteScreenshot(scene, path); };
-            }
-            control.emplace(scene, std::move(frame));
-            control->Serve(in, out, [] { return stopRequested != 0; });
-        } else {
-            while (!stopRequested && step()) {
-            }
+    if (_options.control) {
+        ControlSession::Frame frame;
+        frame.step = [this] { return Frame(); };
+        if (_options.mode == RunMode::Offscreen) {
+            frame.screenshot = [this](const std::string& path) { return _host->WriteScreenshot(_scene, path); };
         }
-    } catch (const std::exception& e) {
-        err << "crustline: " << e.what() << "\n";
-        return 1;
+        _control.emplace(_scene, std::move(frame));
     }
+    return 0;
+}
 
-    rememberWindowSize();
-    if (Game* game = Game::Find(scene)) {
+bool GameRun::Frame() {
+    if (_stopped || _failed || StopRequested()) return false;
+    try {
+        if (!_host->Step(_scene)) {
+            _stopped = true;
+            return false;
+        }
+        FlushEverySecond();
+    } catch (const std::exception& e) {
+        _err << "crustline: " << e.what() << "\n";
+        _failed = true;
+        return false;
+    }
+    return true;
+}
+
+// Checked after the host's step rather than inside a frame, so it also happens while a minimised
+// window skips its frames.
+void GameRun::FlushEverySecond() {
+    const double now = _scene.GetTime().unscaledTime;
+    if (now - _lastFlush < PREFS_FLUSH_INTERVAL) return;
+    engine::PlayerPrefs::Save();
+    RememberWindowSize();
+    _lastFlush = now;
+}
+
+// The window's size as the player leaves it, remembered when it changed since the last look.
+void GameRun::RememberWindowSize() {
+    if (!_host || !_host->HasWindow()) return;
+    const engine::Letterbox::Size size = _host->WindowSize();
+    _settings.SetWindowSize(size.width, size.height);
+}
+
+std::string GameRun::Control(std::string_view line) {
+    if (!_control) return R"({"error":"the run takes no commands without --control"})";
+    if (_quit) return R"({"error":"the session has ended"})";
+    std::string answer;
+    if (!_control->Handle(line, answer)) _quit = true;
+    return answer;
+}
+
+bool GameRun::ControlEnded() const {
+    return _quit || _stopped || _failed || StopRequested();
+}
+
+void GameRun::Serve(std::istream& in, std::ostream& out) {
+    if (_control) _control->Serve(in, out, [this] { return ControlEnded(); });
+}
+
+int GameRun::Finish() {
+    if (_failed) return 1;
+    const int saved = SaveAndClose();
+    const int written = WriteOutputs();
+    return saved ? saved : written;
+}
+
+int GameRun::SaveAndClose() {
+    RememberWindowSize();
+    if (Game* game = Game::Find(_scene)) {
         game->SavePermanentStore();
         // Standard output belongs to the answers under --control.
-        (options.control ? err : out) << Summary(*game) << "\n";
+        (_options.control ? _err : _out) << Summary(*game) << "\n";
     }
     int status = 0;
     if (!engine::PlayerPrefs::Save()) {
@@ -269,19 +243,40 @@ int Run(const Options& requested, std::istream& in, std::ostream& out, std::ostr
         // is not on disk at its end has failed, and a script or the player must be told.
         const std::filesystem::path file = engine::PlayerPrefs::FilePath();
         std::error_code error;
-        err << "crustline: the progress was not saved: " << engine::PlayerPrefs::LastSaveFailure();
-        if (std::filesystem::is_regular_file(file, error))
-            err << "; " << file.string() << " still holds the previous save";
-        err << "\n";
+        _err << "crustline: the progress was not saved: " << engine::PlayerPrefs::LastSaveFailure();
+        if (std::filesystem::is_regular_file(file, error)) _err << "; " << file.string() << " still holds the previous save";
+        _err << "\n";
         status = 1;
     }
     engine::PlayerPrefs::Close();
-    if (!options.screenshot.empty() && !host.WriteScreenshot(scene, options.screenshot)) {
-        err << "crustline: could not write the screenshot " << options.screenshot << "\n";
+    return status;
+}
+
+int GameRun::WriteOutputs() {
+    int status = 0;
+    if (!_options.screenshot.empty() && !_host->WriteScreenshot(_scene, _options.screenshot)) {
+        _err << "crustline: could not write the screenshot " << _options.screenshot << "\n";
         status = 1;
     }
-    if (!options.dumpState.empty() && !WriteDump(options.dumpState, scene, err)) status = 1;
+    if (!_options.dumpState.empty() && !WriteDump(_options.dumpState, _scene, _err)) status = 1;
     return status;
+}
+
+int Run(const Options& options, std::ostream& out, std::ostream& err) {
+    return Run(options, std::cin, out, err);
+}
+
+int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    auto started = GameRun::Start(options, out, err);
+    if (const int* status = std::get_if<int>(&started)) return *status;
+    GameRun& run = *std::get<std::unique_ptr<GameRun>>(started);
+    if (options.control) {
+        run.Serve(in, out);
+    } else {
+        while (run.Frame()) {
+        }
+    }
+    return run.Finish();
 }
 
 }  // namespace app

@@ -170,9 +170,11 @@ nlohmann::ordered_json WorldHelpers(const Game& game) {
         // Where it lays its packages out for the player to take: the footprint of one layer of the
         // grid, a place's spacing wider on each side, and the packages lying there.
         if (const engine::GameObject* grid = tractor->packageGrid.Get()) {
-            const engine::Vector3 first = GameObjects::Tractor::GridPosition(0);
-            const engine::Vector3 last = GameObjects::Tractor::GridPosition(29);
-            const engine::Vector3 spacing = GameObjects::Tractor::GridPosition(4) - first;
+            using GameObjects::Tractor;
+            const engine::Vector3 first = Tractor::GridPosition(0);
+            const engine::Vector3 last = Tractor::GridPosition(Tractor::GRID_LAYER - 1);
+            // The next place along and across: one step of each.
+            const engine::Vector3 spacing = Tractor::GridPosition(Tractor::GRID_ACROSS + 1) - first;
             const engine::Vector3 centre = grid->transform().TransformPoint((first + last) * 0.5f);
             const Store::BaseFactoryState* state = tractor->State();
             helpers.back()["grid"] = {
@@ -182,15 +184,18 @@ nlohmann::ordered_json WorldHelpers(const Game& game) {
                 {"count", state ? state->stock.distributions : 0}};
         }
     }
+    // Bought is what the store's records say, for the minecart and the worker alike: the record is
+    // what a load shows the helper from.
+    const Store::PermanentStore& store = Store::PermanentStore::Instance();
     const engine::GameObject* controller = game.MinecartController();
     const auto* carts = controller ? controller->GetComponent<GameObjects::MinecartController>() : nullptr;
     const GameObjects::Minecart* cart = carts ? carts->GetMinecart() : nullptr;
-    if (cart && Store::PermanentStore::Instance().minecart.isActive) {
+    if (cart && store.minecart.isActive) {
         add("minecart", cart->transform(), cart->CarryingCount(), cart->Activity());
     }
     const engine::GameObject* workers = game.WorkerController();
     const auto* worker = workers ? workers->GetComponent<GameObjects::WorkerController>() : nullptr;
-    if (worker && worker->IsShown()) {
+    if (worker && !store.workers.empty() && store.workers.front().isActive) {
         helpers.push_back({{"kind", "worker"},
                            {"position", ToJson(worker->GetActivationPoint())},
                            {"load", worker->CarryingCount()},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/tag_id.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -22,9 +23,12 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
-    const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    const std::string& Tag() const { return _tag.Name(); }
+    void SetTag(std::string_view tag) { _tag = TagId(tag); }
+    void SetTag(TagId tag) { _tag = tag; }
+    // By id: resolve the TagId once where this is asked often.
+    bool CompareTag(TagId tag) const { return _tag == tag; }
+    bool CompareTag(std::string_view tag) const { return _tag.Name() == tag; }
     int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
 
@@ -92,7 +96,7 @@ private:
     Scene* _scene;
     Transform _transform;
     std::string _name;
-    std::string _tag;
+    TagId _tag;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

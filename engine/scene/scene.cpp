@@ -220,16 +220,18 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
+    const TagId id(tag);
     for (const auto& o : _objects) {
-        if (o->_activeInHierarchy && !o->_destroyPending && o->_tag == tag) return o.get();
+        if (o->_activeInHierarchy && !o->_destroyPending && o->_tag == id) return o.get();
     }
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    const TagId id(tag);
     for (const auto& o : _objects) {
-        if (o->_activeInHierarchy && !o->_destroyPending && o->_tag == tag) out.push_back(o.get());
+        if (o->_activeInHierarchy && !o->_destroyPending && o->_tag == id) out.push_back(o.get());
     }
     return out;
 }

@@ -21,8 +21,6 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 // Layers of the soft shadow: each a little larger and fainter, so the edge fades out.
 constexpr int SHADOW_LAYERS = 4;
 
-// Texture rows run from the top (as in image files and ReadPixels): v0 names the top edge of
-// the region and goes with the quad's upper edge.
 // Texture rows run from the top (row 0 first in memory is v = 0), while a quad's v0 belongs to its
 // bottom edge: the top of the picture goes with the top edge.
 void SetRegion(UiQuad& quad, float u0, float vTop, float u1, float vBottom) {

@@ -176,8 +176,9 @@ void Game::OnDestroy() {
 
 void Game::OnApplicationPause(bool paused) {
     if (!paused) return;
+    // On disk before this returns (SavePermanentStore writes the file): a phone may kill a paused
+    // game without another word.
     SavePermanentStore();
-    engine::PlayerPrefs::Save();  // a phone may kill a paused game without another word
 }
 
 // ---------------------------------------------------------------------------------------------

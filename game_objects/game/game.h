@@ -111,9 +111,7 @@ public:
     engine::GameObject* SalesGoalBalloon() const { return salesGoalBalloon.Get(); }
     const engine::Prefab& TractorPrefab() const { return tractorPrefab; }
     const std::vector<ItemType>& ToppingTypeList() const { return _toppingTypeList; }
-    void SetToppingTypeList(std::vector<ItemType> list) { _toppingTypeList = std::move(list); }
     const std::vector<int>& ToppingCountList() const { return _toppingCountList; }
-    void SetToppingCountList(std::vector<int> list) { _toppingCountList = std::move(list); }
     const SalesGoal& GetSalesGoal() const { return _salesGoal; }
     bool StageIsCleared() const { return _stageIsCleared; }
     // The stage this scene plays (the store's index moves on when it is cleared).

@@ -61,8 +61,8 @@ std::vector<engine::Vector3> Tractor::SweepPath(const std::vector<engine::Vector
 }
 
 engine::Vector3 Tractor::GridPosition(int p) {
-    return {static_cast<float>((p / 3) % 10) * 0.35f, static_cast<float>(p / 30) * 0.3f,
-            static_cast<float>(p % 3) * 0.47f};
+    return {static_cast<float>((p / GRID_ACROSS) % GRID_ALONG) * 0.35f, static_cast<float>(p / GRID_LAYER) * 0.3f,
+            static_cast<float>(p % GRID_ACROSS) * 0.47f};
 }
 
 engine::Vector3 Tractor::TrailerPosition(int n) {

@@ -49,7 +49,11 @@ public:
     // Lanes 2r apart across the stalks' x extent, each run from one z end to the other, out and back.
     // Fewer than two lanes (the stalks span no more than 2r) give no path.
     static std::vector<engine::Vector3> SweepPath(const std::vector<engine::Vector3>& stalks, float radius);
-    // Local position of grid place `p` under the package grid: 3 across, 10 along, 30 a layer.
+    // The package grid's places: GRID_ACROSS across (z), GRID_ALONG along (x), a layer above the last.
+    static constexpr int GRID_ACROSS = 3;
+    static constexpr int GRID_ALONG = 10;
+    static constexpr int GRID_LAYER = GRID_ACROSS * GRID_ALONG;
+    // Local position of grid place `p` under the package grid.
     static engine::Vector3 GridPosition(int p);
     // Local position of trailer slot `n`: 2 across, 3 deep, 6 a layer, no upper limit.
     static engine::Vector3 TrailerPosition(int n);

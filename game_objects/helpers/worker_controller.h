@@ -10,8 +10,9 @@
 // something over at the same factory never sends the worker away from a factory with room. Only
 // the stage's own factories (used in the stage, shown, built) are considered.
 //
-// Neither the carried flour nor the destination is saved: after a load the worker starts empty at
-// its scene position. The record keeps only whether the worker was bought.
+// The record keeps whether the worker was bought and the flour it carries (in its doughs), so
+// flour taken from the mill is not lost with a stop; after a load the worker starts at its scene
+// position with that flour on its back and decides its destination anew.
 #include <vector>
 
 #include "engine/math/vector.h"

@@ -14,7 +14,6 @@ public:
     void OnEnable(engine::Component& balloon);
     void Expand();
     void Shrink();
-    float ShrinkRatio() const { return _shrinkRatio; }
 
 private:
     float _shrinkRatio = 1.0f;

@@ -114,7 +114,7 @@ private:
     void KeepDishesAboveBanner();
 
     std::vector<engine::Prefab> toppings;
-    Game* _gameScript = nullptr;
+    engine::Ref<Game> _gameScript;
     engine::Input* _input = nullptr;
     std::array<int, SLOT_COUNT> _toppingNums{-1, -1, -1};
     std::array<int, SLOT_COUNT> _slotCounts{0, 0, 0};  // pieces each slot asks for

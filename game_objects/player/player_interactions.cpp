@@ -21,6 +21,28 @@
 
 namespace GameObjects {
 
+namespace {
+
+// Resolved once: the player's triggers ask for these on every physics step it stands in an area.
+struct InteractionTags {
+    engine::TagId wheat{Tags::WHEAT};
+    engine::TagId wheatPackage{Tags::WHEAT_PACKAGE};
+    engine::TagId flour{Tags::FLOUR};
+    engine::TagId topping{Tags::TOPPING};
+    engine::TagId pizza{Tags::PIZZA};
+    engine::TagId mill{Tags::MILL};
+    engine::TagId pizzasFactory{Tags::PIZZAS_FACTORY};
+    engine::TagId pizzasShop{Tags::PIZZAS_SHOP};
+    engine::TagId contributionArea{Tags::CONTRIBUTION_AREA};
+};
+
+const InteractionTags& Tagged() {
+    static const InteractionTags tags;
+    return tags;
+}
+
+}  // namespace
+
 bool Player::IsNearlyStill() const {
     if (!playerMove) return true;
     return playerMove->GetVelocity().Magnitude() <= STILL_SPEED &&
@@ -34,18 +56,19 @@ void Player::TakeOffDistributionArea(FactoryDistribution& item) {
 
 void Player::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& object = other.gameObject();
-    if (object.CompareTag(Tags::WHEAT)) {
+    const InteractionTags& tags = Tagged();
+    if (object.CompareTag(tags.wheat)) {
         MowWheat(object);
-    } else if (object.CompareTag(Tags::WHEAT_PACKAGE) || object.CompareTag(Tags::FLOUR)) {
-        const ItemType kind = object.CompareTag(Tags::FLOUR) ? ItemType::Flour : ItemType::Wheat;
+    } else if (object.CompareTag(tags.wheatPackage) || object.CompareTag(tags.flour)) {
+        const ItemType kind = object.CompareTag(tags.flour) ? ItemType::Flour : ItemType::Wheat;
         auto* item = object.GetComponent<FactoryDistribution>();
         if (!item || !CanAddItem(kind, 1)) return;
         TakeOffDistributionArea(*item);
         (void)ChangeStock(kind, 1, &object);
         engine::Audio::Play(_pickupSound);
-    } else if (object.CompareTag(Tags::TOPPING)) {
+    } else if (object.CompareTag(tags.topping)) {
         PickUpTopping(object);
-    } else if (object.CompareTag(Tags::PIZZA)) {
+    } else if (object.CompareTag(tags.pizza)) {
         PickUpPizza(object);
     }
 }
@@ -80,13 +103,14 @@ void Player::PickUpPizza(engine::GameObject& pizza) {
 
 void Player::OnTriggerStay(engine::Collider& other) {
     engine::GameObject& object = other.gameObject();
-    if (object.CompareTag(Tags::MILL)) {
+    const InteractionTags& tags = Tagged();
+    if (object.CompareTag(tags.mill)) {
         HandOverToMill(object);
-    } else if (object.CompareTag(Tags::PIZZAS_FACTORY)) {
+    } else if (object.CompareTag(tags.pizzasFactory)) {
         HandOverToPizzasFactory(object);
-    } else if (object.CompareTag(Tags::PIZZAS_SHOP)) {
+    } else if (object.CompareTag(tags.pizzasShop)) {
         SellAtPizzasShop(object);
-    } else if (object.CompareTag(Tags::CONTRIBUTION_AREA)) {
+    } else if (object.CompareTag(tags.contributionArea)) {
         ContributeAt(object);
     }
 }

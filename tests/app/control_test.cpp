@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +128,14 @@ TEST_F(Control, KeysAndThePadSteerAndPauseAndTheStateShowsWhich) {
     EXPECT_EQ(s.answers[23]["input"]["gamepadConnected"], false);
 
     for (size_t i = 24; i < 30; ++i) EXPECT_TRUE(s.answers[i].contains("error")) << i << " " << s.answers[i];
+    // The key error names every key a command takes, the panels' enter and space too.
+    const std::string keyError = s.answers[25].value("error", "");
+    const size_t open = keyError.find('('), close = keyError.find(')');
+    ASSERT_LT(open, close) << keyError;
+    std::istringstream listed(keyError.substr(open + 1, close - open - 1));
+    std::set<std::string> names{std::istream_iterator<std::string>(listed), std::istream_iterator<std::string>()};
+    EXPECT_EQ(names, (std::set<std::string>{"left", "right", "up", "down", "w", "a", "s", "d", "escape", "enter", "space"}))
+        << keyError;
 }
 
 TEST_F(Control, ThePausePanelsSettingsButtonOpensTheSettingsPanel) {

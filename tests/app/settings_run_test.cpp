@@ -151,4 +151,23 @@ TEST(SettingsWindowOffscreen, OpensWithinTheDisplayRemembersItsSizeAndAppliesThe
     EXPECT_EQ(file["windowWidth"], width) << "the size at quit is remembered";
 }
 
+// --window-size opens the window at that size, whatever size the player left it at.
+TEST(SettingsWindowOffscreen, AWindowSizeOptionWinsOverTheRememberedSize) {
+    testing_support::TempDir data;
+    std::ofstream(data.Path() / "settings.json") << R"({"windowWidth": 500, "windowHeight": 1000})";
+    const fs::path dump = data.Path() / "state.json";
+    const std::string env = "SDL_VIDEODRIVER=offscreen DISPLAY=:0 ASAN_OPTIONS=detect_leaks=0 ";
+    const std::string command = env + CRUSTLINE_BINARY + std::string(" --frames 5 --window-size 480x360 --data-dir ") +
+                                data.Str() + " --dump-state " + dump.string() + " > " +
+                                (data.Path() / "log.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string log = ReadFile(data.Path() / "log.txt");
+    if (log.find("could not start") != std::string::npos || log.find("playing headless") != std::string::npos) {
+        GTEST_SKIP() << "no GL window from SDL's offscreen driver here: " << log.substr(0, 400);
+    }
+    ASSERT_EQ(status, 0) << log;
+    const nlohmann::json window = nlohmann::json::parse(ReadFile(dump), nullptr, false)["window"];
+    EXPECT_EQ(window["size"], nlohmann::json::parse("[480, 360]")) << window;
+}
+
 }  // namespace

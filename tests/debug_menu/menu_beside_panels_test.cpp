@@ -12,7 +12,7 @@
 #include "game_objects/hud/pause_panel.h"
 #include "game_objects/hud/settings_panel.h"
 #include "game_objects/settings/player_settings.h"
-#include "scene/build/settings.h"
+#include "scene/game_scene.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ protected:
         engine::PlayerPrefs::SetString(
             "PermanentStore", nlohmann::json{{"stageIndex", stageIndex}, {"stageIsInitialized", false}}.dump());
         Scene().SetBuilder([this](engine::Scene& s) {
-            scene::BuildFactoryScene(s);
-            scene::build::BuildSettingsPanel(s, settings.get());
+            scene::BuildGameScene(s, settings.get());
             app::BuildDebugMenu(s, true);
         });
         Scene().Load();

@@ -2,11 +2,12 @@
 # Installs a build into a fresh prefix and plays the installed game headless from another working
 # directory, started through a symlink in PATH: it must find its content in ../share/crustline from
 # its real path, not in the build tree or the working directory. Then checks the menu entry and icons.
-#   install_test.sh CMAKE BUILD_DIR DESKTOP_FILE_VALIDATE
+#   install_test.sh CMAKE BUILD_DIR DESKTOP_FILE_VALIDATE RESOURCES_DIR
 set -euo pipefail
 cmake_command=$1
 build=$2
 validate=$3
+resources=$4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,6 +19,10 @@ fail() { echo "install test: $*" >&2; exit 1; }
 [ -x "$prefix/bin/crustline" ] || fail "no bin/crustline"
 [ -d "$prefix/share/crustline/TextAssets" ] || fail "no content in share/crustline"
 [ ! -e "$prefix/bin/resources" ] || fail "content next to the installed binary would hide a broken lookup"
+# Exactly the content the game reads: every file of resources/ but the authors' notes.
+(cd "$resources" && find . -type f ! -name '*.md' | sort) >"$work/expected.txt"
+(cd "$prefix/share/crustline" && find . -type f | sort) >"$work/installed.txt"
+diff "$work/expected.txt" "$work/installed.txt" >&2 || fail "share/crustline does not hold exactly the game's content (< missing, > extra)"
 
 # The menu entry, valid for desktops.
 desktop="$prefix/share/applications/crustline.desktop"

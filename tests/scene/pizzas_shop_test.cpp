@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,24 @@ struct Sale {
     int loopCount = 0;
 };
 
-TEST_F(PizzasShopSales, RunningThroughSellsPizzasLowestKindFirstThenFlourOneItemPerCoolTime) {
+// Carried together, one of each: the counter takes pizzas (lowest kind first), then wheat, then flour.
+struct OrderCase {
+    std::string name;
+    std::vector<ItemType> carried;  // put on the back in this order
+    std::vector<ItemType> sold;     // the order the counter must take them in
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaleOrder : public testing_support::ShopSceneFixture, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(SaleOrder, RunningThroughSellsPizzasLowestKindFirstThenWheatThenFlourOneItemPerCoolTime) {
+    const OrderCase& c = GetParam();
     StartStage(0);
-    Carry(ItemType::Pizza2, 1);
-    Carry(ItemType::Pizza0, 1);
-    Carry(ItemType::Flour, 1);
-    const std::vector<ItemType> kinds{ItemType::Pizza0, ItemType::Pizza2, ItemType::Flour};
+    for (ItemType kind : c.carried) Carry(kind, 1);
+    const std::vector<ItemType>& kinds = c.carried;
     std::vector<int> carried;
     for (ItemType kind : kinds) carried.push_back(player().CountOf(kind));
     std::vector<Sale> sales;
@@ -46,20 +59,34 @@ TEST_F(PizzasShopSales, RunningThroughSellsPizzasLowestKindFirstThenFlourOneItem
             carried[i] = now;
         }
     });
-    ASSERT_EQ(sales.size(), 3u);
+    ASSERT_EQ(sales.size(), c.sold.size());
+    int pizzas = 0;
+    std::vector<int32_t> soldPizzas(ItemTypeExtension::PIZZA_TYPE_COUNT, 0);
+    int flour = 0;
     for (size_t i = 0; i < sales.size(); ++i) {
-        EXPECT_EQ(sales[i].kind, kinds[i]) << "sale " << i;
+        const int pizza = ItemTypeExtension::GetPizzaIndex(c.sold[i]);
+        if (pizza >= 0) ++pizzas, ++soldPizzas[static_cast<size_t>(pizza)];
+        flour += c.sold[i] == ItemType::Flour ? 1 : 0;
+        EXPECT_EQ(sales[i].kind, c.sold[i]) << "sale " << i;
         EXPECT_FALSE(sales[i].nearlyStill) << "sale " << i << " was made standing";
-        EXPECT_EQ(sales[i].loopCount, i == 0 ? 1 : 2) << "sale " << i << ": one customer per pizza, none for flour";
+        EXPECT_EQ(sales[i].loopCount, pizzas) << "sale " << i << ": one customer per pizza, none for wheat or flour";
         if (i > 0) {
             EXPECT_GE(sales[i].time - sales[i - 1].time, PizzasShop::RECEIVE_COOL_TIME - 1e-6) << "sale " << i;
         }
     }
     const auto& sold = Store::PermanentStore::Instance().player.soldPizzas;
-    EXPECT_EQ(sold.at(0), 1);
-    EXPECT_EQ(sold.at(2), 1);
-    EXPECT_EQ(GetGame().FlourCountSoldToPizzasShop(), 1);
+    for (size_t p = 0; p < soldPizzas.size(); ++p) EXPECT_EQ(p < sold.size() ? sold[p] : 0, soldPizzas[p]) << "pizza " << p;
+    EXPECT_EQ(GetGame().FlourCountSoldToPizzasShop(), flour);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shop, SaleOrder,
+    ::testing::Values(OrderCase{"PizzasLowestKindFirstThenFlour",
+                                {ItemType::Pizza2, ItemType::Pizza0, ItemType::Flour},
+                                {ItemType::Pizza0, ItemType::Pizza2, ItemType::Flour}},
+                      OrderCase{"WheatBeforeFlour", {ItemType::Flour, ItemType::Wheat}, {ItemType::Wheat, ItemType::Flour}},
+                      OrderCase{"PizzaBeforeWheat", {ItemType::Wheat, ItemType::Pizza1}, {ItemType::Pizza1, ItemType::Wheat}}),
+    [](const auto& info) { return info.param.name; });
 
 // Carried alone, one kind at a time, in a stage with toppings.
 struct AloneCase {

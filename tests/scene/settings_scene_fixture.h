@@ -11,8 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "game_objects/hud/settings_panel.h"
 #include "game_objects/settings/player_settings.h"
-#include "scene/build/settings.h"
-#include "scene/factory_scene.h"
+#include "scene/game_scene.h"
 #include "support/factory_scene_harness.h"
 
 namespace settings_tests {
@@ -29,11 +28,10 @@ protected:
     std::filesystem::path DataDir() const { return engine::PlayerPrefs::FilePath().parent_path(); }
     std::filesystem::path SettingsFile() const { return DataDir() / GameObjects::PlayerSettings::FILE_NAME; }
 
-    // Builds the factory and the settings UI over it, and runs the first frame.
+    // Builds the game's scene, as a run has it, and runs the first frame.
     void Load() {
         harness.GetScene().SetBuilder([this](engine::Scene& s) {
-            scene::BuildFactoryScene(s);
-            scene::build::BuildSettingsPanel(s, settings.get());
+            scene::BuildGameScene(s, settings.get());
         });
         harness.GetScene().Load();
         harness.AdvanceFrames(1);

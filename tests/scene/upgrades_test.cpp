@@ -176,6 +176,50 @@ TEST_F(Upgrades, AStepSavedBeforeItsCameraTurnEndedIsCarriedOutAtTheNextStart) {
     EXPECT_EQ(shop().Grade(), 4);
 }
 
+// ---- a factory built late ------------------------------------------------------------------------
+
+struct LateFactoryCase {
+    const char* name;
+    int othersMaxGrade;  // what the factories built before it reached
+};
+
+void PrintTo(const LateFactoryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LateFactory : public Upgrades, public testing::WithParamInterface<LateFactoryCase> {};
+
+TEST_P(LateFactory, ABuiltFactoryTakesTheHighestMaximumGradeOfThoseBuiltBefore) {
+    const LateFactoryCase& c = GetParam();
+    // The fifth stage: factories 0 to 2 built and raised, factory 3 (6 wheat, 2 flour) next.
+    Json factories = Json::array();
+    for (int i = 0; i < 3; ++i) factories.push_back({{"isActive", true}, {"maxGrade", c.othersMaxGrade}});
+    factories.push_back({{"isActive", false}, {"maxGrade", 0}});
+    StartWithSave({{"stageIndex", 4},
+                   {"stageIsInitialized", true},
+                   {"player", {{"grade", 2}}},
+                   {"mill", {{"isActive", true}, {"maxGrade", 2}}},
+                   {"pizzasFactories", factories}});
+    const int grade = shop().Grade();
+    const auto& next = shop().Steps()[static_cast<size_t>(grade) + 1];
+    ASSERT_EQ(next.target, GradeUpTarget::BuildPizzasFactory);
+    ASSERT_EQ(next.targetGrade, 3);
+    Carry(ItemType::Wheat, 6);
+    Carry(ItemType::Flour, 2);
+    ASSERT_TRUE(WalkTo(ShopArea().transform().Position(), 20.0, 0.2f));
+    for (int frame = 0; frame < 240 && shop().Grade() == grade; ++frame) AdvanceFrames(1);
+    ASSERT_GT(shop().Grade(), grade);
+    AdvanceSeconds(1.6);  // the camera has turned to the factory and back
+    const Store::PizzasFactoryState& built = TheStore().pizzasFactories.at(3);
+    ASSERT_TRUE(built.isActive);
+    EXPECT_EQ(built.maxGrade, c.othersMaxGrade) << "a factory built late is not held below the others";
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, LateFactory,
+                         testing::Values(LateFactoryCase{"AfterOthersReachedGrade3", 3},
+                                         LateFactoryCase{"AfterOthersReachedGrade2", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the helpers' steps --------------------------------------------------------------------------
 
 struct HelperCase {

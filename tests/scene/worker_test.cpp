@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
 #include <stdexcept>
 
 #include "engine/nav/nav_mesh_agent.h"
@@ -148,6 +150,53 @@ TEST_F(WorkerScene, AHandOverByOthersAtTheFactoryDoesNotSendTheWorkerAway) {
     EXPECT_EQ(FlourIn(1), 3);
     EXPECT_EQ(FlourIn(0), 0);
 }
+
+// With flour on its back the worker prefers a needy factory that is empty (no dough held, none
+// flying in, none in the oven) to a nearer busy one; among equals the nearer, factory 1.
+struct PreferenceCase {
+    const char* name;
+    nlohmann::json factory0;  // the stock each is saved with
+    nlohmann::json factory1;
+    bool bakingInFactory1;  // wait until factory 1's unit is in the oven (its dough taken)
+    int destination;
+};
+
+void PrintTo(const PreferenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WorkerPreference : public WorkerScene, public testing::WithParamInterface<PreferenceCase> {};
+
+TEST_P(WorkerPreference, AnEmptyNeedyFactoryBeforeABusyOneNearestFirst) {
+    const PreferenceCase& c = GetParam();
+    nlohmann::json save = WorkerSave(3, 0);
+    save["pizzasFactories"][0] = Built(c.factory0);
+    save["pizzasFactories"][1] = Built(c.factory1);
+    LoadSave(save);
+    if (c.bakingInFactory1) {
+        for (int frame = 0; frame < 120 && StockOf(Factory(1)).processing == 0; ++frame) AdvanceFrames(1);
+        ASSERT_EQ(StockOf(Factory(1)).processing, 1);
+        ASSERT_EQ(StockOf(Factory(1)).doughs, 0) << "nothing but the unit in the oven";
+    }
+    // A few decisions (one every 0.2 s), while the unit is still in the oven.
+    for (int frame = 0; frame < 60; ++frame) {
+        AdvanceFrames(1);
+        if (c.bakingInFactory1) {
+            ASSERT_EQ(StockOf(Factory(1)).processing, 1) << "frame " << frame;
+        }
+        ASSERT_EQ(Worker().DestinationFactoryIndex(), c.destination) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preferred, WorkerPreference,
+    testing::Values(PreferenceCase{"TheNearerOfTwoEmpty", nlohmann::json::object(), nlohmann::json::object(), false, 1},
+                    PreferenceCase{"AnEmptyOneBeforeANearerOneBaking", nlohmann::json::object(),
+                                   {{"doughs", 1}, {"topping1", 4}, {"topping2", 4}}, true, 0},
+                    PreferenceCase{"AnEmptyOneBeforeANearerOneHoldingDough", nlohmann::json::object(), {{"doughs", 1}},
+                                   false, 0},
+                    PreferenceCase{"TheNearerWhenNeitherIsEmpty", {{"doughs", 1}}, {{"doughs", 1}}, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorkerScene, CarriedFlourSurvivesARestart) {
     LoadSave(WorkerSave(0, 6));
