@@ -196,30 +196,44 @@ void ScreenLayout::CollectHud() {
         }
         if (!root || root->mode != engine::CanvasMode::Screen) continue;
         const float k = root->ScaleFactor();
-        const UiRect rect = ContentRect(element->gameObject(), {k, k});
+        const UiRect rect = ContentRect(element->gameObject(), element->_parts, {k, k});
         const bool visible = rect.Width() > 0.0f && root->IsActiveAndEnabled();
         Add(element->kind, element->owner, rect, visible, visible);
     }
 }
 
-UiRect ScreenLayout::ContentRect(engine::GameObject& root, Vector2 pixelsPerUnit) {
-    const auto toPixels = [&](const UiRect& r) {
-        return UiRect{r.xMin * pixelsPerUnit.x, r.yMin * pixelsPerUnit.y, r.xMax * pixelsPerUnit.x,
-                      r.yMax * pixelsPerUnit.y};
-    };
-    const auto* own = root.GetComponent<engine::RectTransform>();
-    if (own && root.GetComponent<engine::Image>()) return toPixels(_ui->RectOf(*own));
-    UiRect rect;
-    bool any = false;
-    for (engine::Transform* child : root.transform().Children()) {
-        if (!child->gameObject().ActiveInHierarchy()) continue;
-        const auto* rt = child->gameObject().GetComponent<engine::RectTransform>();
-        if (!rt || !child->gameObject().GetComponent<engine::Image>()) continue;
-        const UiRect r = toPixels(_ui->RectOf(*rt));
-        rect = any ? Union(rect, r) : r;
-        any = true;
+UiRect ScreenLayout::ContentRect(engine::GameObject& root, ContentParts& parts, Vector2 pixelsPerUnit) {
+    if (!parts.found) {
+        parts.found = true;
+        auto* own = root.GetComponent<engine::RectTransform>();
+        parts.own = own && root.GetComponent<engine::Image>();
+        if (parts.own) parts.rects.emplace_back(own);
+        for (engine::Transform* child : root.transform().Children()) {
+            auto* rt = child->gameObject().GetComponent<engine::RectTransform>();
+            if (!parts.own && rt && child->gameObject().GetComponent<engine::Image>()) parts.rects.emplace_back(rt);
+        }
     }
-    return rect;
+    uint64_t shown = 0;
+    for (size_t i = 0; i < parts.rects.size() && i < 64; ++i) {
+        const engine::RectTransform* rt = parts.rects[i].Get();
+        if (rt && (parts.own || rt->gameObject().ActiveInHierarchy())) shown |= uint64_t{1} << i;
+    }
+    const Vector2 screen{static_cast<float>(_width), static_cast<float>(_height)};
+    if (shown != parts.shown || screen.x != parts.screen.x || screen.y != parts.screen.y || parts.rects.size() > 64) {
+        parts.shown = shown;
+        parts.screen = screen;
+        parts.units = {};
+        bool any = false;
+        for (size_t i = 0; i < parts.rects.size(); ++i) {
+            const engine::RectTransform* rt = parts.rects[i].Get();
+            if (!rt || (!parts.own && !rt->gameObject().ActiveInHierarchy())) continue;
+            const UiRect r = _ui->RectOf(*rt);
+            parts.units = any ? Union(parts.units, r) : r;
+            any = true;
+        }
+    }
+    const UiRect& r = parts.units;
+    return {r.xMin * pixelsPerUnit.x, r.yMin * pixelsPerUnit.y, r.xMax * pixelsPerUnit.x, r.yMax * pixelsPerUnit.y};
 }
 
 void ScreenLayout::CollectBalloons() {
@@ -236,7 +250,7 @@ void ScreenLayout::CollectBalloons() {
             // Faces the camera: its canvas units show at one size across it.
             const float pixelsPerWorldUnit = static_cast<float>(_height) / (2.0f * b.depth * tanHalf);
             const float k = pixelsPerWorldUnit * place->transform().LossyScale().x * canvas->worldScale;
-            UiRect content = ContentRect(place->gameObject(), {k, k});
+            UiRect content = ContentRect(place->gameObject(), place->_parts, {k, k});
             if (content.Width() <= 0.0f) {
                 const Vector2 half = canvas->worldSize * (0.5f * k);
                 content = {-half.x, -half.y, half.x, half.y};

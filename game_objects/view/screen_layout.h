@@ -9,6 +9,7 @@
 // - a balloon that still covers the baker fades while it does, so the baker never stands behind
 //   a card.
 // The result is listed for the state document: balloons, and the HUD elements they keep off.
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -30,6 +31,19 @@ namespace GameObjects {
 class BakerView;
 class OccluderFade;
 
+// What an element draws, as the layout measures it: its own rectangle when it has an image, else
+// its children's that have one (a balloon's backgrounds, a panel's rows). Found once: they are
+// built with it, and searching the components every frame would cost more than the layout. Their
+// union, in canvas units, is kept until another set of them shows or the screen changes size.
+struct ContentParts {
+    bool found = false;
+    bool own = false;
+    std::vector<engine::Ref<engine::RectTransform>> rects;
+    uint64_t shown = ~uint64_t{0};  // which parts showed when `units` was measured (the first 64)
+    engine::Vector2 screen{};
+    engine::UiRect units;
+};
+
 // A count balloon's world canvas as the layout moves it: it remembers where its owner put it.
 class BalloonPlace : public engine::Component {
 public:
@@ -45,6 +59,7 @@ protected:
 private:
     friend class ScreenLayout;
     engine::Ref<engine::Canvas> _canvas;
+    ContentParts _parts;
     engine::Vector3 _homeLocal{};
     float _alpha = 1.0f;
 };
@@ -60,6 +75,10 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class ScreenLayout;
+    ContentParts _parts;
 };
 
 // Something drawn in the world that the state document lists among what is over it (the guide's
@@ -145,7 +164,7 @@ private:
     void CollectHud();
     void CollectBalloons();
     void CollectWorldElements();
-    engine::UiRect ContentRect(engine::GameObject& root, engine::Vector2 pixelsPerUnit);
+    engine::UiRect ContentRect(engine::GameObject& root, ContentParts& parts, engine::Vector2 pixelsPerUnit);
     engine::UiRect BakerOnScreen() const;
     // The nearest place to `wanted` inside the screen clear of `blockers`; false when none is near.
     bool Place(const engine::UiRect& wanted, const std::vector<engine::UiRect>& blockers, engine::UiRect& placed);
