@@ -30,6 +30,7 @@
 #include "game_objects/helpers/minecart_controller.h"
 #include "game_objects/helpers/tractor.h"
 #include "game_objects/helpers/worker_controller.h"
+#include "game_objects/hud/feedback_state.h"
 #include "game_objects/hud/game_clear_panel.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/guide.h"
@@ -356,7 +357,9 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["player"] = {{"position", ToJson(player->transform().Position())},
                           {"velocity", ToJson(move ? move->GetVelocity() : engine::Vector3{})},
                           {"forward", ToJson(player->transform().Forward())},
-                          {"grade", state ? state->Grade() : 0}};
+                          {"grade", state ? state->Grade() : 0},
+                          {"backpackFull", state && state->BackpackFull()},
+                          {"refusedPickUps", state ? state->RefusedPickUps() : 0}};
         if (const auto* view = player->GetComponent<GameObjects::BakerView>())
             dump["player"]["visible"] = engine::ShortestJsonNumber(view->VisibleShare());
     }
@@ -379,6 +382,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
         dump["world"] = {
             {"areas", WorldAreas(scene, *game)}, {"customers", WorldCustomers(scene)}, {"helpers", WorldHelpers(*game)}};
     if (const auto* guide = scene.FindObjectOfType<GameObjects::Guide>()) dump["guide"] = guide->DumpState();
+    dump["feedback"] = GameObjects::FeedbackState(scene);
     if (const auto* publishing = Vandrel::VandrelPublishing::VandrelPublishing::Instance())
         dump["publishing"] = publishing->DumpState();
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "game_objects/game/game.h"
 #include "scene/build/facilities.h"
+#include "scene/build/feedback.h"
 #include "scene/build/field.h"
 #include "scene/build/harvest.h"
 #include "scene/build/helpers.h"
@@ -75,6 +76,7 @@ void BuildFactoryScene(engine::Scene& scene) {
     build::BuildStockPanel(scene, canvas, game);
     build::BuildSalesGoalBalloon(scene, game);
     build::BuildGuide(scene, canvas);
+    build::BuildFeedback(scene, canvas, game);
     build::BuildPanels(scene, canvas, game, texts, MasterData::TotalStageCount());
     build::ConnectKitchenToPanel(kitchen, game);
     build::BuildTutorial(scene);

@@ -75,6 +75,9 @@ constexpr Vector3 FACTORY_SHOP_CONTRIBUTION_AREA_SIZE{2.0f, 0.0f, 1.6f};
 // one row per item still to hand in (wheat and flour, at most).
 constexpr Vector3 CONTRIBUTION_BALLOON_OFFSET{0.0f, 2.2f, 0.0f};
 constexpr int CONTRIBUTION_BALLOON_ROWS = 2;
+// The factory shop's header row: the step's picture on the left, its name beside it (canvas units).
+constexpr float CONTRIBUTION_TARGET_ICON_X = -96.0f;
+constexpr float CONTRIBUTION_TARGET_NAME_FONT_SIZE = 30.0f;
 
 constexpr int PIZZA_FACTORY_COUNT = 4;
 constexpr std::array<Vector3, PIZZA_FACTORY_COUNT> PIZZA_FACTORIES{{
@@ -253,6 +256,8 @@ constexpr engine::Vector2 TOP{0.5f, 1.0f};
 constexpr engine::Vector2 BOTTOM{0.5f, 0.0f};
 constexpr engine::Vector2 LEFT{0.0f, 0.5f};
 constexpr engine::Vector2 RIGHT{1.0f, 0.5f};
+
+constexpr UiPlace CONTRIBUTION_TARGET_NAME{TOP, {196, 96}, {44, -18}};
 
 constexpr float CARD_CORNER_RADIUS = 56.0f;
 constexpr float BUTTON_FONT_SIZE = 56.0f;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/scene/game_object.h"
@@ -20,6 +21,19 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }
 
 constexpr engine::Color GRADE2_COLOR{100.0f / 255.0f, 248.0f / 255.0f, 97.0f / 255.0f, 1.0f};
+// The name beside each target's picture, by GradeUpTarget value; none for None and SelfGrade,
+// whose balloon shows no picture or its level.
+constexpr const char* TARGET_NAME_KEYS[] = {nullptr,
+                                            nullptr,
+                                            "target.buildMill",
+                                            "target.millMaxGrade",
+                                            "target.buildPizzasFactory",
+                                            "target.pizzasFactoryMaxGrade",
+                                            "target.playerGrade2",
+                                            "target.playerGrade3",
+                                            "target.addTractor",
+                                            "target.addMinecart",
+                                            "target.addWorker"};
 constexpr engine::Color GRADE3_COLOR{248.0f / 255.0f, 96.0f / 255.0f, 96.0f / 255.0f, 1.0f};
 }  // namespace
 
@@ -46,6 +60,7 @@ void ContributionBalloon::HideAllObjects() {
     }
     for (const auto& icon : iconPizzas) SetActive(icon, false);
     if (gradeText) gradeText->gameObject().SetActive(false);
+    if (targetName) targetName->gameObject().SetActive(false);
     for (const auto& background : balloonsForGradeUp) SetActive(background, false);
     for (const auto& background : balloonsForFacility) SetActive(background, false);
     for (const auto& row : itemCountRows) {
@@ -105,6 +120,7 @@ void ContributionBalloon::Show(GradeUpTarget target, int grade, const std::vecto
         default:
             throw std::out_of_range(fmt::format("target: {} is not a grade-up target", static_cast<int>(target)));
     }
+    ShowTargetName(target, grade);
     UpdateRequiredCounts(remains);
 }
 
@@ -119,6 +135,15 @@ void ContributionBalloon::ShowPizzaOfFactory(int factoryIndex) {
     }
     pizzaIndex = std::clamp(pizzaIndex, 0, static_cast<int>(iconPizzas.size()) - 1);
     SetActive(iconPizzas[static_cast<size_t>(pizzaIndex)], true);
+}
+
+void ContributionBalloon::ShowTargetName(GradeUpTarget target, int grade) {
+    const auto index = static_cast<size_t>(target);
+    const char* key = index < std::size(TARGET_NAME_KEYS) ? TARGET_NAME_KEYS[index] : nullptr;
+    if (!targetName || !key) return;
+    targetName->gameObject().SetActive(true);
+    // The table's grades count from 0; the player reads levels from 1.
+    targetName->SetKey(key, {std::to_string(grade + 1)});
 }
 
 void ContributionBalloon::Hide() {

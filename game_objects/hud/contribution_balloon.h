@@ -29,6 +29,9 @@ public:
     engine::Ref<engine::GameObject> iconWorker;
     std::vector<engine::Ref<engine::GameObject>> iconPizzas;  // by pizza index
     engine::Ref<engine::Text> gradeText;
+    // The name of what the upgrade brings, beside its picture; may be left unset (a facility's own
+    // area shows only its level).
+    engine::Ref<engine::Text> targetName;
     std::vector<engine::Ref<engine::GameObject>> balloonsForGradeUp;   // entry k - 1: for k rows
     std::vector<engine::Ref<engine::GameObject>> balloonsForFacility;  // entry k - 1: for k rows
     std::vector<engine::Ref<ItemCountRow>> itemCountRows;
@@ -51,6 +54,7 @@ protected:
 private:
     void HideAllObjects();
     void ShowPizzaOfFactory(int factoryIndex);
+    void ShowTargetName(GradeUpTarget target, int grade);
     Game* GameScript();
 
     BalloonSize _size{0.7f};

@@ -103,6 +103,10 @@ public:
     // Stalks mowed toward the next wheat package (0 to 3); not saved.
     int MowedStalks() const { return _wheatCount; }
     bool IsNearlyStill() const;
+    // No room for one more item (models still flying onto the stack count): what the MAX sign shows.
+    bool BackpackFull() const;
+    // Pick-ups turned away for a full backpack since the scene started: each one shakes the MAX sign.
+    int RefusedPickUps() const { return _refusedPickUps; }
 
 protected:
     void Start() override;
@@ -127,6 +131,8 @@ private:
     void MowWheat(engine::GameObject& stalk);
     void PickUpTopping(engine::GameObject& plant);
     void PickUpPizza(engine::GameObject& pizza);
+    // True when one more item fits; otherwise counts the refusal, which the MAX sign shows.
+    bool RoomForPickUp(ItemType itemType);
     // Frees the item's place on the area it lies on and switches its pick-up collider off.
     static void TakeOffDistributionArea(FactoryDistribution& item);
     void HandOverToMill(engine::GameObject& area);
@@ -141,6 +147,7 @@ private:
     float _effectTimeoutMoney = 0.0f;
     float _effectTimeoutMowing = 0.0f;
     int _wheatCount = 0;
+    int _refusedPickUps = 0;
     engine::SoundId _harvestSound;
     engine::SoundId _pickupSound;
 };

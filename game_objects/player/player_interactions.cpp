@@ -1,7 +1,8 @@
 // What the character's collider meets: entering an item's trigger picks the item up, staying in a
 // facility's area while nearly still hands one carried item over per physics step. Every change of
 // the stock goes through the add operations, so the limit and the backpack stay consistent; when the
-// backpack is full, a pick-up is skipped and the item stays where it is.
+// backpack is full, a pick-up is skipped and the item stays where it is (counted as refused, which
+// shakes the MAX sign).
 #include "core/scene_names.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -18,6 +19,7 @@
 #include "game_objects/player/player_move.h"
 #include "game_objects/shop/pizzas_shop.h"
 #include "game_objects/upgrades/contribution_area.h"
+#include "store/player_state.h"
 
 namespace GameObjects {
 
@@ -49,6 +51,16 @@ bool Player::IsNearlyStill() const {
            playerMove->GetMoveVector().Magnitude() <= STILL_SPEED;
 }
 
+bool Player::BackpackFull() const {
+    return _state && CarriedTotal() + InFlight() >= _state->maxTotalStock;
+}
+
+bool Player::RoomForPickUp(ItemType itemType) {
+    if (CanAddItem(itemType, 1)) return true;
+    ++_refusedPickUps;
+    return false;
+}
+
 void Player::TakeOffDistributionArea(FactoryDistribution& item) {
     if (BaseFactory* owner = item.BelongsToFactory.Get()) owner->ReleaseDistribution(item);
     item.DisableCollider();
@@ -62,7 +74,7 @@ void Player::OnTriggerEnter(engine::Collider& other) {
     } else if (object.CompareTag(tags.wheatPackage) || object.CompareTag(tags.flour)) {
         const ItemType kind = object.CompareTag(tags.flour) ? ItemType::Flour : ItemType::Wheat;
         auto* item = object.GetComponent<FactoryDistribution>();
-        if (!item || !CanAddItem(kind, 1)) return;
+        if (!item || !RoomForPickUp(kind)) return;
         TakeOffDistributionArea(*item);
         (void)ChangeStock(kind, 1, &object);
         engine::Audio::Play(_pickupSound);
@@ -75,7 +87,7 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 
 void Player::MowWheat(engine::GameObject& stalk) {
     auto* wheat = stalk.GetComponent<Wheat>();
-    if (!wheat || !CanAddItem(ItemType::Wheat, 1)) return;
+    if (!wheat || !RoomForPickUp(ItemType::Wheat)) return;
     wheat->Mow();
     PlayMowingEffect(MOWING_EFFECT_SECONDS);
     engine::Audio::Play(_harvestSound);
@@ -86,7 +98,7 @@ void Player::MowWheat(engine::GameObject& stalk) {
 
 void Player::PickUpTopping(engine::GameObject& plant) {
     auto* maker = plant.GetComponent<ToppingMaker>();
-    if (!maker || maker->TypeIndex() < 0 || !CanAddToppings(1, maker->TypeIndex())) return;
+    if (!maker || maker->TypeIndex() < 0 || !RoomForPickUp(Game::ItemTypeOfTopingIndex(maker->TypeIndex()))) return;
     if (FactoryDistribution* item = maker->AsFactoryDistribution()) TakeOffDistributionArea(*item);
     (void)AddToppings(1, nullptr, maker->TypeIndex());
     maker->Mow();
@@ -95,7 +107,9 @@ void Player::PickUpTopping(engine::GameObject& plant) {
 
 void Player::PickUpPizza(engine::GameObject& pizza) {
     auto* complete = pizza.GetComponent<PizzaComplete>();
-    if (!complete || !CanAddPizzas(1, complete->TypeIndex)) return;
+    if (!complete || complete->TypeIndex < 0 || !RoomForPickUp(Game::ItemTypeOfPizzaIndex(complete->TypeIndex))) {
+        return;
+    }
     if (FactoryDistribution* item = pizza.GetComponent<FactoryDistribution>()) TakeOffDistributionArea(*item);
     (void)AddPizzas(1, &pizza, complete->TypeIndex);
     engine::Audio::Play(_pickupSound);

@@ -108,6 +108,7 @@ void ScreenLayout::Render() {
     _height = _rig->ScreenHeight();
     _baker = BakerOnScreen();
     CollectHud();
+    CollectWorldElements();
     CollectBalloons();
 
     // The full-size balloon (its owner's area is where the baker stands) first, then the nearer.
@@ -119,7 +120,7 @@ void ScreenLayout::Render() {
     _placed.reserve(_used + _balloons.size() + 1);
     _placed.clear();
     for (const Element& e : Elements()) {
-        if (e.visible) _placed.push_back(Grown(e.rect, GAP_PIXELS));
+        if (e.visible && e.opaque) _placed.push_back(Grown(e.rect, GAP_PIXELS));
     }
     const float dt = _scene.GetTime().unscaledDeltaTime;
     const bool hasBaker = _baker.Width() > 0.0f;
@@ -152,7 +153,6 @@ void ScreenLayout::Render() {
         static const std::string BALLOON = "balloon";
         Add(BALLOON, b.place->owner, at, shown, shown && alpha >= 0.5f);
     }
-    CollectWorldElements();
 }
 
 bool ScreenLayout::Covers(Vector2 pixels) const {
@@ -163,9 +163,24 @@ bool ScreenLayout::Covers(Vector2 pixels) const {
 
 void ScreenLayout::CollectWorldElements() {
     auto* render = _scene.GetSystem<engine::RenderSystem>();
+    const float tanHalf = std::tan(_rig->LiveView().fieldOfView * 0.5f * engine::mathf::DEG2RAD);
     for (WorldScreenElement* element : _worldElements) {
         // Its parts are built with it: found once, hidden or shown.
-        if (element->_meshes.empty()) element->gameObject().GetComponentsInChildren(element->_meshes, true);
+        if (!element->_found) {
+            element->_found = true;
+            element->_canvas = element->gameObject().GetComponent<engine::Canvas>();
+            element->gameObject().GetComponentsInChildren(element->_meshes, true);
+        }
+        if (const engine::Canvas* canvas = element->_canvas.Get()) {
+            const Vector3 s = _rig->WorldToScreen(element->transform().Position());
+            if (!canvas->IsActiveAndEnabled() || s.z <= 0.0f) continue;
+            const float k = static_cast<float>(_height) / (2.0f * s.z * tanHalf) *
+                            element->transform().LossyScale().x * canvas->worldScale;
+            const Vector2 half = canvas->worldSize * (0.5f * k);
+            Add(element->kind, element->owner, {s.x - half.x, s.y - half.y, s.x + half.x, s.y + half.y}, true,
+                element->keepsBalloonsOff);
+            continue;
+        }
         UiRect rect;
         bool any = false;
         for (const engine::MeshRenderer* mesh : element->_meshes) {
@@ -178,7 +193,7 @@ void ScreenLayout::CollectWorldElements() {
                 any = true;
             }
         }
-        if (any) Add(element->kind, element->owner, rect, true, false);
+        if (any) Add(element->kind, element->owner, rect, true, element->keepsBalloonsOff);
     }
 }
 

@@ -81,13 +81,15 @@ private:
     ContentParts _parts;
 };
 
-// Something drawn in the world that the state document lists among what is over it (the guide's
-// arrow on the ground and its marker): the screen rectangle of its shown meshes. Balloons may cover
-// it; it keeps nothing off.
+// Something drawn in the world that the state document lists among what is over it: the screen
+// rectangle of its shown meshes (the guide's arrow on the ground, which balloons may cover) or of
+// its camera-facing world canvas (the MAX sign over the baker, which they keep off).
 class WorldScreenElement : public engine::Component {
 public:
     std::string kind = "guide";
     std::string owner;
+    // Drawn over the world like a balloon (a sign over the baker's head): balloons keep off it.
+    bool keepsBalloonsOff = false;
 
 protected:
     void OnEnable() override;
@@ -96,6 +98,8 @@ protected:
 private:
     friend class ScreenLayout;
     std::vector<engine::MeshRenderer*> _meshes;  // its parts, found once: they go with it
+    engine::Ref<engine::Canvas> _canvas;          // or, for a sign, its world canvas
+    bool _found = false;
 };
 
 class ScreenLayout : public engine::SceneSystem {

@@ -22,6 +22,7 @@
 #include "game_objects/player/joystick.h"
 #include "game_objects/player/player_move.h"
 #include "game_objects/view/smooth_scaler.h"
+#include "scene/build/item_icons.h"
 #include "scene/build/ui_elements.h"
 #include "scene/layout.h"
 #include "scene/palette.h"
@@ -34,29 +35,11 @@ namespace pal = scene::palette;
 
 namespace {
 
-// An item's icon: a round swatch of its colour in a thin rim, so light items read on a light card.
-GameObject& Icon(engine::Scene& scene, engine::Transform& parent, const std::string& name, const lay::UiPlace& place,
-                 engine::Color color) {
-    GameObject& rim = Element(scene, name, parent, place);
-    Panel(rim, pal::UI_ICON_RIM, place.size.y * 0.5f).raycastTarget = false;
-    const engine::Vector2 inner = place.size * 0.8f;
-    GameObject& fill = Element(scene, "Fill", rim.transform(), {lay::CENTRE, inner, {}});
-    Panel(fill, color, inner.y * 0.5f).raycastTarget = false;
-    return rim;
-}
-
-engine::Color PizzaIconColor() {
-    return pal::CRUST;
-}
-engine::Color ToppingIconColor(int topping) {
-    return pal::TOPPINGS[topping];
-}
-
 // One row of the stock panel: a container with the item's icon and its count.
-GameObject& StockRow(engine::Scene& scene, engine::Transform& panel, const std::string& name, engine::Color color) {
+GameObject& StockRow(engine::Scene& scene, engine::Transform& panel, const std::string& name, ItemType kind) {
     GameObject& row = Element(scene, name, panel, {lay::TOP, lay::STOCK_ROW_SIZE, {}});
     Panel(row, pal::UI_STOCK_ROW, lay::STOCK_ROW_SIZE.y * 0.5f).raycastTarget = false;
-    Icon(scene, row.transform(), "Icon", lay::STOCK_ICON, color);
+    ItemIcon(scene, row.transform(), "Icon", lay::STOCK_ICON, kind);
     auto& count =
         Label(scene, "Count", row.transform(), lay::STOCK_COUNT, "0", lay::STOCK_COUNT_FONT_SIZE, pal::UI_INK);
     count.alignment = engine::TextAlign::Right;
@@ -72,15 +55,15 @@ GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& b
                               {lay::TOP, {lay::BALLOON_WIDTH, lay::BALLOON_ROW_HEIGHT}, {0, top}});
     auto& counts = row.AddComponent<GameObjects::ItemCountRow>();
     const lay::UiPlace icon{lay::LEFT, {lay::BALLOON_ICON_SIZE, lay::BALLOON_ICON_SIZE}, {28, 0}};
-    if (icons.wheat) counts.iconWheat = Icon(scene, row.transform(), "Wheat", icon, pal::WHEAT);
-    if (icons.flour) counts.iconFlour = Icon(scene, row.transform(), "Flour", icon, pal::FLOUR_SACK);
+    if (icons.wheat) counts.iconWheat = ItemIcon(scene, row.transform(), "Wheat", icon, ItemType::Wheat);
+    if (icons.flour) counts.iconFlour = ItemIcon(scene, row.transform(), "Flour", icon, ItemType::Flour);
     for (int pizza = 0; icons.pizzas && pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
         counts.iconsPizza.emplace_back(
-            &Icon(scene, row.transform(), fmt::format("Pizza {}", pizza), icon, PizzaIconColor()));
+            &ItemIcon(scene, row.transform(), fmt::format("Pizza {}", pizza), icon, Game::ItemTypeOfPizzaIndex(pizza)));
     }
     for (int topping = 0; icons.toppings && topping < ItemTypeExtension::TOPPING_TYPE_COUNT; ++topping) {
-        counts.iconsTopping.emplace_back(
-            &Icon(scene, row.transform(), fmt::format("Topping {}", topping), icon, ToppingIconColor(topping)));
+        counts.iconsTopping.emplace_back(&ItemIcon(scene, row.transform(), fmt::format("Topping {}", topping), icon,
+                                                   Game::ItemTypeOfTopingIndex(topping)));
     }
     auto& text = Label(scene, "Count", row.transform(), {lay::RIGHT, {170, lay::BALLOON_ROW_HEIGHT}, {-28, 0}}, "",
                        lay::BALLOON_COUNT_FONT_SIZE, pal::UI_INK);
@@ -111,15 +94,15 @@ void BuildStockPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
     GameObject& root = Element(scene, "Player Stock Panel", canvas, lay::STOCK_PANEL);
     root.AddComponent<engine::VerticalLayout>().spacing = lay::STOCK_ROW_SPACING;
     auto& panel = root.AddComponent<GameObjects::PlayerStockPanel>();
-    panel.wheatContainer = StockRow(scene, root.transform(), "Wheat", pal::WHEAT);
-    panel.flourContainer = StockRow(scene, root.transform(), "Flour", pal::FLOUR_SACK);
+    panel.wheatContainer = StockRow(scene, root.transform(), "Wheat", ItemType::Wheat);
+    panel.flourContainer = StockRow(scene, root.transform(), "Flour", ItemType::Flour);
     for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
         panel.pizzaContainers.emplace_back(
-            &StockRow(scene, root.transform(), fmt::format("Pizza {}", pizza), PizzaIconColor()));
+            &StockRow(scene, root.transform(), fmt::format("Pizza {}", pizza), Game::ItemTypeOfPizzaIndex(pizza)));
     }
     for (int topping = 0; topping < ItemTypeExtension::TOPPING_TYPE_COUNT; ++topping) {
-        panel.toppingContainers.emplace_back(
-            &StockRow(scene, root.transform(), fmt::format("Topping {}", topping), ToppingIconColor(topping)));
+        panel.toppingContainers.emplace_back(&StockRow(scene, root.transform(), fmt::format("Topping {}", topping),
+                                                       Game::ItemTypeOfTopingIndex(topping)));
     }
     root.AddComponent<GameObjects::ScreenElement>().owner = "playerStock";
     game.stockPanel = root;
@@ -148,7 +131,8 @@ void BuildSalesGoalBalloon(engine::Scene& scene, Game& game) {
         goal.balloons.emplace_back(&background);
     }
     for (int row = 0; row < lay::SALES_GOAL_BALLOON_ROWS; ++row) {
-        goal.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row));
+        // A goal is pizzas (the first stage's flour): no row needs the toppings' pictures.
+        goal.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row, {.toppings = false}));
     }
     game.salesGoalBalloon = balloon;
 }
@@ -178,23 +162,31 @@ GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene,
         contribution.balloonsForFacility.emplace_back(&facility);
     }
     // The header: what the upgrade brings, one icon or the level it reaches. A facility's own area
-    // only ever shows its next level, so only the shop's balloon gets the icons of its steps.
-    const lay::UiPlace header{
-        lay::TOP, {lay::BALLOON_ICON_SIZE, lay::BALLOON_ICON_SIZE}, {0, -lay::BALLOON_PADDING - 11.0f}};
-    const auto icon = [&](const char* name, engine::Color color) {
-        return engine::Ref<GameObject>(&Icon(scene, balloon.transform(), name, header, color));
-    };
+    // only ever shows its next level, so only the shop's balloon gets the pictures of its steps,
+    // each beside its name.
+    const lay::UiPlace header{lay::TOP,
+                              {lay::BALLOON_ICON_SIZE, lay::BALLOON_ICON_SIZE},
+                              {lay::CONTRIBUTION_TARGET_ICON_X, -lay::BALLOON_PADDING - 11.0f}};
     if (sellsSteps) {
-        contribution.iconPlayerGrade2 = icon("Player Grade 2", pal::SCOOTER);
-        contribution.iconPlayerGrade3 = icon("Player Grade 3", pal::BIKE);
-        contribution.iconMill = icon("Mill", pal::STONE);
-        contribution.iconPizzasFactory = icon("Pizzas Factory", pal::ROOF_RED);
-        contribution.iconTractor = icon("Tractor", pal::ROOF_GREEN);
-        contribution.iconMinecart = icon("Minecart", pal::RAIL);
-        contribution.iconWorker = icon("Worker", pal::APRON);
+        const auto icon = [&](const char* name, GradeUpTarget target) {
+            return engine::Ref<GameObject>(&TargetIcon(scene, balloon.transform(), name, header, target));
+        };
+        contribution.iconPlayerGrade2 = icon("Player Grade 2", GradeUpTarget::PlayerGrade2);
+        contribution.iconPlayerGrade3 = icon("Player Grade 3", GradeUpTarget::PlayerGrade3);
+        contribution.iconMill = icon("Mill", GradeUpTarget::BuildMill);
+        contribution.iconPizzasFactory = icon("Pizzas Factory", GradeUpTarget::PizzasFactoryMaxGrade);
+        contribution.iconTractor = icon("Tractor", GradeUpTarget::AddTractor);
+        contribution.iconMinecart = icon("Minecart", GradeUpTarget::AddMinecart);
+        contribution.iconWorker = icon("Worker", GradeUpTarget::AddWorker);
         for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {
-            contribution.iconPizzas.push_back(icon("Pizza", PizzaIconColor()));
+            contribution.iconPizzas.emplace_back(&ItemIcon(scene, balloon.transform(), fmt::format("Pizza {}", pizza),
+                                                           header, Game::ItemTypeOfPizzaIndex(pizza)));
         }
+        auto& name = Label(scene, "Target Name", balloon.transform(), lay::CONTRIBUTION_TARGET_NAME, "",
+                           lay::CONTRIBUTION_TARGET_NAME_FONT_SIZE, pal::UI_INK);
+        name.alignment = engine::TextAlign::Left;
+        name.wrap = false;
+        contribution.targetName = name;
     }
     contribution.gradeText =
         Label(scene, "Grade", balloon.transform(),

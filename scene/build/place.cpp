@@ -2,6 +2,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera_rig.h"
+#include "scene/build/pad_icons.h"
 #include "scene/layout.h"
 #include "scene/prefabs/buildings.h"
 
@@ -38,6 +39,8 @@ void MarkArea(GameObject& place, GameObjects::AreaRole role, Vector3 size, int i
     area.index = index;
     area.target = target;
     area.size = {size.x, size.z};
+    // The role is what the pad does for the baker, so its sign goes with it.
+    AddPadIcon(place, role, size);
 }
 
 engine::VirtualCamera& Camera(Scene& scene, const char* name, Vector3 position, Vector3 lookAt, float fieldOfView) {

@@ -79,11 +79,50 @@ engine::Prefab FlourPrefab() {
     });
 }
 
+namespace {
+
+// A carried topping is the topping itself, as low as a dough so that a stack of them stays a
+// stack of that topping: a tomato, a salami, a wedge of cheese.
+void CarriedToppingModel(ModelBuilder& m, int toppingIndex) {
+    const Color color = ToppingColor(toppingIndex);
+    switch (toppingIndex) {
+        case 0:  // salami: a short sausage lying across, its cut end showing
+            m.Part(PrimitiveMesh::Capsule, {0, 0.08f, 0}, {0.16f, 0.2f, 0.16f}, color, {0, 0, 90});
+            m.Part(PrimitiveMesh::Cylinder, {0.17f, 0.08f, 0}, {0.12f, 0.02f, 0.12f}, Color::Hex(0xE07A6A), {0, 0, 90});
+            break;
+        case 1:  // herb: a bunch of leaves
+            m.Part(PrimitiveMesh::Sphere, {-0.1f, 0.07f, 0}, {0.2f, 0.13f, 0.16f}, color);
+            m.Part(PrimitiveMesh::Sphere, {0.08f, 0.08f, 0.04f}, {0.2f, 0.15f, 0.16f}, color);
+            m.Part(PrimitiveMesh::Sphere, {0.0f, 0.09f, -0.08f}, {0.18f, 0.14f, 0.16f}, pal::LEAF);
+            break;
+        case 2:  // cheese: a block with holes
+            m.Part(PrimitiveMesh::Box, {0, 0.07f, 0}, {0.42f, 0.14f, 0.3f}, color);
+            m.Part(PrimitiveMesh::Sphere, {0.12f, 0.14f, 0.05f}, {0.08f, 0.04f, 0.08f}, pal::CRUST);
+            m.Part(PrimitiveMesh::Sphere, {-0.1f, 0.14f, -0.06f}, {0.06f, 0.04f, 0.06f}, pal::CRUST);
+            break;
+        case 3:  // tomato: round and red with a green top
+            m.Part(PrimitiveMesh::Sphere, {0, 0.08f, 0}, {0.34f, 0.16f, 0.34f}, color);
+            m.Part(PrimitiveMesh::Cylinder, {0, 0.16f, 0}, {0.1f, 0.02f, 0.1f}, pal::LEAF);
+            break;
+        case 4:  // onion: a pale bulb with a tip
+            m.Part(PrimitiveMesh::Sphere, {0, 0.08f, 0}, {0.32f, 0.16f, 0.32f}, color);
+            m.Part(PrimitiveMesh::Cone, {0, 0.15f, 0}, {0.08f, 0.06f, 0.08f}, Color::Hex(0xB8A6C9));
+            break;
+        case 5:  // paprika: a long pepper lying across, its stalk at one end
+            m.Part(PrimitiveMesh::Capsule, {0, 0.08f, 0}, {0.18f, 0.19f, 0.18f}, color, {0, 0, 90});
+            m.Part(PrimitiveMesh::Cylinder, {0.23f, 0.08f, 0}, {0.05f, 0.05f, 0.05f}, pal::LEAF, {0, 0, 90});
+            break;
+        default:
+            m.Part(PrimitiveMesh::Sphere, {0, 0.08f, 0}, {0.32f, 0.16f, 0.32f}, color);
+            break;
+    }
+}
+
+}  // namespace
+
 engine::Prefab CarryToppingPrefab(int toppingIndex) {
     return ItemPrefab(Tags::TOPPING, [toppingIndex](ModelBuilder& m, GameObject& root) {
-        m.Part(PrimitiveMesh::Box, {0, 0.07f, 0}, {0.46f, 0.14f, 0.34f}, pal::WOOD);
-        m.Part(PrimitiveMesh::Sphere, {-0.1f, 0.17f, 0}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
-        m.Part(PrimitiveMesh::Sphere, {0.1f, 0.17f, 0.02f}, {0.2f, 0.14f, 0.2f}, ToppingColor(toppingIndex));
+        CarriedToppingModel(m, toppingIndex);
         root.AddComponent<GameObjects::Topping>().TypeIndex = toppingIndex;
     });
 }

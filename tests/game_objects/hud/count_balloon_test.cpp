@@ -299,6 +299,7 @@ protected:
         balloon->iconWorker = icon("worker");
         for (int i = 0; i < 2; ++i) balloon->iconPizzas.push_back(icon("pizza"));
         balloon->gradeText = &icon("grade")->AddComponent<engine::Text>();
+        balloon->targetName = &icon("name")->AddComponent<engine::Text>();
         for (int i = 0; i < 2; ++i) {
             balloon->balloonsForGradeUp.push_back(icon("for grade-up"));
             balloon->balloonsForFacility.push_back(icon("for facility"));
@@ -325,6 +326,7 @@ bool SameColor(engine::Color a, engine::Color b) {
 struct TargetCase {
     GradeUpTarget target;
     const char* shown;
+    const char* name;  // beside the picture, for grade 2 (shown as level 3); empty: no name
 };
 
 void PrintTo(const TargetCase& c, std::ostream* os) {
@@ -333,24 +335,29 @@ void PrintTo(const TargetCase& c, std::ostream* os) {
 
 class ContributionTargets : public Contribution, public testing::WithParamInterface<TargetCase> {};
 
-TEST_P(ContributionTargets, ShowsTheFacilityBackgroundAndWhatTheUpgradeBrings) {
-    balloon->Show(GetParam().target, 0, {{ItemType::Wheat, 20}, {ItemType::Flour, 5}});
-    EXPECT_EQ(Shown(), std::string(GetParam().shown) + (*GetParam().shown ? ", " : "") + "for facility");
+TEST_P(ContributionTargets, ShowsTheFacilityBackgroundAndWhatTheUpgradeBringsWithItsName) {
+    balloon->Show(GetParam().target, 2, {{ItemType::Wheat, 20}, {ItemType::Flour, 5}});
+    const std::string named = *GetParam().name ? ", name" : "";
+    EXPECT_EQ(Shown(), std::string(GetParam().shown) + named + (*GetParam().shown ? ", " : "") + "for facility");
+    if (*GetParam().name) {
+        EXPECT_EQ(balloon->targetName->text, GetParam().name);
+    }
     EXPECT_EQ(ShownIcons(*balloon->itemCountRows[0]), "wheat");
     EXPECT_EQ(balloon->itemCountRows[1]->countText->text, "5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ContributionTargets,
-                         testing::Values(TargetCase{GradeUpTarget::None, ""},
-                                         TargetCase{GradeUpTarget::BuildMill, "mill"},
-                                         TargetCase{GradeUpTarget::MillMaxGrade, "mill"},
-                                         TargetCase{GradeUpTarget::BuildPizzasFactory, "pizza"},
-                                         TargetCase{GradeUpTarget::PizzasFactoryMaxGrade, "pizzas factory"},
-                                         TargetCase{GradeUpTarget::PlayerGrade2, "player grade 2"},
-                                         TargetCase{GradeUpTarget::PlayerGrade3, "player grade 3"},
-                                         TargetCase{GradeUpTarget::AddTractor, "tractor"},
-                                         TargetCase{GradeUpTarget::AddMinecart, "minecart"},
-                                         TargetCase{GradeUpTarget::AddWorker, "worker"}));
+                         testing::Values(TargetCase{GradeUpTarget::None, "", ""},
+                                         TargetCase{GradeUpTarget::BuildMill, "mill", "Mill"},
+                                         TargetCase{GradeUpTarget::MillMaxGrade, "mill", "Mill\nup to Lv3"},
+                                         TargetCase{GradeUpTarget::BuildPizzasFactory, "pizza", "Pizza\nfactory"},
+                                         TargetCase{GradeUpTarget::PizzasFactoryMaxGrade, "pizzas factory",
+                                                    "Factories\nup to Lv3"},
+                                         TargetCase{GradeUpTarget::PlayerGrade2, "player grade 2", "Scooter"},
+                                         TargetCase{GradeUpTarget::PlayerGrade3, "player grade 3", "Bike"},
+                                         TargetCase{GradeUpTarget::AddTractor, "tractor", "Tractor"},
+                                         TargetCase{GradeUpTarget::AddMinecart, "minecart", "Minecart"},
+                                         TargetCase{GradeUpTarget::AddWorker, "worker", "Worker"}));
 
 TEST_F(Contribution, OwnGradeReadsItsNextLevelInTheGradesColour) {
     const engine::Color before = balloon->gradeText->color;
@@ -371,7 +378,7 @@ TEST_F(Contribution, ShownAgainItShowsWhatWasStillNeeded) {
     balloonObject.transform().SetParent(&area.transform());
     area.SetActive(false);  // e.g. a pizza factory the stage does not use, shown again later
     area.SetActive(true);
-    EXPECT_EQ(Shown(), "mill, for facility");
+    EXPECT_EQ(Shown(), "mill, name, for facility");
     EXPECT_EQ(ShownIcons(*balloon->itemCountRows[0]), "wheat");
     EXPECT_EQ(balloon->itemCountRows[0]->countText->text, "5");
     EXPECT_EQ(balloon->itemCountRows[1]->countText->text, "2");
