@@ -4,9 +4,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
+#include <utility>
+
+#include "engine/platform/quote_for_message.h"
 
 namespace app {
 
@@ -24,11 +28,23 @@ std::optional<T> ParseNumber(const std::string& text) {
 // Larger than any display; a size past it is a typing mistake.
 constexpr int MAX_WINDOW_SIDE = 16384;
 
+using Apply = std::function<std::optional<std::string>(Options&, const std::string&)>;  // error text or none
+
+// An option that names a file or a folder. An empty name is refused: taken as "not given", an empty
+// --data-dir would quietly play on the player's real save.
+Apply PathInto(const char* option, std::string Options::*field, const char* what) {
+    return [option, field, what](Options& o, const std::string& v) -> std::optional<std::string> {
+        if (v.empty()) return fmt::format("{} needs {}, not an empty name", option, what);
+        o.*field = v;
+        return std::nullopt;
+    };
+}
+
 struct OptionSpec {
     const char* name;
     const char* argument;  // null: a flag
     const char* help;
-    std::function<std::optional<std::string>(Options&, const std::string&)> apply;  // error text or none
+    Apply apply;
 };
 
 const std::vector<OptionSpec>& Specs() {
@@ -64,32 +80,18 @@ const std::vector<OptionSpec>& Specs() {
              return std::nullopt;
          }},
         {"--data-dir", "DIR", "keep the save (prefs.json) in DIR",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.dataDir = v;
-             return std::nullopt;
-         }},
-        {"--resources", "DIR", "read the game's content from DIR instead of share/crustline or resources/ by the binary",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.resourcesDir = v;
-             return std::nullopt;
-         }},
+         PathInto("--data-dir", &Options::dataDir, "a folder")},
+        {"--resources", "DIR",
+         "read the game's content from DIR instead of share/crustline or resources/ by the binary",
+         PathInto("--resources", &Options::resourcesDir, "a folder")},
         {"--dump-state", "FILE", "write a JSON description of the game to FILE when the run ends",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.dumpState = v;
-             return std::nullopt;
-         }},
+         PathInto("--dump-state", &Options::dumpState, "a file")},
         {"--screenshot", "FILE", "write a PNG of the last frame to FILE (window or offscreen)",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.screenshot = v;
-             return std::nullopt;
-         }},
+         PathInto("--screenshot", &Options::screenshot, "a file")},
         {"--input-script", "FILE",
          "play timed pointer and key events from FILE ('SECONDS down X Y', 'SECONDS move X Y', 'SECONDS up', "
          "'SECONDS key down|up NAME')",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.inputScript = v;
-             return std::nullopt;
-         }},
+         PathInto("--input-script", &Options::inputScript, "a file")},
         {"--control", nullptr,
          "play in lockstep with another program: commands on standard input, JSON answers (with --headless or "
          "--offscreen)",
@@ -169,6 +171,15 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
         }
         if (!options.inputScript.empty())
             return ParseError{"--control takes its pointer events as commands, not from --input-script"};
+    }
+    // These are written when the run ends: a folder in their place would cost the whole run.
+    for (const auto& [option, path] :
+         {std::pair{"--dump-state", &options.dumpState}, {"--screenshot", &options.screenshot}}) {
+        std::error_code error;
+        if (!path->empty() && std::filesystem::is_directory(*path, error)) {
+            return ParseError{fmt::format("{} names a folder, not a file: {}", option,
+                                          engine::QuoteForMessage(*path, engine::QUOTE_MAX_PATH_CHARACTERS))};
+        }
     }
     // Offscreen and headless runs keep the phone's 540 x 960 so that their pictures and runs repeat.
     if (options.windowSizeGiven && options.mode != RunMode::Window)

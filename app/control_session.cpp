@@ -69,6 +69,25 @@ std::function<void(engine::Input&)> PointerEvent(const engine::InputScriptEvent&
     };
 }
 
+// The next line of `in` without its newline; false at the end of the input with nothing left, or
+// once `stopRequested` turns true. Only the first MAX_LINE_BYTES + 1 bytes of a line are kept (enough
+// for Handle to refuse it) and the rest is read and dropped, so a line that never ends costs no
+// memory; the stop is looked at as it comes in, so such a line cannot hold off a signal either.
+bool ReadLine(std::istream& in, std::string& line, const std::function<bool()>& stopRequested) {
+    constexpr size_t STOP_CHECK_BYTES = 4096;
+    line.clear();
+    std::streambuf* text = in.rdbuf();
+    if (!text) return false;
+    size_t read = 0;
+    for (int c = text->sbumpc(); c != std::char_traits<char>::eof(); c = text->sbumpc()) {
+        if (c == '\n') return true;
+        if (++read % STOP_CHECK_BYTES == 0 && stopRequested()) return false;
+        if (line.size() <= ControlSession::MAX_LINE_BYTES) line.push_back(static_cast<char>(c));
+    }
+    in.setstate(std::ios::eofbit);
+    return read > 0;
+}
+
 }  // namespace
 
 void ControlSession::ApplyPending(engine::Input& input) {
@@ -86,29 +105,26 @@ std::string ControlSession::Key(std::string_view edge, std::string_view name) {
                      engine::QuoteForMessage(edge) + " " + engine::QuoteForMessage(name));
     }
     const bool down = edge == "down";
-    _pending.push_back([down, k = *key](engine::Input& input) {
+    return Queue([down, k = *key](engine::Input& input) {
         if (down) input.KeyDown(k);
         else input.KeyUp(k);
     });
-    return OK;
 }
 
 std::string ControlSession::Pad(std::string_view what, const std::vector<std::string_view>& words) {
     if ((what == "connect" || what == "disconnect") && words.size() == 2) {
         const bool connected = what == "connect";
-        _pending.push_back([connected](engine::Input& input) { input.SetGamepadConnected(connected); });
-        return OK;
+        return Queue([connected](engine::Input& input) { input.SetGamepadConnected(connected); });
     }
     if ((what == "down" || what == "up") && words.size() == 3) {
         const std::optional<engine::GamepadButton> button = engine::GamepadButtonNamed(words[2]);
         if (!button) return Error("pad " + std::string(what) + " needs a button (start south), not " +
                                   engine::QuoteForMessage(words[2]));
         const bool down = what == "down";
-        _pending.push_back([down, b = *button](engine::Input& input) {
+        return Queue([down, b = *button](engine::Input& input) {
             if (down) input.GamepadButtonDown(b);
             else input.GamepadButtonUp(b);
         });
-        return OK;
     }
     return Error("pad needs connect, disconnect, down NAME or up NAME");
 }
@@ -119,8 +135,7 @@ std::string ControlSession::Stick(std::string_view x, std::string_view y) {
         return Error("stick needs X and Y from -1 to 1, not " + engine::QuoteForMessage(x) + " " +
                      engine::QuoteForMessage(y));
     }
-    _pending.push_back([raw](engine::Input& input) { input.SetGamepadStick(raw); });
-    return OK;
+    return Queue([raw](engine::Input& input) { input.SetGamepadStick(raw); });
 }
 
 std::string ControlSession::Step(std::string_view argument) {
@@ -131,13 +146,31 @@ std::string ControlSession::Step(std::string_view argument) {
                      engine::QuoteForMessage(argument));
     }
     for (long i = 0; i < frames && !_ended; ++i) {
+        // Checked between frames: a long step must not hold off a signal to stop for its whole length.
+        if (_frame.stopRequested && _frame.stopRequested()) {
+            return Error("stopped by a signal after " + std::to_string(i) + " of " + std::to_string(frames) +
+                         " frames");
+        }
         if (!_frame.step()) _ended = true;
     }
     if (_ended) return Error("the game has stopped");
     return nlohmann::json{{"ok", true}, {"time", _scene.GetTime().time}}.dump();
 }
 
+std::string ControlSession::Queue(std::function<void(engine::Input&)> event) {
+    if (_pending.size() >= MAX_PENDING_EVENTS) {
+        return Error("too many events before the next frame (at most " + std::to_string(MAX_PENDING_EVENTS) +
+                     "): step first");
+    }
+    _pending.push_back(std::move(event));
+    return OK;
+}
+
 bool ControlSession::Handle(std::string_view line, std::string& answer) {
+    if (line.size() > MAX_LINE_BYTES) {
+        answer = Error("a command line is at most " + std::to_string(MAX_LINE_BYTES) + " bytes");
+        return true;
+    }
     const std::vector<std::string_view> words = Words(line);
     if (words.empty()) {
         answer = Error("empty command");
@@ -153,13 +186,11 @@ bool ControlSession::Handle(std::string_view line, std::string& answer) {
                            engine::QuoteForMessage(words[1]) + " " + engine::QuoteForMessage(words[2]));
             return true;
         }
-        _pending.push_back(PointerEvent(event));
-        answer = OK;
+        answer = Queue(PointerEvent(event));
     } else if (command == "up" && arguments == 0) {
         engine::InputScriptEvent event;
         event.action = engine::ScriptAction::Up;
-        _pending.push_back(PointerEvent(event));
-        answer = OK;
+        answer = Queue(PointerEvent(event));
     } else if (command == "key" && arguments == 2) {
         answer = Key(words[1], words[2]);
     } else if (command == "pad" && arguments >= 1) {
@@ -192,7 +223,7 @@ bool ControlSession::Handle(std::string_view line, std::string& answer) {
 void ControlSession::Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested) {
     std::string line;
     std::string answer;
-    while (!stopRequested() && std::getline(in, line)) {
+    while (!stopRequested() && ReadLine(in, line, stopRequested)) {
         const bool goOn = Handle(line, answer);
         // One line per command, at once: the other program waits for it before it sends the next.
         out << answer << '\n' << std::flush;

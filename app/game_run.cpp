@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
@@ -18,6 +18,7 @@
 #include "engine/platform/build_flags.h"
 #include "engine/platform/log.h"
 #include "engine/platform/number_format.h"
+#include "engine/platform/whole_file.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/strings.h"
@@ -42,10 +43,8 @@ std::string Summary(const Game& game) {
 }
 
 bool WriteDump(const std::string& path, engine::Scene& scene, std::ostream& err) {
-    std::ofstream file(path, std::ios::trunc);
-    file << DumpRunState(scene).dump(2) << "\n";
-    if (!file) {
-        err << "crustline: cannot write the state dump to " << path << "\n";
+    if (const auto failure = engine::WriteWholeFile(path, DumpRunState(scene).dump(2) + "\n")) {
+        err << "crustline: no state dump: " << *failure << "\n";
         return false;
     }
     return true;
@@ -157,6 +156,11 @@ int GameRun::LoadScene() {
     });
     try {
         _scene.Load();
+    } catch (const std::bad_alloc&) {
+        // Not a fault of the content: the machine is out of memory.
+        _err << "crustline: out of memory while starting\n";
+        engine::PlayerPrefs::Close();
+        return 1;
     } catch (const std::exception& e) {
         // Content that cannot be read stops the game before it can save over the progress.
         _err << "crustline: " << e.what() << "\n";
@@ -166,6 +170,7 @@ int GameRun::LoadScene() {
     if (_options.control) {
         ControlSession::Frame frame;
         frame.step = [this] { return Frame(); };
+        frame.stopRequested = [] { return StopRequested(); };
         if (_options.mode == RunMode::Offscreen) {
             frame.screenshot = [this](const std::string& path) { return _host->WriteScreenshot(_scene, path); };
         }
@@ -182,6 +187,10 @@ bool GameRun::Frame() {
             return false;
         }
         FlushEverySecond();
+    } catch (const std::bad_alloc&) {
+        _err << "crustline: out of memory\n";
+        _failed = true;
+        return false;
     } catch (const std::exception& e) {
         _err << "crustline: " << e.what() << "\n";
         _failed = true;

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,11 @@ int main(int argc, char** argv) {
         }
         options.resourcesDir = root.string();
     }
-    return app::Run(options, std::cout, std::cerr);
+    try {
+        return app::Run(options, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Wherever it ran out (the host's start, a library): a short message, and no content blamed.
+        std::cerr << "crustline: out of memory\n";
+        return 1;
+    }
 }

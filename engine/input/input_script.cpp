@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/platform/quote_for_message.h"
+#include "engine/platform/whole_file.h"
 
 namespace engine {
 namespace {
@@ -45,7 +44,6 @@ bool ParseNumber(std::string_view word, double& out) {
 // Scripts are written by hand and by tools; a word is echoed cut and escaped so a stray control
 // byte cannot rewrite the terminal that shows the error.
 std::string Quoted(std::string_view word) { return QuoteForMessage(word); }
-std::string QuotedPath(const std::string& path) { return QuoteForMessage(path, QUOTE_MAX_PATH_CHARACTERS); }
 
 // `key down NAME` and `key up NAME`.
 void ParseKeyAction(const std::vector<std::string_view>& words, int lineNumber, InputScriptEvent& event) {
@@ -84,7 +82,9 @@ void ParsePointerAction(const std::vector<std::string_view>& words, int lineNumb
 }  // namespace
 
 InputScriptError::InputScriptError(int line, const std::string& what)
-    : std::runtime_error("input script line " + std::to_string(line) + ": " + what), _line(line) {}
+    : std::runtime_error((line > 0 ? "input script line " + std::to_string(line) : std::string("input script")) + ": " +
+                         what),
+      _line(line) {}
 
 std::vector<InputScriptEvent> ParseInputScript(std::string_view text) {
     std::vector<InputScriptEvent> events;
@@ -121,12 +121,13 @@ std::vector<InputScriptEvent> ParseInputScript(std::string_view text) {
 }
 
 std::vector<InputScriptEvent> LoadInputScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw InputScriptError(0, "cannot read " + QuotedPath(path));
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) throw InputScriptError(0, "cannot read " + QuotedPath(path));
-    return ParseInputScript(text.str());
+    std::string text;
+    try {
+        text = ReadWholeFile(path, MAX_INPUT_SCRIPT_BYTES);
+    } catch (const std::runtime_error& error) {
+        throw InputScriptError(0, error.what());
+    }
+    return ParseInputScript(text);
 }
 
 void InputScriptPlayer::Apply(Input& input, double unscaledTime) {

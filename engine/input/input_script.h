@@ -5,6 +5,7 @@
 // SECONDS is unscaled time since start and never goes backwards; X and Y are viewport units
 // (0..1, origin bottom left); NAME is a key as KeyNamed reads it (left, right, up, down, w, a, s,
 // d, escape, enter, space). `#` starts a comment; blank lines are allowed.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ struct InputScriptEvent {
     bool operator==(const InputScriptEvent&) const = default;
 };
 
-// A malformed script; the message names the line ("input script line 3: ...").
+// A malformed script; the message names the line ("input script line 3: ..."), or is about the
+// whole file with line 0 ("input script: cannot read ...").
 class InputScriptError : public std::runtime_error {
 public:
     InputScriptError(int line, const std::string& what);
@@ -38,7 +40,12 @@ private:
 
 // @warning throws InputScriptError on the first malformed line.
 std::vector<InputScriptEvent> ParseInputScript(std::string_view text);
-// @warning throws InputScriptError (line 0) when the file cannot be read, or on a malformed line.
+// Far more than hours of recorded play; a file past it is not a script (a device such as /dev/zero
+// would be read for ever).
+inline constexpr size_t MAX_INPUT_SCRIPT_BYTES = size_t{16} << 20;
+
+// @warning throws InputScriptError (line 0) when the file cannot be read, is a folder or holds more
+// than MAX_INPUT_SCRIPT_BYTES, or on a malformed line.
 std::vector<InputScriptEvent> LoadInputScript(const std::string& path);
 
 // Replays a script. The host calls Apply after Input::BeginFrame and before the scene frame, with

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_records.h"
+#include "engine/platform/allocation.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -122,6 +123,7 @@ BodyRecord::~BodyRecord() = default;
 // [SECTION] setup
 
 PhysicsWorld::PhysicsWorld() {
+    UseThrowingAllocators();
     std::fill(std::begin(_layerMasks), std::end(_layerMasks), ALL_LAYERS);
     _dynamicsFilter = std::make_unique<LayerFilter>(_layerMasks, false);
     _queryFilter = std::make_unique<LayerFilter>(_layerMasks, true);

@@ -15,6 +15,8 @@
 #include "engine/platform/egl_context.h"
 #include "engine/platform/imgui_layer.h"
 #include "engine/platform/log.h"
+#include "engine/platform/quote_for_message.h"
+#include "engine/platform/whole_file.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -366,11 +368,21 @@ bool Host::WriteScreenshot(Scene& scene, const std::string& path) {
         log::Error("no screenshot: nothing was rendered (headless runs draw nothing)");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        log::Error("cannot write the screenshot {}", path);
+    // Encoded in memory and written by a writer that checks every write: the library's own file
+    // writer ignores a failed write, and a full disk would pass for a screenshot taken.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) {
+        log::Error("cannot encode the screenshot");
         return false;
     }
-    log::Info("screenshot written to {}", path);
+    if (const std::optional<std::string> failure = WriteWholeFile(path, png)) {
+        log::Error("no screenshot: {}", *failure);
+        return false;
+    }
+    log::Info("screenshot written to {}", QuoteForMessage(path, QUOTE_MAX_PATH_CHARACTERS));
     return true;
 }
 

@@ -5,9 +5,12 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "engine/platform/allocation.h"
+
 namespace engine {
 
 ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext) {
+    UseThrowingAllocators();
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // the overlay keeps no files next to the game

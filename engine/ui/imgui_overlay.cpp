@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/input/input.h"
+#include "engine/platform/allocation.h"
 #include "engine/ui/font_cache.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ struct CurrentContext {
 }  // namespace
 
 ImGuiOverlay::ImGuiOverlay(Scene& scene) : _scene(scene) {
+    UseThrowingAllocators();
     ImGuiContext* previous = ImGui::GetCurrentContext();
     _context = ImGui::CreateContext();
     ImGui::SetCurrentContext(_context);

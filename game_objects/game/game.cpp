@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "game_objects/contract/base_factory.h"
 #include "game_objects/facilities/pizzas_factory.h"
+#include "game_objects/game/saved_counts.h"
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
 #include "game_objects/player/player_move.h"
@@ -62,6 +63,8 @@ void Game::Awake() {
     _permanentStore->LoadFromPlayerPrefs();
     if (!_permanentStore->stageIsInitialized) _permanentStore->InitializeStage();
     _permanentStore->ResetPlayerStock();
+    // Before any facility, helper or pizza model is built from the counts.
+    GameObjects::ClampSavedCounts(*_permanentStore);
     _playedSecondsAtAwake = std::max(0.0f, engine::PlayerPrefs::GetFloat(PLAYED_SECONDS_PREFS_KEY, 0.0f));
     _timeAtAwake = time().time;
 

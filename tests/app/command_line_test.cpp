@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--offscreen", "--control", "--input-script", "x"}, "--input-script"},
                       BadCase{{"--window-size", "800"}, "800"}, BadCase{{"--window-size", "0x600"}, "0x600"},
                       BadCase{{"--window-size", "800x-6"}, "800x-6"}, BadCase{{"--window-size", "99999x600"}, "99999x600"},
+                      // An empty name is not "none given": an empty --data-dir would play on the real save.
+                      BadCase{{"--data-dir", ""}, "--data-dir"}, BadCase{{"--resources="}, "--resources"},
+                      BadCase{{"--dump-state", ""}, "--dump-state"}, BadCase{{"--screenshot", ""}, "--screenshot"},
+                      BadCase{{"--input-script="}, "--input-script"}, BadCase{{"--screenshot", "/tmp"}, "folder"},
+                      BadCase{{"--dump-state=/"}, "folder"},
                       BadCase{{"--window-size", "800x600x2"}, "800x600x2"},
                       BadCase{{"--offscreen", "--window-size", "800x600"}, "--window-size"}));
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -168,6 +169,82 @@ TEST_F(Control, EnterSpaceOrThePadsSouthButtonStartTheStageButNotThroughThePause
     EXPECT_EQ(paused.answers.at(paused.answers.size() - 2)["panels"]["pause"], true);
 }
 
+TEST_F(Control, ALineTooLongIsRefusedWithoutHoldingItAndTheSessionGoesOn) {
+    const size_t longest = 64 * 1024;
+    const Session s =
+        Play("headless", std::string(longest, 'a') + "\n" + std::string(3 << 20, 'b') + "\nstep 1\nquit\n");
+    ASSERT_EQ(s.status, 0) << s.log;
+    ASSERT_EQ(s.answers.size(), 4u) << s.log;
+    EXPECT_NE(s.answers[0]["error"].get<std::string>().find("unknown command"), std::string::npos)
+        << "a line at the bound is read as a command";
+    EXPECT_NE(s.answers[1]["error"].get<std::string>().find("at most 65536 bytes"), std::string::npos) << s.answers[1];
+    EXPECT_NEAR(s.answers[2]["time"].get<double>(), 1.0 / 60.0, 1e-6);
+    EXPECT_EQ(s.answers[3], nlohmann::json::parse(R"({"ok":true})"));
+
+    const Session unended = Play("headless", "step 1\n" + std::string(1 << 20, 'c'));
+    ASSERT_EQ(unended.status, 0) << unended.log;
+    ASSERT_EQ(unended.answers.size(), 2u) << unended.log;
+    EXPECT_TRUE(unended.answers[1].contains("error")) << "the input's last line, though it has no newline";
+}
+
+TEST_F(Control, EventsWaitingForTheNextFrameAreBounded) {
+    std::string commands;
+    for (int i = 0; i < 1100; ++i) commands += "move 0.5 0.5\n";
+    const Session s = Play("headless", commands + "step 1\nkey down left\nquit\n");
+    ASSERT_EQ(s.status, 0) << s.log;
+    ASSERT_EQ(s.answers.size(), 1103u) << s.log;
+    for (size_t i = 0; i < 1024; ++i) ASSERT_EQ(s.answers[i], nlohmann::json::parse(R"({"ok":true})")) << i;
+    for (size_t i = 1024; i < 1100; ++i) {
+        ASSERT_NE(s.answers[i].value("error", "").find("at most 1024"), std::string::npos) << i << s.answers[i];
+    }
+    EXPECT_TRUE(s.answers[1100]["ok"].get<bool>()) << "the frame takes the queued events";
+    EXPECT_EQ(s.answers[1101], nlohmann::json::parse(R"({"ok":true})")) << "and makes room again";
+}
+
+// A signal to stop reaches the game in the middle of a step of a million frames (minutes of play):
+// the step ends between two frames, is answered, and the game saves and exits as on quit.
+class ControlStop : public Control, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ControlStop, EndsALongStepBetweenFramesAndSaves) {
+    const fs::path in = data.Path() / "commands.txt";
+    const fs::path out = data.Path() / "answers.txt";
+    const fs::path prefs = data.Path() / "prefs.json";
+    std::ofstream(in) << "step 1000000\nstate\n";
+    // The first save, a second into the step, says it is under way. A watchdog ends a game that
+    // ignores the signal, so the test fails rather than waiting for the whole step.
+    const RunResult r = RunGame(fmt::format(
+        "--headless --control --data-dir {} < {} > {} 2> {} & game=$!; "
+        "for i in $(seq 1200); do [ -e {} ] && break; sleep 0.05; done; kill -{} $game; "
+        "(sleep 30; kill -KILL $game) >/dev/null 2>&1 & dog=$!; wait $game; status=$?; kill $dog; exit $status",
+        data.Str(), in.string(), out.string(), (data.Path() / "log.txt").string(), prefs.string(), GetParam()));
+    EXPECT_EQ(r.status, 0) << ReadFile(data.Path() / "log.txt");
+    std::istringstream answers(ReadFile(out));
+    std::string first;
+    std::getline(answers, first);
+    EXPECT_NE(first.find("stopped by a signal"), std::string::npos) << first;
+    std::string more;
+    EXPECT_FALSE(std::getline(answers, more)) << "no command is read after the signal: " << more;
+    const auto saved = nlohmann::json::parse(ReadFile(prefs), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_GT(saved.value("PlayedSeconds", 0.0), 0.9);
+}
+
+// Nor does a line that never ends: the game reads it past its bound without a word to answer, and a
+// signal must still reach it.
+TEST_F(Control, ALineWithoutAnEndDoesNotHoldOffASignal) {
+    const fs::path out = data.Path() / "answers.txt";
+    const RunResult r = RunGame(fmt::format(
+        "--headless --control --data-dir {} < /dev/zero > {} 2> {} & game=$!; sleep 0.5; kill -TERM $game; "
+        "(sleep 30; kill -KILL $game) >/dev/null 2>&1 & dog=$!; wait $game; status=$?; kill $dog; exit $status",
+        data.Str(), out.string(), (data.Path() / "log.txt").string()));
+    EXPECT_EQ(r.status, 0) << ReadFile(data.Path() / "log.txt");
+    EXPECT_EQ(ReadFile(out), "") << "a line not ended is not answered";
+    EXPECT_TRUE(fs::exists(data.Path() / "prefs.json")) << "the game saved on its way out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ControlStop, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT"); });
+
 // Draws with the GL driver, so it carries the rendering label (see tests/CMakeLists.txt).
 using ControlOffscreen = Control;
 
@@ -180,6 +257,14 @@ TEST_F(ControlOffscreen, ScreenshotWritesAPicture) {
     ASSERT_TRUE(fs::exists(shot));
     const std::string png = ReadFile(shot);
     EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(ControlOffscreen, AScreenshotThatCannotBeWrittenIsAnError) {
+    const Session s = Play("offscreen", "step 3\nscreenshot /dev/full\nscreenshot " + data.Str() + "\nquit\n");
+    ASSERT_EQ(s.status, 0) << s.log;
+    ASSERT_EQ(s.answers.size(), 4u);
+    for (size_t i : {1u, 2u}) EXPECT_TRUE(s.answers[i].contains("error")) << s.answers[i];
+    EXPECT_NE(s.log.find("No space left on device"), std::string::npos) << s.log;
 }
 
 }  // namespace

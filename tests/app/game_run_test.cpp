@@ -267,18 +267,60 @@ TEST_P(Refused, ExitsTwoWithOneLine) {
         std::ofstream(script) << "0.5 down 0.5 0.5\n# fine so far\n1.0 jump 0.5\n";
         args.replace(args.find("SCRIPT"), 6, script.string());
     }
+    if (const size_t at = args.find("DATA"); at != std::string::npos) args.replace(at, 4, data.Str());
     const RunResult r = RunGame(Args(args));
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Refused,
-                         ::testing::Values(RefusedCase{"unknown_option", "--turbo", "--turbo"},
-                                           RefusedCase{"missing_value", "--seconds", "--seconds"},
-                                           RefusedCase{"malformed_script", "--seconds 1 --input-script SCRIPT",
-                                                       "line 3"},
-                                           RefusedCase{"control_with_a_limit", "--control --seconds 3", "--seconds"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    ::testing::Values(RefusedCase{"unknown_option", "--turbo", "--turbo"},
+                      RefusedCase{"missing_value", "--seconds", "--seconds"},
+                      RefusedCase{"malformed_script", "--seconds 1 --input-script SCRIPT", "line 3"},
+                      RefusedCase{"control_with_a_limit", "--control --seconds 3", "--seconds"},
+                      RefusedCase{"script_is_a_folder", "--seconds 1 --input-script DATA", "is a folder"},
+                      RefusedCase{"script_never_ends", "--seconds 1 --input-script /dev/zero", "holds more than"},
+                      RefusedCase{"empty_data_dir", "--seconds 1 --data-dir ''", "--data-dir"},
+                      RefusedCase{"dump_into_a_folder", "--seconds 1 --dump-state DATA", "--dump-state"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever runs out of memory first (the C++ code, the physics library, the debug overlay), the run
+// ends with exit 1 saying so: never a crash, never taken for bad content. The limits span from too
+// little to load the libraries to enough to play. One hole is known: the system's stb_truetype, which
+// bakes the development overlay's font, allocates with plain malloc and asserts on a null.
+TEST(GameRunUnderAMemoryLimit, EndsSayingItIsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves far more address space than any of these limits";
+#endif
+    testing_support::TempDir data;
+    int outOfMemory = 0;
+    for (int megabytes = 36; megabytes <= 72; megabytes += 2) {
+        SCOPED_TRACE(megabytes);
+        const RunResult r = RunGame("--headless --frames 30 --data-dir " + data.Str(),
+                                    "ulimit -v " + std::to_string(megabytes * 1024));
+        if (r.out.find("error while loading shared libraries") != std::string::npos) continue;
+        if (r.out.find("stb_truetype.h") != std::string::npos && r.out.find("Assertion") != std::string::npos) {
+            continue;
+        }
+        if (r.status == 1) {
+            EXPECT_NE(r.out.find("crustline: out of memory"), std::string::npos) << r.out;
+            ++outOfMemory;
+        } else {
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_NE(r.out.find("stage index 0"), std::string::npos) << r.out;
+        }
+    }
+    EXPECT_GT(outOfMemory, 0) << "no limit was tight enough to run out";
+}
+
+// Draws with the GL driver, so it carries the rendering label (see tests/CMakeLists.txt).
+TEST(GameRunOffscreen, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    testing_support::TempDir data;
+    const RunResult r = RunGame("--offscreen --frames 2 --data-dir " + data.Str() + " --screenshot /dev/full");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("No space left on device"), std::string::npos) << r.out;
+}
 
 TEST(GameHelp, DescribesTheOptionsAndSucceeds) {
     const RunResult r = RunGame("--help");

@@ -16,10 +16,12 @@ struct RunResult {
 };
 
 // `args` are passed through the shell: keep them to paths the test made itself. Standard error joins
-// standard output unless `args` redirects it ("2> FILE").
-inline RunResult RunGame(const std::string& args) {
+// standard output unless `args` redirects it ("2> FILE"). `before` runs in the same shell first (a
+// ulimit, say).
+inline RunResult RunGame(const std::string& args, const std::string& before = "") {
     const bool errorsElsewhere = args.find("2>") != std::string::npos;
-    const std::string command = std::string(CRUSTLINE_BINARY) + " " + args + (errorsElsewhere ? "" : " 2>&1");
+    const std::string command = (before.empty() ? "" : before + "; ") + std::string(CRUSTLINE_BINARY) + " " + args +
+                                (errorsElsewhere ? "" : " 2>&1");
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/input/host_frame.h"
 #include "engine/input/input.h"
 
@@ -83,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InputScriptFile, AMissingFileIsAnError) {
     EXPECT_THROW(LoadInputScript("/nonexistent/crustline-input-script.txt"), InputScriptError);
+}
+
+// Neither is taken for an empty script, and a device that never ends is not read for ever.
+TEST(InputScriptFile, AFolderOrAnEndlessFileIsAnErrorNamingIt) {
+    for (const auto& [path, reason] : {std::pair{"/tmp", "is a folder"}, std::pair{"/dev/zero", "holds more than"}}) {
+        try {
+            LoadInputScript(path);
+            ADD_FAILURE() << "accepted " << path;
+        } catch (const InputScriptError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(std::string("\"") + path + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(reason), std::string::npos) << message;
+        }
+    }
 }
 
 // A word echoed from a script is escaped and cut, so the message prints as one readable line.
