@@ -11,6 +11,7 @@
 #include "engine/ui/imgui_overlay.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game_objects/view/screen_layout.h"
 
 namespace app {
 
@@ -59,6 +60,7 @@ void BuildDebugMenu(engine::Scene& scene, bool developmentBuild) {
     engine::Text& timeText = Label(scene, timerObject.transform(), "", 32.0f);
     timeText.alignment = engine::TextAlign::Left;
     timer.timeText = timeText;
+    timerObject.AddComponent<GameObjects::ScreenElement>().owner = "debugTimer";
 
     engine::GameObject& menuObject = scene.CreateGameObject("Debug Menu");
     auto& menu = menuObject.AddComponent<DebugMenu::Menu>();
@@ -75,6 +77,9 @@ void BuildDebugMenu(engine::Scene& scene, bool developmentBuild) {
         if (button) button->OnClick();
     });
     Label(scene, buttonObject.transform(), "DEBUG", 38.0f);
+    auto& place = buttonObject.AddComponent<GameObjects::ScreenElement>();
+    place.kind = "button";
+    place.owner = "debug";
 }
 
 nlohmann::ordered_json DumpDebugMenu(engine::Scene& scene) {

@@ -1,6 +1,8 @@
 #include "app/publishing_setup.h"
 
 #include "engine/scene/scene.h"
+#include "game_objects/view/screen_layout.h"
+#include "game_objects/make_pizza/make_pizza.h"
 #include "publishing/ad_behaviours.h"
 #include "publishing/ad_timer.h"
 #include "publishing/analytics_log.h"
@@ -27,6 +29,11 @@ void BuildPublishing(engine::Scene& scene, const vp::Settings::VandrelPublishing
     object.AddComponent<vp::RewardedAdBehaviour>();
     facade.Configure(settings, provider ? std::move(provider) : MakeAdProvider(settings),
                      dataDir / vp::AnalyticsLog::FILE_NAME);
+    // The kitchen keeps its dishes above the banner, and the balloons keep off it: only this layer
+    // knows its height.
+    const auto bannerHeight = [] { return vp::VandrelPublishing::GetBannerAdHeight(); };
+    for (MakePizza* kitchen : scene.FindObjectsOfType<MakePizza>(true)) kitchen->bannerHeightPixels = bannerHeight;
+    if (auto* layout = scene.GetSystem<GameObjects::ScreenLayout>()) layout->bannerHeightPixels = bannerHeight;
 }
 
 }  // namespace app

@@ -38,8 +38,12 @@
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
 #include "game_objects/hud/pause_panel.h"
+#include "game_objects/view/screen_layout.h"
 #include "game_objects/hud/settings_panel.h"
 #include "game_objects/make_pizza/make_pizza.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "game_objects/view/baker_view.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/joystick.h"
 #include "game_objects/player/player.h"
@@ -323,6 +327,21 @@ void DumpSettings(engine::Scene& scene, nlohmann::ordered_json& dump) {
                              {"controls", std::move(controls)}};
 }
 
+// What the last frame drew over the world, in viewport units: balloons and the HUD they keep off.
+nlohmann::ordered_json ScreenState(const GameObjects::ScreenLayout& layout) {
+    const float w = static_cast<float>(layout.ScreenWidth());
+    const float h = static_cast<float>(layout.ScreenHeight());
+    nlohmann::ordered_json elements = nlohmann::ordered_json::array();
+    for (const auto& e : layout.Elements()) {
+        const auto n = [](float v) { return engine::ShortestJsonNumber(v); };
+        elements.push_back({{"kind", e.kind},
+                            {"owner", e.owner},
+                            {"rect", {n(e.rect.xMin / w), n(e.rect.yMin / h), n(e.rect.xMax / w), n(e.rect.yMax / h)}},
+                            {"visible", e.visible}});
+    }
+    return {{"elements", std::move(elements)}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
@@ -343,6 +362,8 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
                           {"grade", state ? state->Grade() : 0},
                           {"backpackFull", state && state->BackpackFull()},
                           {"refusedPickUps", state ? state->RefusedPickUps() : 0}};
+        if (const auto* view = player->GetComponent<GameObjects::BakerView>())
+            dump["player"]["visible"] = engine::ShortestJsonNumber(view->VisibleShare());
     }
     if (game) {
         const auto open = [](const auto& panel) { return panel && panel->IsOpen(); };
@@ -369,6 +390,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
     if (const auto* render = scene.GetSystem<engine::RenderSystem>()) dump["window"] = WindowState(render->Layout());
     DumpSettings(scene, dump);
+    if (const auto* layout = scene.GetSystem<GameObjects::ScreenLayout>()) dump["screen"] = ScreenState(*layout);
     auto* rig = scene.GetSystem<engine::CameraRig>();
     if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
         dump["makePizza"] = KitchenState(*kitchen, *rig);

@@ -8,6 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
+#include "game_objects/view/screen_layout.h"
 
 namespace scene {
 
@@ -18,6 +19,8 @@ void AddGameSystems(engine::Scene& scene) {
     scene.AddSystem<engine::NavMeshSystem>();
     scene.AddSystem<engine::UiSystem>();
     scene.AddSystem<engine::ParticleWorld>();
+    // Its Render runs after the camera rig has moved, before the frame is drawn.
+    scene.AddSystem<GameObjects::ScreenLayout>(scene);
 }
 
 void AddHeadlessSystems(engine::Scene& scene) {

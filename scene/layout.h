@@ -322,13 +322,14 @@ constexpr float KITCHEN_COUNT_FONT_SIZE = 110.0f;
 constexpr float KITCHEN_ARROW_FONT_SIZE = 160.0f;
 
 // The player stock panel: a column of rows down the left edge, wheat and flour first.
-constexpr UiPlace STOCK_PANEL{{0.0f, 1.0f}, {250, 900}, {28, -28}};
-constexpr engine::Vector2 STOCK_ROW_SIZE{250, 78};
-constexpr float STOCK_ROW_SPACING = 10.0f;
-constexpr float STOCK_ICON_SIZE = 58.0f;
-constexpr UiPlace STOCK_ICON{LEFT, {STOCK_ICON_SIZE, STOCK_ICON_SIZE}, {12, 0}};
-constexpr UiPlace STOCK_COUNT{RIGHT, {160, 70}, {-18, 0}};
-constexpr float STOCK_COUNT_FONT_SIZE = 46.0f;
+// Compact: eleven rows (the busiest stage) leave most of the field beside and below them in view.
+constexpr UiPlace STOCK_PANEL{{0.0f, 1.0f}, {190, 900}, {20, -24}};
+constexpr engine::Vector2 STOCK_ROW_SIZE{190, 58};
+constexpr float STOCK_ROW_SPACING = 6.0f;
+constexpr float STOCK_ICON_SIZE = 44.0f;
+constexpr UiPlace STOCK_ICON{LEFT, {STOCK_ICON_SIZE, STOCK_ICON_SIZE}, {8, 0}};
+constexpr UiPlace STOCK_COUNT{RIGHT, {120, 54}, {-14, 0}};
+constexpr float STOCK_COUNT_FONT_SIZE = 38.0f;
 
 // The stage's progress bar: top centre, level with the gear and under the debug timer, between the
 // stock column (to x 278) and the gear (from x 922).

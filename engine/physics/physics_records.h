@@ -87,6 +87,10 @@ struct BodyRecord {
     std::vector<ColliderRecord*> colliders;  // attached, solid and trigger
     TransformWatch watch;
     btTransform last = btTransform::getIdentity();  // pose after the last push or write-back
+    // A dynamic body's pose before the last step, for drawing between steps; a push (a teleport)
+    // sets it too, so a jump is never drawn as a glide.
+    btTransform previous = btTransform::getIdentity();
+    bool drawnBlended = false;  // its transform holds a blended pose until EndDraw
     // Settings the Bullet body was built from.
     float mass = 0.0f;
     bool kinematic = false;

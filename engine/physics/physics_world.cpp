@@ -487,6 +487,7 @@ void PhysicsWorld::PushBodyTransform(BodyRecord& b) {
     // velocity from the difference, which is what lets it push dynamic bodies.
     if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
     b.last = pose;
+    b.previous = pose;
     b.watch.Capture(t);
 }
 
@@ -559,12 +560,47 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::FixedStep(float dt) {
     SyncTransforms();
     if (!_bodies.empty()) {
+        for (BodyRecord* b : _bodies) b->previous = b->last;
         // One step of exactly the fixed length: the scene already runs the fixed-step clock.
         _dynamics->stepSimulation(dt, 0, dt);
         WriteBackBodies();
     }
     DetectTriggers();
     DispatchEvents();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] drawing between steps
+
+void PhysicsWorld::BeginDraw(float fixedStepFraction) {
+    for (BodyRecord* b : _bodies) {
+        if (b->kinematic || b->previous == b->last) continue;
+        Transform& t = b->owner->transform();
+        // Moved by game code since the step: what it put there is what it wants seen.
+        if (b->watch.Check(t) != TransformWatch::Change::None) continue;
+        if (std::any_of(b->colliders.begin(), b->colliders.end(), [](const ColliderRecord* c) {
+                return c->watch.Check(*c->transform) != TransformWatch::Change::None;
+            }))
+            continue;
+        const btVector3 origin = b->previous.getOrigin().lerp(b->last.getOrigin(), fixedStepFraction);
+        const btQuaternion rotation = b->previous.getRotation().slerp(b->last.getRotation(), fixedStepFraction);
+        t.SetPosition(FromBt(origin));
+        t.SetRotation(FromBt(rotation));
+        b->drawnBlended = true;
+    }
+}
+
+void PhysicsWorld::EndDraw() {
+    for (BodyRecord* b : _bodies) {
+        if (!b->drawnBlended) continue;
+        b->drawnBlended = false;
+        Transform& t = b->owner->transform();
+        t.SetPosition(FromBt(b->last.getOrigin()));
+        t.SetRotation(FromBt(b->last.getRotation()));
+        // Back where the step left it, so the next step sees no move.
+        b->watch.Capture(t);
+        for (ColliderRecord* c : b->colliders) c->watch.Capture(c->owner->transform());
+    }
 }
 
 }  // namespace engine

@@ -77,6 +77,10 @@ public:
     size_t TriggerPairCount() const { return _pairs.size(); }
 
     void FixedStep(float dt) override;
+    // Dynamic bodies are drawn between their last two steps, and stand where they were simulated
+    // again once the frame is drawn. A body moved by hand since its step is drawn where it was put.
+    void BeginDraw(float fixedStepFraction) override;
+    void EndDraw() override;
 
     // --- used by Collider and Rigidbody ---
     void Register(Collider& collider);

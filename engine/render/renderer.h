@@ -43,6 +43,7 @@ struct UiQuad {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     float cornerRadius = 0;  // in the quad's units; 0 for a sharp rectangle
     bool alphaTexture = false;  // the texture's alpha channel is a coverage mask (glyphs) tinted by color
+    bool overWorld = false;     // world UI only: drawn over the whole world, nothing in front hides it
 };
 
 struct Matrix4 {

@@ -519,8 +519,11 @@ void Scene::Frame(float unscaledDt) {
     _scheduler.RunDue();
     for (auto& s : _systems) s->AfterUpdate(_time.deltaTime);
     CallHook(_lateUpdaters, &Component::LateUpdate);
+    const float fraction = static_cast<float>(std::clamp(_fixedAccumulator / fixed, 0.0, 1.0));
+    for (auto& s : _systems) s->BeginDraw(fraction);
     for (auto& s : _systems) s->AfterLateUpdate(unscaledDt);
     for (auto& s : _systems) s->Render();
+    for (auto& s : _systems) s->EndDraw();
     FlushDestroys();
     if (_reloadRequested) DoReload();
 }

@@ -4,7 +4,8 @@
 //   FixedUpdate, systems' FixedStep: physics and triggers) as many as the accumulated scaled time
 //   allows; pending Starts again (for objects made during the fixed steps); Update; due delay
 //   routines and named calls (the scheduler); systems' AfterUpdate (tweens); LateUpdate; systems'
-//   AfterLateUpdate (camera rig); systems' Render; deferred destroys; a requested reload.
+//   BeginDraw (blended poses), AfterLateUpdate (camera rig), Render and EndDraw; deferred
+//   destroys; a requested reload.
 // On load every active object's components get Awake then OnEnable in creation order, and every
 // enabled component's Start runs before any Update. Objects created during play are awakened at
 // once (after their builder, for prefabs) and started before their first Update.
@@ -41,7 +42,13 @@ public:
     virtual void FixedStep(float /*dt*/) {}
     virtual void AfterUpdate(float /*scaledDt*/) {}
     virtual void AfterLateUpdate(float /*unscaledDt*/) {}
+    // Around the frame's drawing (camera rig and Render): a system that moves objects in fixed
+    // steps may show them `fixedStepFraction` (0..1) of a step past the last step, blended from the
+    // step before, so that motion reads smooth at any frame rate; EndDraw must put back exactly
+    // what the steps left, as game code sees only simulated state.
+    virtual void BeginDraw(float /*fixedStepFraction*/) {}
     virtual void Render() {}
+    virtual void EndDraw() {}
     virtual void BeforeUnload() {}
     // `object` has just been marked to go at the end of this frame, by itself or with an ancestor;
     // it is still there. Called once per object. Must not create or destroy objects.

@@ -32,6 +32,11 @@ public:
     // A world canvas turned to the camera's rotation each frame (a balloon over a head), keeping
     // its position and scale; otherwise it faces as its transform says.
     bool faceCamera = false;
+    // A world canvas drawn over the whole world (a balloon laid out on the screen), not hidden by
+    // what stands in front of it.
+    bool overWorld = false;
+    // Multiplies the opacity of everything the canvas draws (a balloon fading aside).
+    float alpha = 1.0f;
 
     // Screen pixels per canvas unit.
     static float ScaleFor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight);

@@ -60,6 +60,7 @@ struct UiSystem::DrawTarget {
     bool world = false;
     Matrix4 model;
     float quadUnitsPerCanvasUnit = 1.0f;  // screen: pixels per canvas unit; world: 1
+    bool overWorld = false;
 };
 
 UiRect UiSystem::Frame::ToCanvas() const {
@@ -358,6 +359,7 @@ void UiSystem::AfterUpdate(float /*scaledDt*/) {
 
 void UiSystem::EmitQuad(const UiQuad& quad, DrawTarget& target) {
     _heldQuads.push_back({quad, target.world ? static_cast<int>(_heldModels.size()) - 1 : -1});
+    _heldQuads.back().quad.overWorld = target.overWorld;
 }
 
 void UiSystem::DrawImage(const Image& image, const UiRect& rect, float /*pixelsPerUnit*/, DrawTarget& target, Color tint) {
@@ -526,8 +528,9 @@ void UiSystem::Contribute(Renderer& renderer, const CameraView& camera, int widt
                 pixelsPerUnit = canvas->ScaleFactor();
                 target.quadUnitsPerCanvasUnit = pixelsPerUnit;
             }
+            target.overWorld = canvas->overWorld;
             GameObject& root = canvas->gameObject();
-            DrawWalk(root, PartsOf(root), RootFrame(*canvas), pixelsPerUnit, target, Color::White());
+            DrawWalk(root, PartsOf(root), RootFrame(*canvas), pixelsPerUnit, target, Color{1, 1, 1, canvas->alpha});
         }
         if (atlasMark() == before) break;
     }

@@ -17,7 +17,7 @@ public:
     // --- scene-set ---
     engine::Ref<engine::GameObject> kitchen;  // switched on while the panel is open
     engine::Ref<engine::GameObject> nextButton;
-    std::array<engine::Ref<engine::GameObject>, 3> hints;  // rolling, toppings, the finished pizza
+    std::array<engine::Ref<engine::GameObject>, 4> hints;  // rolling, toppings, the finished pizza, baking
 
     void Open(int stageIndex, const std::vector<std::pair<int, int>>& salesGoal, std::function<void()> onClose);
     bool IsOpen() const { return gameObject().ActiveSelf(); }

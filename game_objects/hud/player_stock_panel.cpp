@@ -2,6 +2,7 @@
 
 #include "engine/resources/strings.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace GameObjects {
@@ -24,12 +25,27 @@ void ShowOnly(const std::vector<engine::Ref<engine::GameObject>>& containers, co
     }
 }
 
-void Write(const engine::Ref<engine::Text>& label, int32_t count) {
-    if (label) label->SetText(engine::Strings::GroupNumber(count));
+}  // namespace
+
+void PlayerStockPanel::Write(const engine::Ref<engine::Text>& label, int32_t count) {
+    if (!label) return;
+    label->SetText(engine::Strings::GroupNumber(count));
+    auto [at, added] = _looks.try_emplace(label.Get());
+    RowLook& look = at->second;
+    if (added) {
+        // The row is the container the label sits in: its own image is the background.
+        engine::Transform* row = label->transform().Parent();
+        if (row) look.background = row->gameObject().GetComponent<engine::Image>();
+        look.backgroundAlpha = look.background ? look.background->color.a : 1.0f;
+        look.labelAlpha = label->color.a;
+    }
+    const float share = count == 0 ? emptyRowAlpha : 1.0f;
+    label->color.a = look.labelAlpha * share;
+    if (look.background) look.background->color.a = look.backgroundAlpha * share;
 }
 
-void WriteListed(const std::vector<engine::Ref<engine::Text>>& labels, const std::vector<int>& indices,
-                 const std::vector<int32_t>& counts) {
+void PlayerStockPanel::WriteListed(const std::vector<engine::Ref<engine::Text>>& labels,
+                                   const std::vector<int>& indices, const std::vector<int32_t>& counts) {
     for (const int index : indices) {
         if (index < 0 || index >= static_cast<int>(labels.size())) continue;
         // A stock list shorter than the kinds shown reads as none carried.
@@ -37,7 +53,6 @@ void WriteListed(const std::vector<engine::Ref<engine::Text>>& labels, const std
         Write(labels[static_cast<size_t>(index)], count);
     }
 }
-}  // namespace
 
 void PlayerStockPanel::OnEnable() {
     _wheatText = LabelOf(wheatContainer);

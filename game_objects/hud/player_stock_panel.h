@@ -1,14 +1,18 @@
 #pragma once
 // The screen panel of what the player carries: wheat and flour always, and the stage's pizza and
 // topping kinds in the order the controller gives them. It holds no game state of its own.
+// A row at zero is dimmed (its background and count at `emptyRowAlpha` of their strength), so the
+// kinds carried stand out and the world shows through the rest.
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/component.h"
 #include "store/player_state.h"
 
 namespace engine {
+class Image;
 class Text;
-}
+}  // namespace engine
 
 namespace GameObjects {
 
@@ -20,6 +24,7 @@ public:
     engine::Ref<engine::GameObject> flourContainer;
     std::vector<engine::Ref<engine::GameObject>> pizzaContainers;    // by pizza index
     std::vector<engine::Ref<engine::GameObject>> toppingContainers;  // by topping index
+    float emptyRowAlpha = 0.4f;
 
     // Hides every pizza container, then shows the listed ones last among their siblings, in list
     // order, so the layout follows the list. An index without a container is skipped.
@@ -36,6 +41,17 @@ protected:
     void OnEnable() override;
 
 private:
+    // A row's label and background at full strength, to dim and restore.
+    struct RowLook {
+        engine::Ref<engine::Image> background;
+        float backgroundAlpha = 1.0f;
+        float labelAlpha = 1.0f;
+    };
+    void Write(const engine::Ref<engine::Text>& label, int32_t count);
+    void WriteListed(const std::vector<engine::Ref<engine::Text>>& labels, const std::vector<int>& indices,
+                     const std::vector<int32_t>& counts);
+
+    std::unordered_map<const engine::Text*, RowLook> _looks;
     engine::Ref<engine::Text> _wheatText;
     engine::Ref<engine::Text> _flourText;
     std::vector<engine::Ref<engine::Text>> _pizzaTexts;

@@ -47,5 +47,6 @@ void Doug::CountPass() {
     _dougScale.z = std::min(_dougScale.z + WIDTH_GROWTH_PER_PASS, MAX_WIDTH_SCALE);
     _dougScale.y *= THICKNESS_FACTOR_PER_PASS;
     if (_transform) engine::Tweens(*this).Scale(_transform->transform(), _dougScale, GROW_SECONDS);
+    if (makePizza) makePizza->OnRollingPass(_step);
     if (_step == PASSES_TO_ROLL && makePizza) makePizza->NextStep();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/item_type.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "game_objects/game/game.h"
 #include "game_objects/make_pizza/doug.h"
+#include "game_objects/view/occluder_fade.h"
 
 namespace {
 
@@ -105,6 +108,49 @@ void MakePizza::Start() {
     Show(arrow2, false);
     Show(text2, false);
     Show(text3, false);
+    Show(textBaking, false);
+    OnRollingPass(0);
+}
+
+void MakePizza::OnRollingPass(int passes) {
+    if (_step != 0 || !text1) return;
+    if (auto* hint = text1->GetComponent<engine::Text>()) {
+        hint->SetKey("kitchen.hintRollPasses", {std::to_string(std::min(passes, Doug::PASSES_TO_ROLL)),
+                                                std::to_string(Doug::PASSES_TO_ROLL)});
+    }
+}
+
+void MakePizza::LateUpdate() { KeepDishesAboveBanner(); }
+
+void MakePizza::KeepDishesAboveBanner() {
+    if (!selectorRack || !bannerHeightPixels || _selectTransforms.empty() || _step >= _maxStep) return;
+    const auto* rig = scene().GetSystem<engine::CameraRig>();
+    if (!rig) return;
+    const float floor = bannerHeightPixels() + BANNER_MARGIN_PIXELS;
+    if (floor <= BANNER_MARGIN_PIXELS) return;
+    engine::Transform& rack = selectorRack->transform();
+    const size_t inUse = _selectTransforms.size();
+    float lowest = std::numeric_limits<float>::infinity();
+    float depth = 0.0f;
+    for (size_t i = 0; i < inUse; ++i) {
+        const engine::GameObject* selector = _selectTransforms[i].Get();
+        const auto* collider = selector ? selector->GetComponent<engine::Collider>() : nullptr;
+        if (!collider) continue;
+        // Where the dish stands once slid in, its near edge towards the screen's bottom (-z).
+        const engine::Vector3 half = collider->Bounds().extents;
+        const engine::Vector3 place = rack.TransformPoint(SELECTOR_PLACES[inUse - 1][i]);
+        const engine::Vector3 edge = rig->WorldToScreen(place - engine::Vector3{0, 0, half.z});
+        if (edge.y < lowest) {
+            lowest = edge.y;
+            depth = edge.z;
+        }
+    }
+    if (!(lowest < floor) || depth <= 0.0f) return;
+    // The top camera looks straight down with the screen's up along +z.
+    const engine::CameraView& view = rig->LiveView();
+    const float worldPerPixel = 2.0f * depth * std::tan(view.fieldOfView * 0.5f * engine::mathf::DEG2RAD) /
+                                static_cast<float>(rig->ScreenHeight());
+    rack.SetPosition(rack.Position() + engine::Vector3{0, 0, (floor - lowest) * worldPerPixel});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -212,12 +258,14 @@ void MakePizza::Place(int slot) {
     _catchTopingNum = 0;
     if (remaining != 0 || q >= _selectTransforms.size() || !_selectTransforms[q]) return;
 
-    // Finished: the selector stops taking hits at once, not when its slide ends.
+    // Finished: the selector stops taking hits at once, not when its slide ends, and once gone it
+    // is hidden: the bake's cameras would show an empty "0" dish.
     engine::GameObject& selector = *_selectTransforms[q];
     selector.SetLayer(engine::IGNORE_RAYCAST_LAYER);
     engine::Tweens(*this)
         .LocalMove(selector.transform(), SELECTOR_GONE, SLIDE_SECONDS)
-        .OnComplete([self = engine::Ref<MakePizza>(this)] {
+        .OnComplete([self = engine::Ref<MakePizza>(this), gone = engine::Ref<engine::GameObject>(selector)] {
+            Show(gone, false);
             if (self) self->NextStep();
         });
 }
@@ -280,6 +328,10 @@ void MakePizza::SpoonAction() {
     // The doughs are left in the oven, not thrown to the scene's root: the kitchen keeps them.
     const engine::Ref<engine::GameObject> kitchen(gameObject());
 
+    // The hint follows: nothing is left to do but watch.
+    Show(text1, false);
+    Show(text2, false);
+    Show(textBaking, true);
     tweens.Sequence()
         .AppendCallback([self, containersTo] {
             if (!self || !self->_gameScript) return;
@@ -298,6 +350,7 @@ void MakePizza::SpoonAction() {
             if (!self || !self->_gameScript) return;
             self->_gameScript->SwitchCameraToMakePizza2();
             doughsTo(kitchen);
+            if (self->ovenCover) self->ovenCover->SetFaded(true);
             engine::Audio::Play(self->_ovenSound);
         })
         .Append(tweens.LocalMove(peel, {OVEN_X, y, OUTSIDE_Z}, 1.0f))
@@ -327,7 +380,9 @@ void MakePizza::SpoonAction() {
             Show(self->nextButton, true);
             Show(self->text1, false);
             Show(self->text2, false);
+            Show(self->textBaking, false);
             Show(self->text3, true);
+            if (self->ovenCover) self->ovenCover->SetFaded(false);
         });
 }
 

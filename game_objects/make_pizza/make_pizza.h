@@ -7,6 +7,7 @@
 // Steps: 0 while rolling, then one more for each topping slot finished, in any order; at
 // `_maxStep` (slots in use + 1) the baking runs on its own and ends with `nextButton` shown.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@
 
 class Game;
 class Doug;
+
+namespace GameObjects {
+class OccluderFade;
+}
 
 namespace engine {
 class Input;
@@ -57,11 +62,22 @@ public:
     engine::Ref<engine::GameObject> text2;
     engine::Ref<engine::GameObject> text3;
     engine::Ref<engine::GameObject> spoonTransform;
+    // The hint while the pizza bakes, and the oven's dome, which turns see-through while the
+    // pizza is inside so the bake shows.
+    engine::Ref<engine::GameObject> textBaking;
+    engine::Ref<GameObjects::OccluderFade> ovenCover;
+    // What holds the selectors: raised so that the dishes stand above the banner ad.
+    engine::Ref<engine::GameObject> selectorRack;
+    // The banner ad's height in screen pixels (0 without one); the app wires it to the publisher.
+    std::function<float()> bannerHeightPixels;
+    static constexpr float BANNER_MARGIN_PIXELS = 12.0f;
 
     // Advances the step machine; the dough calls it after the fifth pass, a selector when it has
     // slid away.
     void NextStep();
     void SpoonAction();
+    // The dough counted a pass of the pin: the rolling hint shows how many of how many.
+    void OnRollingPass(int passes);
 
     // --- what a tool reads of the game in progress ---
     struct SelectorState {
@@ -82,6 +98,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     std::optional<engine::RaycastHit> PointerHit() const;
@@ -92,6 +109,9 @@ private:
     std::vector<Store::CreatedTopping>& SlotRecords(int slot);
     int ToppingIndexOfSlot(int slot) const;
     static void Show(const engine::Ref<engine::GameObject>& object, bool shown);
+    // Lifts the selector rack until the lowest dish in use, where it stands once slid in, is clear
+    // of the banner ad.
+    void KeepDishesAboveBanner();
 
     std::vector<engine::Prefab> toppings;
     engine::Ref<Game> _gameScript;

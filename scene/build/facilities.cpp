@@ -19,6 +19,8 @@
 #include "game_objects/hud/factory_count_balloon.h"
 #include "game_objects/hud/item_count_balloon.h"
 #include "game_objects/hud/item_count_row.h"
+#include "game_objects/view/screen_layout.h"
+#include "game_objects/view/occluder_fade.h"
 #include "game_objects/view/smooth_scaler.h"
 #include "game_objects/view/vibrator.h"
 #include "scene/build/hud.h"
@@ -71,6 +73,7 @@ std::pair<Facility&, GameObjects::FactoryController&> DrivenFacility(GameObject&
     controller.factory = engine::Ref<GameObjects::BaseFactory>(&facility);
     facility.factoryController = controller;
     facility.look = LookOf(model);
+    if (model.built) model.built->AddComponent<GameObjects::OccluderFade>();
     facility.animator = model.animator;
     facility.handTransform = model.arm;
     return {facility, controller};
@@ -78,7 +81,8 @@ std::pair<Facility&, GameObjects::FactoryController&> DrivenFacility(GameObject&
 
 // A count balloon's world canvas over a facility: it faces the camera, with a background for each
 // number of rows up to `rows`, and the rows. The caller adds the balloon behaviour.
-GameObject& CountBalloonCanvas(Scene& scene, const char* name, Transform& parent, engine::Vector3 offset, int rows,
+GameObject& CountBalloonCanvas(Scene& scene, const char* name, std::string owner, Transform& parent,
+                               engine::Vector3 offset, int rows,
                                BalloonRowIcons icons, std::vector<engine::Ref<GameObject>>& backgrounds,
                                std::vector<engine::Ref<GameObjects::ItemCountRow>>& countRows) {
     GameObject& balloon = scene.CreateGameObject(name, &parent);
@@ -92,6 +96,7 @@ GameObject& CountBalloonCanvas(Scene& scene, const char* name, Transform& parent
     canvas.faceCamera = true;
     canvas.worldScale = lay::BALLOON_WORLD_SCALE;
     balloon.AddComponent<GameObjects::SmoothScaler>();
+    balloon.AddComponent<GameObjects::BalloonPlace>().owner = std::move(owner);
     for (int n = 1; n <= rows; ++n) {
         GameObject& background = Element(scene, fmt::format("Background {}", n), balloon.transform(),
                                          {lay::TOP, {lay::BALLOON_WIDTH, heightOf(n)}, {}});
@@ -130,7 +135,7 @@ void BuildMill(Scene& scene, Game& game, Transform& world) {
     std::vector<engine::Ref<GameObject>> backgrounds;
     std::vector<engine::Ref<GameObjects::ItemCountRow>> rows;
     GameObject& balloon =
-        CountBalloonCanvas(scene, "Wheat Balloon", building, lay::MILL_BALLOON_OFFSET, 1,
+        CountBalloonCanvas(scene, "Wheat Balloon", "mill", building, lay::MILL_BALLOON_OFFSET, 1,
                            {.wheat = true, .flour = false, .pizzas = false, .toppings = false}, backgrounds, rows);
     auto& count = balloon.AddComponent<GameObjects::ItemCountBalloon>();
     count.itemCountRow = rows.front();
@@ -175,7 +180,7 @@ void BuildPizzaFactories(Scene& scene, Game& game, Transform& world) {
         std::vector<engine::Ref<GameObject>> backgrounds;
         std::vector<engine::Ref<GameObjects::ItemCountRow>> rows;
         GameObject& balloon =
-            CountBalloonCanvas(scene, "Stock Balloon", building, lay::FACTORY_BALLOON_OFFSET, lay::FACTORY_BALLOON_ROWS,
+            CountBalloonCanvas(scene, "Stock Balloon", fmt::format("factory {}", i), building, lay::FACTORY_BALLOON_OFFSET, lay::FACTORY_BALLOON_ROWS,
                                {.wheat = false, .flour = true, .pizzas = false, .toppings = true}, backgrounds, rows);
         auto& counts = balloon.AddComponent<GameObjects::FactoryCountBalloon>();
         counts.balloons = std::move(backgrounds);
@@ -202,7 +207,7 @@ void BuildPizzaFactories(Scene& scene, Game& game, Transform& world) {
 
 void BuildFactoryShop(Scene& scene, Game& game, Transform& world) {
     GameObject& shop = Place(scene, "Factory Shop", world, lay::FACTORY_SHOP);
-    models::FactoryShop(scene, shop.transform());
+    models::FactoryShop(scene, shop.transform()).AddComponent<GameObjects::OccluderFade>();
     MarkArea(Area(scene, "Factory Shop Contribution Area", world, lay::FACTORY_SHOP_CONTRIBUTION_AREA,
                   lay::FACTORY_SHOP_CONTRIBUTION_AREA_SIZE, pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA),
              GameObjects::AreaRole::Contribution, lay::FACTORY_SHOP_CONTRIBUTION_AREA_SIZE, 0,

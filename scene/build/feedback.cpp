@@ -10,6 +10,7 @@
 #include "game_objects/feedback/backpack_full_sign.h"
 #include "game_objects/feedback/count_pop.h"
 #include "game_objects/feedback/sale_coins.h"
+#include "game_objects/view/screen_layout.h"
 #include "game_objects/game/game.h"
 #include "game_objects/guide/goal_progress_bar.h"
 #include "game_objects/hud/player_stock_panel.h"
@@ -45,6 +46,10 @@ void BuildBackpackFullSign(engine::Scene& scene, GameObjects::Player& player) {
     canvas.worldSize = MAX_SIGN_SIZE;
     canvas.worldScale = MAX_SIGN_WORLD_SCALE;
     canvas.faceCamera = true;
+    auto& place = sign.AddComponent<GameObjects::WorldScreenElement>();
+    place.kind = "hud";
+    place.owner = "backpackFull";
+    place.keepsBalloonsOff = true;
     GameObject& pill = Element(scene, "Pill", sign.transform(), {lay::CENTRE, MAX_SIGN_SIZE, {}});
     Panel(pill, pal::UI_ACCENT, MAX_SIGN_SIZE.y * 0.5f).raycastTarget = false;
     auto& label = Label(scene, "Text", sign.transform(), {lay::CENTRE, MAX_SIGN_SIZE, {}}, "", MAX_FONT_SIZE,

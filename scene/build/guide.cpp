@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game_objects/guide/goal_progress_bar.h"
 #include "game_objects/guide/guide.h"
+#include "game_objects/view/screen_layout.h"
 #include "scene/build/ui_elements.h"
 #include "scene/layout.h"
 #include "scene/palette.h"
@@ -46,6 +47,7 @@ void BuildGoalBar(engine::Scene& scene, engine::Transform& canvas, GameObjects::
     progress.countText = count;
     progress.guide = guide;
     progress.fillWidth = width;
+    bar.AddComponent<GameObjects::ScreenElement>().owner = "goalBar";
     bar.SetActive(false);
 }
 
@@ -68,6 +70,7 @@ void BuildGuide(engine::Scene& scene, engine::Transform& canvas) {
         .Unlit(true)
         .Part(PrimitiveMesh::Cone, {}, lay::GUIDE_MARKER_SCALE, pal::GUIDE_MARKER, {180.0f, 0.0f, 0.0f});
     guide.marker = marker;
+    root.AddComponent<GameObjects::WorldScreenElement>().owner = "guide";
     BuildGoalBar(scene, canvas, guide);
 }
 

@@ -17,6 +17,7 @@
 #include "game_objects/hud/item_count_row.h"
 #include "game_objects/hud/player_stock_panel.h"
 #include "game_objects/hud/sales_goal_balloon.h"
+#include "game_objects/view/screen_layout.h"
 #include "game_objects/hud/tutorial.h"
 #include "game_objects/player/joystick.h"
 #include "game_objects/player/player_move.h"
@@ -103,6 +104,7 @@ void BuildStockPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
         panel.toppingContainers.emplace_back(&StockRow(scene, root.transform(), fmt::format("Topping {}", topping),
                                                        Game::ItemTypeOfTopingIndex(topping)));
     }
+    root.AddComponent<GameObjects::ScreenElement>().owner = "playerStock";
     game.stockPanel = root;
 }
 
@@ -119,6 +121,7 @@ void BuildSalesGoalBalloon(engine::Scene& scene, Game& game) {
     canvas.faceCamera = true;
     canvas.worldScale = lay::BALLOON_WORLD_SCALE;
     balloon.AddComponent<GameObjects::SmoothScaler>();
+    balloon.AddComponent<GameObjects::BalloonPlace>().owner = "salesGoal";
     auto& goal = balloon.AddComponent<GameObjects::SalesGoalBalloon>();
     for (int rows = 1; rows <= lay::SALES_GOAL_BALLOON_ROWS; ++rows) {
         const float height = lay::BALLOON_ROW_HEIGHT * static_cast<float>(rows) + 2.0f * lay::BALLOON_PADDING;
@@ -134,7 +137,7 @@ void BuildSalesGoalBalloon(engine::Scene& scene, Game& game) {
     game.salesGoalBalloon = balloon;
 }
 
-GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area,
+GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area, std::string owner,
                                                            bool sellsSteps) {
     GameObject& balloon = scene.CreateGameObject("Contribution Balloon", &area);
     balloon.transform().SetLocalPosition(lay::CONTRIBUTION_BALLOON_OFFSET);
@@ -147,6 +150,7 @@ GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene,
     canvas.faceCamera = true;
     canvas.worldScale = lay::BALLOON_WORLD_SCALE;
     balloon.AddComponent<GameObjects::SmoothScaler>();
+    balloon.AddComponent<GameObjects::BalloonPlace>().owner = std::move(owner);
     auto& contribution = balloon.AddComponent<GameObjects::ContributionBalloon>();
     for (int rows = 1; rows <= lay::CONTRIBUTION_BALLOON_ROWS; ++rows) {
         const lay::UiPlace place{lay::TOP, {lay::BALLOON_WIDTH, heightFor(rows)}, {}};

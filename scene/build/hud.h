@@ -1,6 +1,8 @@
 #pragma once
 // What stays on screen while playing: the joystick that shows where a drag began, the player's
 // stock, the sales-goal balloon over the shop, and the first stage's tutorial.
+#include <string>
+
 namespace engine {
 class Scene;
 class Transform;
@@ -34,7 +36,8 @@ GameObjects::ItemCountRow& BalloonRow(engine::Scene& scene, engine::Transform& b
                                       BalloonRowIcons icons = {});
 // The balloon over a contribution area; its area hides it until it shows what is still needed.
 // `sellsSteps`: the factory shop's, which shows what each step brings; a facility's shows its level.
+// `owner` names it in the state document's screen.
 GameObjects::ContributionBalloon& BuildContributionBalloon(engine::Scene& scene, engine::Transform& area,
-                                                           bool sellsSteps);
+                                                           std::string owner, bool sellsSteps);
 
 }  // namespace scene::build

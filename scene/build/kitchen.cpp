@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game_objects/view/occluder_fade.h"
 #include "game_objects/game/game.h"
 #include "game_objects/hud/make_pizza_panel.h"
 #include "game_objects/make_pizza/doug.h"
@@ -107,7 +108,11 @@ GameObject& BuildDropArea(Scene& scene, Transform& kitchen) {
 MakePizza& BuildKitchen(Scene& scene, Transform& world) {
     GameObject& kitchen = Place(scene, "Make Pizza Kitchen", world, lay::KITCHEN);
     auto& makePizza = kitchen.AddComponent<MakePizza>();
-    models::KitchenRoom(scene, kitchen.transform());
+    GameObject& room = models::KitchenRoom(scene, kitchen.transform());
+    GameObject& ovenCover = models::OvenCover(scene, room.transform());
+    auto& coverFade = ovenCover.AddComponent<GameObjects::OccluderFade>();
+    coverFade.watchesBaker = false;
+    makePizza.ovenCover = coverFade;
 
     GameObject& worktop = scene.CreateGameObject("Worktop", &kitchen.transform());
     auto& top = worktop.AddComponent<engine::BoxCollider>();
@@ -135,6 +140,7 @@ MakePizza& BuildKitchen(Scene& scene, Transform& world) {
     // One selector per topping kind; the stage's kinds slide in after the rolling.
     GameObject& rack = scene.CreateGameObject("Topping Selectors", &kitchen.transform());
     rack.transform().SetLocalPosition(lay::KITCHEN_SELECTOR_RACK);
+    makePizza.selectorRack = rack;
     for (int topping = 0; topping < ItemTypeExtension::TOPPING_TYPE_COUNT; ++topping) {
         GameObject& selector =
             scene.CreateGameObject("Topping Select " + std::to_string(topping + 1), &rack.transform());
@@ -150,9 +156,10 @@ MakePizza& BuildKitchen(Scene& scene, Transform& world) {
     KitchenLabel(scene, "Arrow", arrow1.transform(), lay::KITCHEN_ROLL_ARROW, "\u21D5", lay::KITCHEN_ARROW_FONT_SIZE,
                  pal::UI_ACCENT);
     makePizza.arrow1 = arrow1;
-    GameObject& arrow2 = scene.CreateGameObject("Arrow Toppings", &kitchen.transform());
-    KitchenLabel(scene, "Arrow", arrow2.transform(), lay::KITCHEN_TOPPING_ARROW, "\u25B2", lay::KITCHEN_ARROW_FONT_SIZE,
-                 pal::UI_ACCENT);
+    // On the rack, so it points at the dishes wherever the rack is raised to.
+    GameObject& arrow2 = scene.CreateGameObject("Arrow Toppings", &rack.transform());
+    KitchenLabel(scene, "Arrow", arrow2.transform(), lay::KITCHEN_TOPPING_ARROW - lay::KITCHEN_SELECTOR_RACK, "\u25B2",
+                 lay::KITCHEN_ARROW_FONT_SIZE, pal::UI_ACCENT);
     arrow2.SetActive(false);
     makePizza.arrow2 = arrow2;
 
@@ -187,6 +194,7 @@ void ConnectKitchenToPanel(MakePizza& kitchen, Game& game) {
     kitchen.text1 = panel.hints[0];
     kitchen.text2 = panel.hints[1];
     kitchen.text3 = panel.hints[2];
+    kitchen.textBaking = panel.hints[3];
 }
 
 }  // namespace scene::build

@@ -161,7 +161,8 @@ void BuildMakePizzaPanel(Scene& scene, Transform& canvas, Game& game) {
     Label(scene, "Title", banner.transform(), {lay::CENTRE, lay::KITCHEN_BANNER_TITLE_SIZE, {}}, "",
           lay::KITCHEN_BANNER_FONT_SIZE, pal::UI_ACCENT)
         .SetKey("kitchen.title");
-    static constexpr const char* HINTS[3] = {"kitchen.hintRoll", "kitchen.hintToppings", "kitchen.hintReady"};
+    static constexpr const char* HINTS[4] = {"kitchen.hintRoll", "kitchen.hintToppings", "kitchen.hintReady",
+                                             "kitchen.hintBaking"};
     for (size_t i = 0; i < makePizza.hints.size(); ++i) {
         engine::Text& hint = Label(scene, fmt::format("Hint {}", i + 1), panel.transform(), lay::KITCHEN_HINT,
                                    "", lay::KITCHEN_HINT_FONT_SIZE, engine::Color::White());

@@ -9,6 +9,7 @@
 #include "engine/render/camera_rig.h"
 #include "engine/render/particles.h"
 #include "engine/scene/scene.h"
+#include "game_objects/view/baker_view.h"
 #include "game_objects/game/game.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/player/player.h"
@@ -50,6 +51,7 @@ void BuildPlayer(Scene& scene, Game& game) {
     capsule.center = {0, lay::PLAYER_CAPSULE_HEIGHT * 0.5f, 0};
     auto& move = root.AddComponent<GameObjects::PlayerMove>();
     auto& player = root.AddComponent<GameObjects::Player>();
+    root.AddComponent<GameObjects::BakerView>();
     player.playerMove = move;
 
     std::array<Ref<GameObjects::HumanAnimation>, GRADE_COUNT> models;

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game_objects/view/screen_layout.h"
 #include "game_objects/hud/settings_panel.h"
 #include "game_objects/settings/player_settings.h"
 #include "scene/build/ui_elements.h"
@@ -126,6 +127,9 @@ SettingsPanel& BuildSettingsPanel(Scene& scene, GameObjects::PlayerSettings* set
     Panel(gear, GEAR_COLOR, lay::SETTINGS_GEAR.size.y * 0.5f, true);
     Label(scene, "Icon", gear.transform(), {lay::CENTRE, lay::SETTINGS_GEAR.size, {0, 4}}, "\u2699",
           lay::SETTINGS_GEAR_FONT_SIZE, engine::Color::White(), false);
+    auto& gearPlace = gear.AddComponent<GameObjects::ScreenElement>();
+    gearPlace.kind = "gear";
+    gearPlace.owner = "settings";
 
     GameObject& panelObject = FullScreen(scene, "Settings Panel", canvasObject.transform());
     Panel(panelObject, pal::UI_DIM, 0);

@@ -7,6 +7,7 @@
 #include "core/scene_names.h"
 #include "engine/render/animator.h"
 #include "engine/scene/scene.h"
+#include "game_objects/view/occluder_fade.h"
 #include "game_objects/game/game.h"
 #include "game_objects/shop/pizzas_shop.h"
 #include "game_objects/shop/pizzas_shop_customer.h"
@@ -58,7 +59,7 @@ GameObjects::PizzasShopCustomers& BuildCustomers(engine::Scene& scene, engine::T
 
 void BuildShop(engine::Scene& scene, Game& game, engine::Transform& world) {
     GameObject& pizzaShop = Place(scene, "Pizza Shop", world, lay::PIZZA_SHOP);
-    models::PizzaShop(scene, pizzaShop.transform());
+    models::PizzaShop(scene, pizzaShop.transform()).AddComponent<GameObjects::OccluderFade>();
     GameObject& shopkeeper = models::Shopkeeper(scene, pizzaShop.transform());
     shopkeeper.transform().SetLocalPosition(lay::SHOPKEEPER_OFFSET);
     shopkeeper.transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, lay::SHOPKEEPER_FACING, 0.0f));

@@ -1,5 +1,7 @@
 #include "scene/build/upgrades.h"
 
+#include <fmt/format.h>
+
 #include <cassert>
 #include <vector>
 
@@ -65,7 +67,9 @@ void BuildUpgrades(engine::Scene& scene, Game& game) {
                                  place->index);
         }
         area.contributionUI =
-            BuildContributionBalloon(scene, object.transform(), place->target == ContributionTarget::FactoryShop);
+            BuildContributionBalloon(scene, object.transform(),
+                                     fmt::format("contribution {} {}", GameObjects::NameOf(place->target), place->index),
+                                     place->target == ContributionTarget::FactoryShop);
         GameObject& money = scene.CreateGameObject("Effect Money", &object.transform());
         area.effectMoney = money.AddComponent<engine::ParticleSystem>(
             models::HeldEffect(scene::palette::COIN, 3.0f, {0, 1, 0}));

@@ -37,14 +37,23 @@ GameObject& KitchenRoom(Scene& scene, Transform& parent) {
     // The oven: a brick dome over a dark mouth that faces the board's side of the room.
     const Vector3 oven = lay::KITCHEN_OVEN;
     m.CastShadows(true);
-    m.Part(PrimitiveMesh::Cylinder, {oven.x, 0.4f, oven.z}, {14, 0.8f, 14}, pal::STONE);
-    m.Part(PrimitiveMesh::Sphere, {oven.x, 0.8f, oven.z}, {12, 9, 12}, pal::BRICK);
-    m.Part(PrimitiveMesh::Box, {oven.x, 1.6f, oven.z - 5.6f}, {9.4f, 2.6f, 1.2f}, Color::Hex(0x3A2420));
-    m.Part(PrimitiveMesh::Cylinder, {oven.x + 2.0f, 7.0f, oven.z + 1.0f}, {1.4f, 4, 1.4f}, pal::STONE);
+    // A low hearth: the peel lays the pizza on it just above the floor, where it shows through the
+    // dome while it bakes.
+    m.Part(PrimitiveMesh::Cylinder, {oven.x, 0.07f, oven.z}, {14, 0.14f, 14}, pal::STONE);
     // Walls behind the board and the oven.
     m.Part(PrimitiveMesh::Box, {10, 3, 12}, {56, 6, 0.4f}, pal::WALL_CREAM);
     m.Part(PrimitiveMesh::Box, {-18, 3, -8}, {0.4f, 6, 40}, pal::WALL_CREAM);
     return root;
+}
+
+GameObject& OvenCover(Scene& scene, Transform& parent) {
+    GameObject& cover = scene.CreateGameObject("Oven Cover", &parent);
+    ModelBuilder m(scene, cover.transform());
+    const Vector3 oven = lay::KITCHEN_OVEN;
+    m.Part(PrimitiveMesh::Sphere, {oven.x, 0.8f, oven.z}, {12, 9, 12}, pal::BRICK);
+    m.Part(PrimitiveMesh::Box, {oven.x, 1.6f, oven.z - 5.6f}, {9.4f, 2.6f, 1.2f}, Color::Hex(0x3A2420));
+    m.Part(PrimitiveMesh::Cylinder, {oven.x + 2.0f, 7.0f, oven.z + 1.0f}, {1.4f, 4, 1.4f}, pal::STONE);
+    return cover;
 }
 
 GameObject& RollingPin(Scene& scene, Transform& parent, float length) {

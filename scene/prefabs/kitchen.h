@@ -9,6 +9,9 @@ namespace scene::models {
 
 // Floor, worktop and the board the dough is rolled on, the oven, the walls around.
 engine::GameObject& KitchenRoom(engine::Scene& scene, engine::Transform& parent);
+// The oven's dome, mouth and chimney over the room's oven base, apart so that they can turn
+// see-through while a pizza bakes inside.
+engine::GameObject& OvenCover(engine::Scene& scene, engine::Transform& parent);
 // A pin lying along x, `length` long, centred on its object.
 engine::GameObject& RollingPin(engine::Scene& scene, engine::Transform& parent, float length);
 // A dough of diameter 1 and `thickness` at scale 1, standing on its object's origin.

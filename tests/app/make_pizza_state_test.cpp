@@ -2,7 +2,9 @@
 // pin, the dough and the selectors show, what is left to place, and when the way out shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "support/control_client.h"
@@ -61,6 +63,79 @@ TEST_F(KitchenByControl, TheStateTellsEnoughToPlayTheKitchenByPointer) {
     const auto& created = pilot.Store()["createdPizzaList"][2];
     EXPECT_EQ(created["topping1"].size(), 4u);
     EXPECT_EQ(created["topping2"].size(), 5u);
+    EXPECT_EQ(link.Quit(), 0);
+}
+
+// What the screen says: the shown keyed texts of the state document.
+bool Shows(const nlohmann::json& state, const std::string& key, std::string* text = nullptr) {
+    for (const auto& shown : state["texts"]) {
+        if (shown["key"] != key) continue;
+        if (text) *text = shown["text"].get<std::string>();
+        return true;
+    }
+    return false;
+}
+
+// With the house ads' banner along the bottom: the dishes stand above it (a press on the banner is
+// the banner's), and the hint says what to do at each step, the passes of the pin counted.
+TEST_F(KitchenByControl, TheDishesStandAboveTheBannerAndTheHintFollowsTheStep) {
+    testing_support::TempDir content;
+    const auto shipped = std::filesystem::path(CRUSTLINE_SOURCE_DIR) / "resources";
+    std::filesystem::copy(shipped, content.Path(), std::filesystem::copy_options::recursive);
+    const auto file = content.Path() / "VandrelPublishing" / "VandrelPublishingSettings.json";
+    nlohmann::json settings = nlohmann::json::parse(std::ifstream(file));
+    settings["adProvider"] = "house";
+    std::ofstream(file) << settings.dump(2);
+    WriteSaveAtStage(2);
+    testing_support::ControlClient link("headless", data.Path(), data.Path() / "log.txt",
+                                        {"--resources", content.Str()});
+    testing_support::PointerPilot pilot(link);
+    pilot.Step(30);
+    ASSERT_EQ(pilot.State()["publishing"]["provider"], "house");
+    std::string hint;
+    ASSERT_TRUE(Shows(pilot.State(), "kitchen.hintRollPasses", &hint));
+    EXPECT_NE(hint.find("0 of 5"), std::string::npos) << hint;
+
+    // One pass of the pin right across the dough is counted, and the hint says so.
+    const nlohmann::json opening = pilot.State()["makePizza"];
+    const float px = opening["pin"][0].get<float>();
+    const float py = opening["pin"][1].get<float>();
+    const float dy = opening["dough"][1].get<float>();
+    pilot.KitchenDrag(px, py, px, 2 * dy - py);
+    ASSERT_EQ(pilot.State()["makePizza"]["passes"], 1);
+    ASSERT_TRUE(Shows(pilot.State(), "kitchen.hintRollPasses", &hint));
+    EXPECT_NE(hint.find("1 of 5"), std::string::npos) << hint;
+    for (int pass = 0; pass < 20 && pilot.State()["makePizza"]["step"] == 0; ++pass) {
+        const auto& pin = pilot.State()["makePizza"]["pin"];
+        const float x = pin[0].get<float>();
+        const float y = pin[1].get<float>();
+        pilot.KitchenDrag(x, y, x, 2 * dy - y);
+    }
+    ASSERT_NE(pilot.State()["makePizza"]["step"], 0);
+    pilot.Step(40);  // the selectors slide in
+    const nlohmann::json& state = pilot.State();
+    EXPECT_TRUE(Shows(state, "kitchen.hintToppings"));
+    EXPECT_FALSE(Shows(state, "kitchen.hintRollPasses"));
+    // The banner is 150 of the layout's 1920 units tall; a dish reaches a little under its middle.
+    constexpr float BANNER_TOP = 150.0f / 1920.0f;
+    constexpr float DISH_REACH = 0.075f;
+    for (const auto& selector : state["makePizza"]["selectors"]) {
+        EXPECT_GT(selector["position"][1].get<float>() - DISH_REACH, BANNER_TOP) << selector.dump();
+    }
+    // Presses on the dishes reach the kitchen: every piece is placed, and the bake says so.
+    const auto left = [&pilot] {
+        int n = 0;
+        for (const auto& selector : pilot.State()["makePizza"]["selectors"]) n += selector["remaining"].get<int>();
+        return n;
+    };
+    for (int tries = 0; tries < 40 && left() > 0; ++tries) pilot.PlayKitchen(0.5);
+    ASSERT_EQ(left(), 0) << pilot.State()["makePizza"].dump();
+    pilot.Step(90);
+    EXPECT_TRUE(Shows(pilot.State(), "kitchen.hintBaking"));
+    EXPECT_FALSE(Shows(pilot.State(), "kitchen.hintToppings"));
+    ASSERT_TRUE(pilot.PlayKitchen()) << pilot.State()["makePizza"].dump();
+    EXPECT_TRUE(Shows(pilot.State(), "kitchen.hintReady"));
+    EXPECT_FALSE(Shows(pilot.State(), "kitchen.hintBaking"));
     EXPECT_EQ(link.Quit(), 0);
 }
 

@@ -2,6 +2,7 @@
 // The test build's game under --control, through the autopilot's client (tools/autopilot).
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "autopilot/control_client.h"
 
@@ -11,8 +12,9 @@ class ControlClient : public autopilot::ControlClient {
 public:
     // `mode` is "headless" or "offscreen". @warning throws std::runtime_error when the program cannot
     // be started.
-    ControlClient(const std::string& mode, const std::filesystem::path& dataDir, const std::filesystem::path& log)
-        : autopilot::ControlClient(CRUSTLINE_BINARY, mode, dataDir, log) {}
+    ControlClient(const std::string& mode, const std::filesystem::path& dataDir, const std::filesystem::path& log,
+                  const std::vector<std::string>& extraArgs = {})
+        : autopilot::ControlClient(CRUSTLINE_BINARY, mode, dataDir, log, extraArgs) {}
 };
 
 // A tap as a finger makes it, at `at` ([x, y] in viewport units, as the state document gives

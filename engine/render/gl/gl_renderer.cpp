@@ -108,6 +108,7 @@ void GlRenderer::BeginFrame(int width, int height, Color clear) {
     _meshPass.Clear();
     _shadowPass.Clear();
     _worldUi.Clear();
+    _worldUiOverWorld.Clear();
     _screenUi.Clear();
     if (!_ok) return;
 
@@ -152,7 +153,9 @@ void GlRenderer::DrawMesh(MeshId mesh, const Material& material, const Matrix4& 
 
 void GlRenderer::DrawBlobShadow(Vector3 centre, float radius, float strength) { _shadowPass.Add(centre, radius, strength); }
 
-void GlRenderer::DrawWorldUi(const UiQuad& quad, const Matrix4& model) { _worldUi.Append(quad, &model); }
+void GlRenderer::DrawWorldUi(const UiQuad& quad, const Matrix4& model) {
+    (quad.overWorld ? _worldUiOverWorld : _worldUi).Append(quad, &model);
+}
 
 void GlRenderer::DrawScreenUi(const UiQuad& quad) { _screenUi.Append(quad, nullptr); }
 
@@ -168,6 +171,7 @@ void GlRenderer::EndFrame() {
     if (_target == 0) _current.drawCalls += _shadowPass.Draw(_viewProj, _lighting.shadowColor);
     _current.drawCalls += _meshPass.DrawTransparent(_textures);
     _current.drawCalls += _uiPass.Draw(_worldUi, _viewProj, true, _textures);
+    _current.drawCalls += _uiPass.Draw(_worldUiOverWorld, _viewProj, false, _textures);
 
     Matrix4 ortho;
     ortho.m[0] = 2.0f / _width;

@@ -76,6 +76,7 @@ private:
     gl::ShadowPass _shadowPass;
     gl::UiPass _uiPass;
     gl::UiList _worldUi;
+    gl::UiList _worldUiOverWorld;
     gl::UiList _screenUi;
     MeshId _primitives[6] = {};
     gl::TextureTable _textures;

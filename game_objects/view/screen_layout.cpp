@@ -1,0 +1,354 @@
+#include "game_objects/view/screen_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera_rig.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
+#include "game_objects/view/baker_view.h"
+#include "game_objects/view/mesh_corners.h"
+
+namespace GameObjects {
+
+using engine::UiRect;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+UiRect Union(const UiRect& a, const UiRect& b) {
+    return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
+}
+
+UiRect Moved(const UiRect& r, Vector2 by) {
+    return {r.xMin + by.x, r.yMin + by.y, r.xMax + by.x, r.yMax + by.y};
+}
+
+UiRect Grown(const UiRect& r, float by) {
+    return {r.xMin - by, r.yMin - by, r.xMax + by, r.yMax + by};
+}
+
+}  // namespace
+
+void BalloonPlace::Awake() {
+    _homeLocal = transform().LocalPosition();
+    _canvas = gameObject().GetComponent<engine::Canvas>();
+    if (_canvas) _canvas->overWorld = true;
+}
+
+void BalloonPlace::OnEnable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Join(*this);
+}
+
+void BalloonPlace::OnDisable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Leave(*this);
+}
+
+void ScreenElement::OnEnable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Join(*this);
+}
+
+void ScreenElement::OnDisable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Leave(*this);
+}
+
+void WorldScreenElement::OnEnable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Join(*this);
+}
+
+void WorldScreenElement::OnDisable() {
+    if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Leave(*this);
+}
+
+Vector3 BalloonPlace::Home() const {
+    const engine::Transform* parent = transform().Parent();
+    return parent ? parent->TransformPoint(_homeLocal) : _homeLocal;
+}
+
+bool ScreenLayout::FindSystems() {
+    if (!_rig) _rig = _scene.GetSystem<engine::CameraRig>();
+    if (!_ui) _ui = _scene.GetSystem<engine::UiSystem>();
+    return _rig && _ui;
+}
+
+void ScreenLayout::BeforeUnload() {
+    _used = 0;
+}
+
+ScreenLayout::Element& ScreenLayout::Add(const std::string& kind, const std::string& owner, const UiRect& rect,
+                                         bool visible, bool opaque) {
+    if (_used == _elements.size()) {
+        // Room for any name up front: balloons are listed in a new order every frame, and a slot
+        // that grew for each new name would allocate now and then for ever.
+        Element& fresh = _elements.emplace_back();
+        fresh.kind.reserve(NAME_ROOM);
+        fresh.owner.reserve(NAME_ROOM);
+    }
+    Element& e = _elements[_used++];
+    e.kind = kind;
+    e.owner = owner;
+    e.rect = rect;
+    e.visible = visible;
+    e.opaque = opaque;
+    return e;
+}
+
+void ScreenLayout::Render() {
+    _used = 0;
+    if (!FindSystems()) return;
+    _width = _rig->ScreenWidth();
+    _height = _rig->ScreenHeight();
+    _baker = BakerOnScreen();
+    CollectHud();
+    CollectWorldElements();
+    CollectBalloons();
+
+    // The full-size balloon (its owner's area is where the baker stands) first, then the nearer.
+    std::sort(_balloons.begin(), _balloons.end(), [](const Balloon& a, const Balloon& b) {
+        if (std::abs(a.scale - b.scale) > 0.05f) return a.scale > b.scale;
+        return a.distance < b.distance;
+    });
+    // Kept storage: it grows only when balloons or HUD elements join.
+    _placed.reserve(_used + _balloons.size() + 1);
+    _placed.clear();
+    for (const Element& e : Elements()) {
+        if (e.visible && e.opaque) _placed.push_back(Grown(e.rect, GAP_PIXELS));
+    }
+    const float dt = _scene.GetTime().unscaledDeltaTime;
+    const bool hasBaker = _baker.Width() > 0.0f;
+    for (Balloon& b : _balloons) {
+        UiRect at = b.rect;
+        bool shown = b.anchor.x >= 0.0f && b.anchor.x <= static_cast<float>(_width) && b.anchor.y >= 0.0f &&
+                     b.anchor.y <= static_cast<float>(_height) && b.depth > 0.0f;
+        if (shown) {
+            // Clear of the baker when there is room for it, else over the baker and faded.
+            _placed.push_back(_baker);
+            shown = hasBaker && Place(b.rect, _placed, at);
+            _placed.pop_back();
+            if (!shown) shown = Place(b.rect, _placed, at);
+        }
+        const bool overBaker = shown && hasBaker && Overlap(at, _baker);
+        const float target = !shown ? 0.0f : overBaker ? FADED_ALPHA : 1.0f;
+        // Hidden at once (nothing shows where it no longer fits), faded in and aside smoothly.
+        float& alpha = b.place->_alpha;
+        alpha = target == 0.0f ? 0.0f
+                               : (alpha < target ? std::min(target, alpha + FADE_PER_SECOND * dt)
+                                                 : std::max(target, alpha - FADE_PER_SECOND * dt));
+        if (engine::Canvas* canvas = b.place->_canvas.Get()) canvas->alpha = alpha;
+        if (shown) {
+            _placed.push_back(Grown(at, GAP_PIXELS));
+            const Vector2 push{at.xMin - b.rect.xMin, at.yMin - b.rect.yMin};
+            b.place->transform().SetPosition(_rig->ScreenToWorldPoint(b.anchor + push, b.depth));
+        } else {
+            b.place->transform().SetPosition(b.place->Home());
+        }
+        static const std::string BALLOON = "balloon";
+        Add(BALLOON, b.place->owner, at, shown, shown && alpha >= 0.5f);
+    }
+}
+
+bool ScreenLayout::Covers(Vector2 pixels) const {
+    const std::span<const Element> shown = Elements();
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const Element& e) { return e.opaque && e.rect.Contains(pixels); });
+}
+
+void ScreenLayout::CollectWorldElements() {
+    auto* render = _scene.GetSystem<engine::RenderSystem>();
+    const float tanHalf = std::tan(_rig->LiveView().fieldOfView * 0.5f * engine::mathf::DEG2RAD);
+    for (WorldScreenElement* element : _worldElements) {
+        // Its parts are built with it: found once, hidden or shown.
+        if (!element->_found) {
+            element->_found = true;
+            element->_canvas = element->gameObject().GetComponent<engine::Canvas>();
+            element->gameObject().GetComponentsInChildren(element->_meshes, true);
+        }
+        if (const engine::Canvas* canvas = element->_canvas.Get()) {
+            const Vector3 s = _rig->WorldToScreen(element->transform().Position());
+            if (!canvas->IsActiveAndEnabled() || s.z <= 0.0f) continue;
+            const float k = static_cast<float>(_height) / (2.0f * s.z * tanHalf) *
+                            element->transform().LossyScale().x * canvas->worldScale;
+            const Vector2 half = canvas->worldSize * (0.5f * k);
+            Add(element->kind, element->owner, {s.x - half.x, s.y - half.y, s.x + half.x, s.y + half.y}, true,
+                element->keepsBalloonsOff);
+            continue;
+        }
+        UiRect rect;
+        bool any = false;
+        for (const engine::MeshRenderer* mesh : element->_meshes) {
+            if (!mesh->IsActiveAndEnabled()) continue;
+            for (const Vector3& corner : MeshCorners(render, *mesh)) {
+                const Vector3 s = _rig->WorldToScreen(corner);
+                if (s.z <= 0.0f) continue;
+                const UiRect dot{s.x, s.y, s.x, s.y};
+                rect = any ? Union(rect, dot) : dot;
+                any = true;
+            }
+        }
+        if (any) Add(element->kind, element->owner, rect, true, element->keepsBalloonsOff);
+    }
+}
+
+void ScreenLayout::CollectHud() {
+    if (const float banner = bannerHeightPixels ? bannerHeightPixels() : 0.0f; banner > 0.0f) {
+        static const std::string HUD = "hud";
+        static const std::string BANNER = "banner";
+        Add(HUD, BANNER, {0.0f, 0.0f, static_cast<float>(_width), banner}, true, true);
+    }
+    for (ScreenElement* element : _hudElements) {
+        const engine::Canvas* root = nullptr;
+        for (const engine::Transform* t = &element->transform(); t; t = t->Parent()) {
+            const auto* c = t->gameObject().GetComponent<engine::Canvas>();
+            if (c && c->IsRootCanvas()) root = c;
+        }
+        if (!root || root->mode != engine::CanvasMode::Screen) continue;
+        const float k = root->ScaleFactor();
+        const UiRect rect = ContentRect(element->gameObject(), element->_parts, {k, k});
+        const bool visible = rect.Width() > 0.0f && root->IsActiveAndEnabled();
+        Add(element->kind, element->owner, rect, visible, visible);
+    }
+}
+
+UiRect ScreenLayout::ContentRect(engine::GameObject& root, ContentParts& parts, Vector2 pixelsPerUnit) {
+    if (!parts.found) {
+        parts.found = true;
+        auto* own = root.GetComponent<engine::RectTransform>();
+        parts.own = own && root.GetComponent<engine::Image>();
+        if (parts.own) parts.rects.emplace_back(own);
+        for (engine::Transform* child : root.transform().Children()) {
+            auto* rt = child->gameObject().GetComponent<engine::RectTransform>();
+            if (!parts.own && rt && child->gameObject().GetComponent<engine::Image>()) parts.rects.emplace_back(rt);
+        }
+    }
+    uint64_t shown = 0;
+    for (size_t i = 0; i < parts.rects.size() && i < 64; ++i) {
+        const engine::RectTransform* rt = parts.rects[i].Get();
+        if (rt && (parts.own || rt->gameObject().ActiveInHierarchy())) shown |= uint64_t{1} << i;
+    }
+    const Vector2 screen{static_cast<float>(_width), static_cast<float>(_height)};
+    if (shown != parts.shown || screen.x != parts.screen.x || screen.y != parts.screen.y || parts.rects.size() > 64) {
+        parts.shown = shown;
+        parts.screen = screen;
+        parts.units = {};
+        bool any = false;
+        for (size_t i = 0; i < parts.rects.size(); ++i) {
+            const engine::RectTransform* rt = parts.rects[i].Get();
+            if (!rt || (!parts.own && !rt->gameObject().ActiveInHierarchy())) continue;
+            const UiRect r = _ui->RectOf(*rt);
+            parts.units = any ? Union(parts.units, r) : r;
+            any = true;
+        }
+    }
+    const UiRect& r = parts.units;
+    return {r.xMin * pixelsPerUnit.x, r.yMin * pixelsPerUnit.y, r.xMax * pixelsPerUnit.x, r.yMax * pixelsPerUnit.y};
+}
+
+void ScreenLayout::CollectBalloons() {
+    _balloons.clear();
+    const Vector2 baker = _baker.Center();
+    const engine::CameraView& view = _rig->LiveView();
+    const float tanHalf = std::tan(view.fieldOfView * 0.5f * engine::mathf::DEG2RAD);
+    for (BalloonPlace* place : _balloonPlaces) {
+        engine::Canvas* canvas = place->_canvas.Get();
+        if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+        const Vector3 home = _rig->WorldToScreen(place->Home());
+        Balloon b{place, {}, {home.x, home.y}, home.z, place->transform().LocalScale().x, 0.0f};
+        if (b.depth > 0.0f) {
+            // Faces the camera: its canvas units show at one size across it.
+            const float pixelsPerWorldUnit = static_cast<float>(_height) / (2.0f * b.depth * tanHalf);
+            const float k = pixelsPerWorldUnit * place->transform().LossyScale().x * canvas->worldScale;
+            UiRect content = ContentRect(place->gameObject(), place->_parts, {k, k});
+            if (content.Width() <= 0.0f) {
+                const Vector2 half = canvas->worldSize * (0.5f * k);
+                content = {-half.x, -half.y, half.x, half.y};
+            }
+            b.rect = Moved(content, b.anchor);
+        }
+        b.distance = (b.anchor - baker).Magnitude();
+        _balloons.push_back(b);
+    }
+}
+
+UiRect ScreenLayout::BakerOnScreen() const {
+    if (!_bakerView) return {};
+    const float radius = _bakerView->Radius();
+    const float height = _bakerView->Height();
+    const Vector3 foot = _bakerView->transform().Position();
+    const Vector3 right = _rig->LiveView().rotation * Vector3::Right() * radius;
+    UiRect rect;
+    bool first = true;
+    for (const Vector3& p :
+         {foot - right, foot + right, foot + Vector3{0, height, 0} - right, foot + Vector3{0, height, 0} + right}) {
+        const Vector3 s = _rig->WorldToScreen(p);
+        if (s.z <= 0.0f) return {};
+        const UiRect dot{s.x, s.y, s.x, s.y};
+        rect = first ? dot : Union(rect, dot);
+        first = false;
+    }
+    return rect;
+}
+
+bool ScreenLayout::Place(const UiRect& wanted, const std::vector<UiRect>& blockers, UiRect& placed) {
+    const float w = static_cast<float>(_width);
+    const float h = static_cast<float>(_height);
+    if (wanted.Width() > w - 2 * GAP_PIXELS || wanted.Height() > h - 2 * GAP_PIXELS) return false;
+    const auto clamp = [&](UiRect r) {
+        const float dx = std::max(GAP_PIXELS - r.xMin, 0.0f) - std::max(r.xMax - (w - GAP_PIXELS), 0.0f);
+        const float dy = std::max(GAP_PIXELS - r.yMin, 0.0f) - std::max(r.yMax - (h - GAP_PIXELS), 0.0f);
+        return Moved(r, {dx, dy});
+    };
+    const auto blocked = [&](const UiRect& r) {
+        return std::any_of(blockers.begin(), blockers.end(), [&](const UiRect& b) { return Overlap(r, b); });
+    };
+    // Candidates: the wanted place kept inside the screen, then, twice over, each candidate pushed
+    // past each blocker it meets to the left, right, top and bottom.
+    std::vector<UiRect>& candidates = _candidates;
+    // Most balloons fit where they want to be.
+    if (const UiRect at = clamp(wanted); !blocked(at)) {
+        placed = at;
+        return true;
+    }
+    // At most MAX_CANDIDATES, held in storage reserved once: a frame lays out without allocating.
+    candidates.reserve(MAX_CANDIDATES);
+    candidates.clear();
+    candidates.push_back(clamp(wanted));
+    for (int round = 0, from = 0; round < 2; ++round) {
+        const int to = static_cast<int>(candidates.size());
+        for (int i = from; i < to; ++i) {
+            const UiRect c = candidates[static_cast<size_t>(i)];
+            for (const UiRect& b : blockers) {
+                if (!Overlap(c, b)) continue;
+                if (candidates.size() + 4 > MAX_CANDIDATES) break;
+                candidates.push_back(clamp(Moved(c, {b.xMin - c.xMax, 0})));
+                candidates.push_back(clamp(Moved(c, {b.xMax - c.xMin, 0})));
+                candidates.push_back(clamp(Moved(c, {0, b.yMax - c.yMin})));
+                candidates.push_back(clamp(Moved(c, {0, b.yMin - c.yMax})));
+            }
+        }
+        from = to;
+    }
+    const float reach = MAX_PUSH * h;
+    float best = reach * reach;
+    bool found = false;
+    for (const UiRect& c : candidates) {
+        const Vector2 d = c.Center() - wanted.Center();
+        const float d2 = d.x * d.x + d.y * d.y;
+        // The distance first: it rules out most candidates without a look at the blockers.
+        if (d2 <= best && !blocked(c)) {
+            best = d2;
+            placed = c;
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace GameObjects

@@ -1,0 +1,195 @@
+#pragma once
+// What is drawn over the world, laid out once a frame after the camera has moved and before the
+// frame is drawn, in screen pixels (origin bottom left):
+// - every count balloon stays inside the screen, clear of the HUD and of every other balloon: the
+//   full-size one is placed first, then the others nearest the baker first, each pushed the least
+//   way that clears what is placed already. One with no room within reach of its facility, or whose
+//   facility is off the screen, is hidden. Balloons are drawn over the world, so nothing standing
+//   in front of one cuts into its digits.
+// - a balloon that still covers the baker fades while it does, so the baker never stands behind
+//   a card.
+// The result is listed for the state document: balloons, and the HUD elements they keep off.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+class CameraRig;
+class Canvas;
+class MeshRenderer;
+class UiSystem;
+}  // namespace engine
+
+namespace GameObjects {
+
+class BakerView;
+class OccluderFade;
+
+// What an element draws, as the layout measures it: its own rectangle when it has an image, else
+// its children's that have one (a balloon's backgrounds, a panel's rows). Found once: they are
+// built with it, and searching the components every frame would cost more than the layout. Their
+// union, in canvas units, is kept until another set of them shows or the screen changes size.
+struct ContentParts {
+    bool found = false;
+    bool own = false;
+    std::vector<engine::Ref<engine::RectTransform>> rects;
+    uint64_t shown = ~uint64_t{0};  // which parts showed when `units` was measured (the first 64)
+    engine::Vector2 screen{};
+    engine::UiRect units;
+};
+
+// A count balloon's world canvas as the layout moves it: it remembers where its owner put it.
+class BalloonPlace : public engine::Component {
+public:
+    std::string owner;  // its name in the state document: "mill", "factory 2", ...
+    // Where the owner put the balloon, in world space: its facility's anchor.
+    engine::Vector3 Home() const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ScreenLayout;
+    engine::Ref<engine::Canvas> _canvas;
+    ContentParts _parts;
+    engine::Vector3 _homeLocal{};
+    float _alpha = 1.0f;
+};
+
+// A screen UI element that balloons keep off, listed in the state document with its kind: "hud",
+// "gear", "button" or "guide". Its rectangle is what it draws: its own when it has an image, else
+// the shown children's together (a panel of rows).
+class ScreenElement : public engine::Component {
+public:
+    std::string kind = "hud";
+    std::string owner;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ScreenLayout;
+    ContentParts _parts;
+};
+
+// Something drawn in the world that the state document lists among what is over it: the screen
+// rectangle of its shown meshes (the guide's arrow on the ground, which balloons may cover) or of
+// its camera-facing world canvas (the MAX sign over the baker, which they keep off).
+class WorldScreenElement : public engine::Component {
+public:
+    std::string kind = "guide";
+    std::string owner;
+    // Drawn over the world like a balloon (a sign over the baker's head): balloons keep off it.
+    bool keepsBalloonsOff = false;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ScreenLayout;
+    std::vector<engine::MeshRenderer*> _meshes;  // its parts, found once: they go with it
+    engine::Ref<engine::Canvas> _canvas;          // or, for a sign, its world canvas
+    bool _found = false;
+};
+
+class ScreenLayout : public engine::SceneSystem {
+public:
+    static constexpr float GAP_PIXELS = 4.0f;
+    // How far a balloon may go from its facility, in screen heights, before it is hidden instead.
+    static constexpr float MAX_PUSH = 0.3f;
+    static constexpr float FADED_ALPHA = 0.25f;
+    static constexpr float FADE_PER_SECOND = 6.0f;
+    static constexpr size_t NAME_ROOM = 48;
+    static constexpr size_t MAX_CANDIDATES = 512;
+
+    struct Element {
+        std::string kind;
+        std::string owner;
+        engine::UiRect rect;  // pixels
+        bool visible = false;
+        bool opaque = false;  // drawn at full strength: it hides what it covers
+    };
+
+    explicit ScreenLayout(engine::Scene& scene) : _scene(scene) {}
+
+    // The banner ad's height in screen pixels along the bottom (0 without one): listed as a HUD
+    // element that balloons keep off. The app wires it to the publisher.
+    std::function<float()> bannerHeightPixels;
+
+    void Render() override;
+    void BeforeUnload() override;
+
+    // The last laid-out frame: HUD elements first, then balloons.
+    std::span<const Element> Elements() const { return {_elements.data(), _used}; }
+    int ScreenWidth() const { return _width; }
+    int ScreenHeight() const { return _height; }
+    // The baker's outline on the screen, as last laid out (empty without a baker).
+    const engine::UiRect& BakerRect() const { return _baker; }
+    // Whether an element drawn at full strength covers `pixels`.
+    bool Covers(engine::Vector2 pixels) const;
+
+    // Used by the parts while enabled.
+    void Join(BalloonPlace& place) { _balloonPlaces.push_back(&place); }
+    void Leave(BalloonPlace& place) { std::erase(_balloonPlaces, &place); }
+    void Join(ScreenElement& element) { _hudElements.push_back(&element); }
+    void Join(WorldScreenElement& element) { _worldElements.push_back(&element); }
+    void Leave(WorldScreenElement& element) { std::erase(_worldElements, &element); }
+    void Leave(ScreenElement& element) { std::erase(_hudElements, &element); }
+    // The baker whose outline balloons keep clear of (none: no baker in the scene).
+    void SetBaker(const BakerView* baker) { _bakerView = baker; }
+    // The buildings that may stand between the camera and the baker (BakerView fades them).
+    const std::vector<OccluderFade*>& Occluders() const { return _occluders; }
+    void Join(OccluderFade& occluder) { _occluders.push_back(&occluder); }
+    void Leave(OccluderFade& occluder) { std::erase(_occluders, &occluder); }
+
+private:
+    struct Balloon {
+        BalloonPlace* place;
+        engine::UiRect rect;  // where its owner would draw it
+        engine::Vector2 anchor;
+        float depth;
+        float scale;
+        float distance;  // from the baker, pixels
+    };
+    bool FindSystems();
+    // The next slot of the frame's list; slots are kept, so their strings reuse their storage.
+    Element& Add(const std::string& kind, const std::string& owner, const engine::UiRect& rect, bool visible,
+                 bool opaque);
+    void CollectHud();
+    void CollectBalloons();
+    void CollectWorldElements();
+    engine::UiRect ContentRect(engine::GameObject& root, ContentParts& parts, engine::Vector2 pixelsPerUnit);
+    engine::UiRect BakerOnScreen() const;
+    // The nearest place to `wanted` inside the screen clear of `blockers`; false when none is near.
+    bool Place(const engine::UiRect& wanted, const std::vector<engine::UiRect>& blockers, engine::UiRect& placed);
+
+    engine::Scene& _scene;
+    engine::CameraRig* _rig = nullptr;
+    engine::UiSystem* _ui = nullptr;
+    int _width = 1;
+    int _height = 1;
+    engine::UiRect _baker;
+    std::vector<Element> _elements;
+    size_t _used = 0;
+    // What takes part, while enabled (each leaves in its OnDisable, so none dangles).
+    std::vector<BalloonPlace*> _balloonPlaces;
+    std::vector<ScreenElement*> _hudElements;
+    std::vector<OccluderFade*> _occluders;
+    std::vector<WorldScreenElement*> _worldElements;
+    const BakerView* _bakerView = nullptr;
+    std::vector<Balloon> _balloons;
+    std::vector<engine::UiRect> _placed;
+    std::vector<engine::UiRect> _candidates;
+};
+
+}  // namespace GameObjects
