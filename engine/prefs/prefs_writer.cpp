@@ -2,11 +2,9 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 
-#include "engine/platform/log.h"
 #include "engine/prefs/durable_file.h"
 
 namespace engine {
@@ -121,22 +119,6 @@ std::unique_ptr<PrefsWriter> PrefsWriter::Synchronous(const fs::path& file, cons
 
 std::unique_ptr<PrefsWriter> PrefsWriter::Threaded(const fs::path& file, const fs::path& backup) {
     return std::make_unique<ThreadedWriter>(file, backup);
-}
-
-std::unique_ptr<PrefsWriter> PrefsWriter::ForThisPlatform(const fs::path& file, const fs::path& backup) {
-#if defined(__EMSCRIPTEN__)
-    // No threads: the browser's build writes in the frame and syncs its storage before it counts.
-    return Synchronous(file, backup);
-#else
-    // A thread that cannot start (no address space left for its stack, a process limit) must not
-    // cost the player the save: the frame then writes it itself, as the browser's build does.
-    try {
-        return Threaded(file, backup);
-    } catch (const std::system_error& e) {
-        log::Warning("saves are written in the frame: the writer's thread did not start ({})", e.what());
-        return Synchronous(file, backup);
-    }
-#endif
 }
 
 }  // namespace engine
