@@ -147,4 +147,48 @@ TEST_F(KitchenByControl, TheFirstStageHasNoKitchen) {
     EXPECT_TRUE(pilot.State()["panels"]["gameStart"].get<bool>());
 }
 
+// The dishes' near rims stand a margin above what lies along the screen's foot: the house banner,
+// or without one the screen's own edge, which the three dishes of a later stage used to touch.
+class KitchenDishesFloor : public KitchenByControl, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KitchenDishesFloor, TheDishesStandAMarginAboveTheScreensFoot) {
+    testing_support::TempDir content;
+    const auto shipped = std::filesystem::path(CRUSTLINE_SOURCE_DIR) / "resources";
+    std::filesystem::copy(shipped, content.Path(), std::filesystem::copy_options::recursive);
+    const auto file = content.Path() / "VandrelPublishing" / "VandrelPublishingSettings.json";
+    nlohmann::json settings = nlohmann::json::parse(std::ifstream(file));
+    settings["adProvider"] = GetParam();
+    std::ofstream(file) << settings.dump(2);
+    WriteSaveAtStage(3);  // three dishes
+    testing_support::ControlClient link("headless", data.Path(), data.Path() / "log.txt",
+                                        {"--resources", content.Str()});
+    testing_support::PointerPilot pilot(link);
+    pilot.Step(30);
+    ASSERT_EQ(pilot.State()["publishing"]["provider"], GetParam());
+    const float dy = pilot.State()["makePizza"]["dough"][1].get<float>();
+    for (int pass = 0; pass < 20 && pilot.State()["makePizza"]["step"] == 0; ++pass) {
+        const auto& pin = pilot.State()["makePizza"]["pin"];
+        const float x = pin[0].get<float>();
+        const float y = pin[1].get<float>();
+        pilot.KitchenDrag(x, y, x, 2 * dy - y);
+    }
+    ASSERT_NE(pilot.State()["makePizza"]["step"], 0);
+    pilot.Step(40);  // the selectors slide in
+    const bool banner = std::string(GetParam()) == "house";
+    const float foot = banner ? 150.0f / 1920.0f : 0.0f;
+    // As above: a dish reaches a little under 0.075 of the screen below its middle; the margin is
+    // 12 of the screen's 960 pixels, half of it asked here for the reach's rounding.
+    constexpr float DISH_REACH = 0.075f;
+    constexpr float HALF_MARGIN = 6.0f / 960.0f;
+    const auto& selectors = pilot.State()["makePizza"]["selectors"];
+    ASSERT_EQ(selectors.size(), 3u);
+    for (const auto& selector : selectors) {
+        EXPECT_GT(selector["position"][1].get<float>() - DISH_REACH, foot + HALF_MARGIN) << selector.dump();
+        EXPECT_LT(selector["position"][1].get<float>(), 0.3f) << "lifted no further than the foot asks";
+    }
+    EXPECT_EQ(link.Quit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, KitchenDishesFloor, ::testing::Values("none", "house"));
+
 }  // namespace
