@@ -39,12 +39,13 @@ struct GuideCase {
 };
 
 nlohmann::json Stage(int stageIndex, nlohmann::json changes = nlohmann::json::object()) {
-    nlohmann::json save = {{"stageIndex", stageIndex},
-                           {"stageIsInitialized", true},
-                           {"mill", {{"isActive", true}}},
-                           {"pizzasFactories",
-                            nlohmann::json::array({{{"isActive", true}}, {{"isActive", true}}, {{"isActive", true}},
-                                                   {{"isActive", true}}})}};
+    nlohmann::json save = {
+        {"stageIndex", stageIndex},
+        {"stageIsInitialized", true},
+        {"mill", {{"isActive", true}}},
+        {"pizzasFactories",
+         nlohmann::json::array(
+             {{{"isActive", true}}, {{"isActive", true}}, {{"isActive", true}}, {{"isActive", true}}})}};
     // The second stage's shop sold out: the goal is what is left.
     if (stageIndex == 1) save["factoryShop"] = {{"grade", 6}};
     save.merge_patch(changes);
@@ -142,26 +143,59 @@ INSTANTIATE_TEST_SUITE_P(
         GuideCase{"EnoughWheatToPayForTheMill", nullptr, {.wheat = 5}, "pay", "contribution", 0, true},
         GuideCase{"SomeWheatForTheMill", nullptr, {.wheat = 1}, "harvest", "wheatGarden", 0, false},
         GuideCase{"CarryingWheat", Stage(0), {.wheat = 3}, "feedMill", "millReceive", 0, true},
-        GuideCase{"MillFull", Stage(0, {{"mill", {{"stock", {{"sources", MILL_FULL}}}}}}), {}, "collectFlour",
-                  "millPickup", 0, true},
-        GuideCase{"FlourWaiting", Stage(0, {{"mill", {{"stock", {{"distributions", 3}}}}}}), {}, "collectFlour",
-                  "millPickup", 0, false},
-        GuideCase{"FlourForTheGoal", Stage(0, {{"mill", {{"stock", {{"distributions", 3}}}}}}), {.flour = true},
-                  "sell", "shopCounter", 0, true},
-        GuideCase{"PizzasReady", Stage(1, {{"pizzasFactories", {{{"isActive", true}, {"stock", {{"distributions", 3}}}}}}}),
-                  {}, "collectPizzas", "factoryPickup", 0, false},
+        GuideCase{"MillFull",
+                  Stage(0, {{"mill", {{"stock", {{"sources", MILL_FULL}}}}}}),
+                  {},
+                  "collectFlour",
+                  "millPickup",
+                  0,
+                  true},
+        GuideCase{"FlourWaiting",
+                  Stage(0, {{"mill", {{"stock", {{"distributions", 3}}}}}}),
+                  {},
+                  "collectFlour",
+                  "millPickup",
+                  0,
+                  false},
+        GuideCase{"FlourForTheGoal",
+                  Stage(0, {{"mill", {{"stock", {{"distributions", 3}}}}}}),
+                  {.flour = true},
+                  "sell",
+                  "shopCounter",
+                  0,
+                  true},
+        GuideCase{"PizzasReady",
+                  Stage(1, {{"pizzasFactories", {{{"isActive", true}, {"stock", {{"distributions", 3}}}}}}}),
+                  {},
+                  "collectPizzas",
+                  "factoryPickup",
+                  0,
+                  false},
         // The tomato pizzas are furthest behind (5 to sell, against 3 plain).
-        GuideCase{"DoughForAFactory", Stage(1, {{"mill", {{"stock", {{"distributions", 2}}}}}}), {.flour = true},
-                  "feedFactory", "factoryReceive", 1, true},
+        GuideCase{"DoughForAFactory",
+                  Stage(1, {{"mill", {{"stock", {{"distributions", 2}}}}}}),
+                  {.flour = true},
+                  "feedFactory",
+                  "factoryReceive",
+                  1,
+                  true},
         GuideCase{"PizzasForTheGoal",
                   Stage(1, {{"pizzasFactories",
                              {{{"isActive", true}, {"stock", {{"distributions", 3}}}},
                               {{"isActive", true}, {"stock", {{"distributions", 5}}}}}}}),
-                  {.pizzas = true}, "sell", "shopCounter", 0, true},
+                  {.pizzas = true},
+                  "sell",
+                  "shopCounter",
+                  0,
+                  true},
         GuideCase{"EnoughToPayTheNextStep",
                   Stage(1, {{"factoryShop", {{"grade", 2}}},
                             {"pizzasFactories", {{{"isActive", true}}, {{"isActive", false}}}}}),
-                  {.wheat = 6}, "pay", "contribution", 0, true}),
+                  {.wheat = 6},
+                  "pay",
+                  "contribution",
+                  0,
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FacilitySceneFixture, TheGuideHidesWhileAPanelIsOpen) {
@@ -187,7 +221,8 @@ struct Footprint {
     }
     bool Contains(engine::Vector3 p) const {
         for (const engine::BoxCollider* box : boxes) {
-            const engine::Vector3 local = box->transform().InverseTransformPoint({p.x, box->transform().Position().y, p.z}) - box->center;
+            const engine::Vector3 local =
+                box->transform().InverseTransformPoint({p.x, box->transform().Position().y, p.z}) - box->center;
             if (std::abs(local.x) < box->size.x * 0.5f && std::abs(local.z) < box->size.z * 0.5f) return true;
         }
         return false;
