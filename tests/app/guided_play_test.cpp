@@ -74,11 +74,19 @@ StageRun FollowGuide(PointerPilot& pilot, double maxSeconds) {
     return run;
 }
 
-void Report(int stage, const StageRun& run) {
+// Follows the guide through the stage `stage` shows now, prints the run and judges it: cleared,
+// with no dead end on the way.
+StageRun PlayStageByTheGuide(PointerPilot& pilot, int stage, double maxSeconds) {
+    const StageRun run = FollowGuide(pilot, maxSeconds);
     std::string steps;
     for (const auto& [step, times] : run.steps) steps += " " + step + "=" + std::to_string(times);
     std::printf("[ guided   ] stage %d: %s in %.0f s, longest standstill %.1f s, steps:%s\n", stage + 1,
                 run.cleared ? "cleared" : "NOT cleared", run.seconds, run.longestStandstill, steps.c_str());
+    EXPECT_TRUE(run.cleared) << "stage " << stage + 1 << " not cleared by the guide; longest standstill "
+                             << run.longestStandstill << " s at " << run.stuckAt
+                             << "; last state: " << pilot.State().dump();
+    EXPECT_LT(run.longestStandstill, DEAD_END_SECONDS) << run.stuckAt;
+    return run;
 }
 
 TEST(GuidedPlay, FollowingOnlyTheGuideClearsStagesOneToThree) {
@@ -89,12 +97,8 @@ TEST(GuidedPlay, FollowingOnlyTheGuideClearsStagesOneToThree) {
     pilot.Step(30);
     for (int stage = 0; stage < 3; ++stage) {
         ASSERT_EQ(pilot.StageIndex(), stage) << pilot.State().dump();
-        const StageRun run = FollowGuide(pilot, 1800.0);
-        Report(stage, run);
-        ASSERT_TRUE(run.cleared) << "stage " << stage + 1 << " not cleared by the guide; longest standstill "
-                                 << run.longestStandstill << " s at " << run.stuckAt
-                                 << "; last state: " << pilot.State().dump();
-        EXPECT_LT(run.longestStandstill, DEAD_END_SECONDS) << run.stuckAt;
+        const StageRun run = PlayStageByTheGuide(pilot, stage, 1800.0);
+        if (!run.cleared) return;
         // A newcomer's first minute: never a wait for wheat to regrow.
         if (stage == 0) {
             EXPECT_LE(run.longestWheatWait, 5.0);
@@ -117,13 +121,9 @@ TEST_P(GuidedPlayFromTheStart, FollowingOnlyTheGuideClearsTheStage) {
     PointerPilot pilot(game);
     ASSERT_EQ(pilot.StageIndex(), stage) << pilot.State().dump();
     pilot.Step(30);
-    const StageRun run = FollowGuide(pilot, 2400.0);
-    Report(stage, run);
-    ASSERT_TRUE(run.cleared) << "stage " << stage + 1 << " not cleared by the guide; longest standstill "
-                             << run.longestStandstill << " s at " << run.stuckAt
-                             << "; last state: " << pilot.State().dump();
-    EXPECT_LT(run.longestStandstill, DEAD_END_SECONDS) << run.stuckAt;
-    EXPECT_EQ(game.Quit(), 0);
+    if (PlayStageByTheGuide(pilot, stage, 2400.0).cleared) {
+        EXPECT_EQ(game.Quit(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LaterStages, GuidedPlayFromTheStart, testing::Values(3, 4, 5, 6),
