@@ -185,8 +185,8 @@ size_t NavMeshSystem::FindPath(Vector3 from, Vector3 to, std::span<Vector3> corn
     }
     int count = 0;
     const int room = static_cast<int>(std::min<size_t>(corners.size(), MAX_CORNERS));
-    if (dtStatusFailed(_query->findStraightPath(startOnMesh, last, c.path, polygons, c.points, c.flags, c.refs,
-                                                &count, room))) {
+    if (dtStatusFailed(
+            _query->findStraightPath(startOnMesh, last, c.path, polygons, c.points, c.flags, c.refs, &count, room))) {
         return 0;
     }
     for (int i = 0; i < count; ++i) corners[i] = FromDetour(&c.points[i * 3]);
