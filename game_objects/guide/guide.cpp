@@ -286,8 +286,8 @@ void Guide::Show(const GuideTarget& target) {
         disc->transform().SetLocalScale({size.x * pulse, 1.0f, size.y * pulse});
     }
     // Straight, not along the way: what matters is whether the marker stands over the baker.
-    const float near = std::sqrt(SquaredGroundDistance(from, to));
-    const float fade = std::clamp((near - MARKER_GONE_AT) / (MARKER_FADE_FROM - MARKER_GONE_AT), 0.0f, 1.0f);
+    const float apart = std::sqrt(SquaredGroundDistance(from, to));
+    const float fade = std::clamp((apart - MARKER_GONE_AT) / (MARKER_FADE_FROM - MARKER_GONE_AT), 0.0f, 1.0f);
     _markerScale = fade * fade * (3.0f - 2.0f * fade);
     if (engine::GameObject* bob = marker.Get()) {
         bob->SetActive(_markerScale > 0.0f);
