@@ -125,13 +125,18 @@ void ScreenLayout::MeasureRevealed() {
     for (const auto& ref : _revealedMeshes) {
         const engine::MeshRenderer* mesh = ref.Get();
         if (!mesh) continue;
-        for (const Vector3& corner : MeshCorners(render, *mesh)) {
-            const Vector3 s = _rig->WorldToScreen(corner);
-            if (s.z <= 0.0f) continue;
-            const UiRect dot{s.x, s.y, s.x, s.y};
-            _revealedRect = any ? Union(_revealedRect, dot) : dot;
-            any = true;
-        }
+        AddOnScreen(render, *mesh, _revealedRect, any);
+    }
+}
+
+void ScreenLayout::AddOnScreen(engine::RenderSystem* render, const engine::MeshRenderer& mesh, UiRect& rect,
+                               bool& any) const {
+    for (const Vector3& corner : MeshCorners(render, mesh)) {
+        const Vector3 s = _rig->WorldToScreen(corner);
+        if (s.z <= 0.0f) continue;
+        const UiRect dot{s.x, s.y, s.x, s.y};
+        rect = any ? Union(rect, dot) : dot;
+        any = true;
     }
 }
 
@@ -289,14 +294,7 @@ void ScreenLayout::CollectWorldElements() {
         UiRect rect;
         bool any = false;
         for (const engine::MeshRenderer* mesh : element->_meshes) {
-            if (!mesh->IsActiveAndEnabled()) continue;
-            for (const Vector3& corner : MeshCorners(render, *mesh)) {
-                const Vector3 s = _rig->WorldToScreen(corner);
-                if (s.z <= 0.0f) continue;
-                const UiRect dot{s.x, s.y, s.x, s.y};
-                rect = any ? Union(rect, dot) : dot;
-                any = true;
-            }
+            if (mesh->IsActiveAndEnabled()) AddOnScreen(render, *mesh, rect, any);
         }
         if (any) Add(element->kind, element->owner, rect, true, element->keepsBalloonsOff);
     }

@@ -29,6 +29,7 @@ namespace engine {
 class CameraRig;
 class Canvas;
 class MeshRenderer;
+class RenderSystem;
 class UiSystem;
 }  // namespace engine
 
@@ -201,6 +202,10 @@ private:
     void ChooseFullBalloon();
     void SetFull(BalloonPlace* place);
     void MeasureRevealed();
+    // Grows `rect` (the first time: sets it, and `any`) by the screen points of `mesh`'s box in
+    // front of the camera.
+    void AddOnScreen(engine::RenderSystem* render, const engine::MeshRenderer& mesh, engine::UiRect& rect,
+                     bool& any) const;
     // The nearest place to `wanted` inside the screen clear of `blockers`; false when none is near.
     bool Place(const engine::UiRect& wanted, const std::vector<engine::UiRect>& blockers, engine::UiRect& placed);
 
