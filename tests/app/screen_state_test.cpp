@@ -155,17 +155,19 @@ namespace {
 // Walking past the factories and back, the full balloon passes from one to the next, never back and
 // forth within a step or two (what a baker standing between two equally near ones would see as
 // flicker).
+std::string FullOwner(FactorySceneHarness& h) {
+    const ordered_json state = app::DumpRunState(h.GetScene());
+    for (const auto& e : state["screen"]["elements"]) {
+        if (e["kind"] == "balloon" && e["full"].get<bool>()) return e["owner"].get<std::string>();
+    }
+    return {};
+}
+
 TEST(BusyScreenWalk, TheFullBalloonDoesNotFlickerBetweenEquallyNearOnes) {
     FactorySceneHarness h;
     BusyFactory busy{h};
     h.Release();
-    const auto fullOwner = [&] {
-        const ordered_json state = app::DumpRunState(h.GetScene());
-        for (const auto& e : state["screen"]["elements"]) {
-            if (e["kind"] == "balloon" && e["full"].get<bool>()) return e["owner"].get<std::string>();
-        }
-        return std::string();
-    };
+    const auto fullOwner = [&] { return FullOwner(h); };
     const ordered_json start = app::DumpRunState(h.GetScene());
     const engine::Vector3 first = AreaPosition(start, "factoryPickup", 0);
     const engine::Vector3 last = AreaPosition(start, "factoryPickup", 3);
@@ -193,6 +195,40 @@ TEST(BusyScreenWalk, TheFullBalloonDoesNotFlickerBetweenEquallyNearOnes) {
             << switches[i - 2].second << " -> " << switches[i - 1].second << " -> " << switches[i].second << " within "
             << switches[i].first - switches[i - 2].first << " steps of " << STEP;
     }
+}
+
+// Where the full balloon passes from one factory's to the next, a baker shifting a little to and fro
+// (as a thumb resting on the joystick does) keeps the one that has it.
+TEST(BusyScreenWalk, ABakerShiftingWhereTwoAreEquallyNearKeepsTheFullOne) {
+    FactorySceneHarness h;
+    BusyFactory busy{h};
+    h.Release();
+    const ordered_json start = app::DumpRunState(h.GetScene());
+    const engine::Vector3 first = AreaPosition(start, "factoryPickup", 0);
+    const engine::Vector3 last = AreaPosition(start, "factoryPickup", 3);
+    ASSERT_TRUE(h.WalkTo(first, 30.0, 0.4f));
+    h.AdvanceSeconds(0.3);
+    const engine::Vector3 along = (last - first).Normalized();
+    const std::string before = FullOwner(h);
+    // Where the first change happens.
+    engine::Vector3 at = first;
+    for (float d = 0.0f; d < (last - first).Magnitude() && FullOwner(h) == before; d += 0.2f) {
+        at = first + along * d;
+        h.WalkTo(at, 3.0, 0.15f);
+        h.AdvanceFrames(2);
+    }
+    ASSERT_NE(FullOwner(h), before) << "the full balloon passes on along the factories";
+    int changes = 0;
+    std::string shown = FullOwner(h);
+    for (int wiggle = 0; wiggle < 8; ++wiggle) {
+        h.WalkTo(at + along * (wiggle % 2 == 0 ? -0.3f : 0.3f), 3.0, 0.15f);
+        h.AdvanceFrames(3);
+        if (const std::string now = FullOwner(h); now != shown) {
+            ++changes;
+            shown = now;
+        }
+    }
+    EXPECT_LE(changes, 1) << "switched " << changes << " times while shifting 0.3 to and fro";
 }
 
 }  // namespace
