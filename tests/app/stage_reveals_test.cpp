@@ -1,7 +1,7 @@
 // Every camera reveal of a stage, reached as a player reaches it (what the factory shop asks for is
 // carried into its area), frames the whole of what it turns to on screens of several shapes: the
 // revealed target's outline in the state document (camera.reveal) lies inside the screen all
-// through the hold, and no balloon shows in full meanwhile. The real factory scene, headless.
+// through the hold, and no balloon shows in full meanwhile, nor any but the target's own. The real factory scene, headless.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -96,11 +96,15 @@ TEST_P(StageReveals, EachRevealFramesItsWholeTargetThroughTheHold) {
             const ordered_json state = app::DumpRunState(h.GetScene());
             const ordered_json& reveal = state["camera"]["reveal"];
             ASSERT_FALSE(reveal.is_null()) << c.name << ": the state document tells of the reveal";
+            int shownBalloons = 0;
             for (const auto& e : state["screen"]["elements"]) {
-                if (e["kind"] == "balloon") {
-                    EXPECT_FALSE(e["full"].get<bool>()) << e.dump();
-                }
+                if (e["kind"] != "balloon") continue;
+                EXPECT_FALSE(e["full"].get<bool>()) << e.dump();
+                if (e["visible"].get<bool>()) ++shownBalloons;
             }
+            // Only the target's own (a facility's stock and its contribution area), none of the
+            // baker's surroundings in front of what the camera turned to.
+            EXPECT_LE(shownBalloons, 2) << c.name << " step " << step;
             if (!reveal["rect"].is_null()) {
                 const auto& r = reveal["rect"];
                 EXPECT_GE(r[0].get<float>(), 0.0f) << c.name << " step " << step << " " << r.dump();
