@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/scene_names.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particles.h"
 #include "engine/scene/scene.h"
@@ -38,6 +39,8 @@ void ContributionArea::Start() {
     if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) _player = player->GetComponent<Player>();
     if (contributionUI) contributionUI->Hide();
     _handoverSound = engine::Audio::Find("handover");
+    if (const auto* trigger = gameObject().GetComponent<engine::BoxCollider>())
+        _padHalfWidth = 0.5f * std::min(trigger->size.x, trigger->size.z);
     // After every other start: the target takes its state record at its own start.
     Invoke("UpdateDisplayCounts", 0.0f, [this] { UpdateDisplayCounts(); });
 }
@@ -151,22 +154,52 @@ void ContributionArea::ContributeToIndex(size_t index, int32_t count) {
     const std::optional<Player::Models> models = player->AddItem(kind, -count);
     if (!models) return;
     contributions[index] += count;
-    for (const auto& model : *models) {
-        if (model) FlyToTarget(*model);
+    std::erase_if(_inFlight, [](const engine::Ref<engine::GameObject>& item) { return !item; });
+    for (int order = 0; const auto& model : *models) {
+        if (model) FlyToPad(*model, order++);
     }
     _effectTimeoutMoney = MONEY_EFFECT_SECONDS;
     engine::Audio::Play(_handoverSound);
 }
 
-void ContributionArea::FlyToTarget(engine::GameObject& model) {
-    const engine::Vector3 to = contributeTarget->transform().Position() + engine::Vector3{0.0f, 1.0f, 0.0f};
+engine::Vector3 ContributionArea::LandingSpot() const {
+    const engine::Vector3 pad = transform().Position();
+    const BaseContributable* target = contributeTarget.Get();
+    if (!target) return pad;
+    engine::Vector3 toward = target->transform().Position() - pad;
+    toward.y = 0.0f;
+    if (toward.Magnitude() < 1e-3f) return pad;
+    return pad + toward.Normalized() * (_padHalfWidth * LANDING_SHARE);
+}
+
+void ContributionArea::FlyToPad(engine::GameObject& model, int order) {
+    engine::TweenManager& tweens = engine::Tweens(scene());
+    engine::Transform& item = model.transform();
+    const engine::Vector3 size = item.LocalScale();
+    const float wait = std::min(ITEM_STAGGER_SECONDS * static_cast<float>(order), ITEM_MOST_STAGGER_SECONDS);
     engine::Ref<engine::GameObject> flying(model);
-    engine::Tweens(scene())
-        .Move(model.transform(), to, ITEM_FLIGHT_SECONDS)
-        .SetEase(engine::Ease::Linear)
+    _inFlight.push_back(flying);
+    // The sequence reads the start when the flight begins, so a waiting item leaves from where the
+    // stack let it go.
+    tweens.Sequence()
+        .AppendInterval(wait)
+        .Append(tweens.Jump(item, LandingSpot(), ITEM_ARC_HEIGHT, 1, ITEM_FLIGHT_SECONDS).SetEase(engine::Ease::Linear))
+        .Append(tweens.Scale(item, size * ITEM_POP_SWELL, ITEM_POP_SECONDS * 0.4f).SetEase(engine::Ease::OutSine))
+        .Append(tweens.Scale(item, engine::Vector3{}, ITEM_POP_SECONDS * 0.6f).SetEase(engine::Ease::InSine))
         .OnComplete([flying] {
             if (flying) flying->scene().Destroy(*flying);
         });
+}
+
+int ContributionArea::ItemsInFlight() const {
+    return static_cast<int>(std::count_if(_inFlight.begin(), _inFlight.end(), [](const auto& item) { return bool(item); }));
+}
+
+void ContributionArea::ItemsInFlight(std::vector<engine::Vector3>& positions) const {
+    positions.clear();
+    for (const auto& item : _inFlight) {
+        if (item) positions.push_back(item->transform().Position());
+    }
 }
 
 bool ContributionArea::HasSufficientContributions() const {
