@@ -12,6 +12,13 @@
 
 namespace GameObjects {
 
+namespace {
+void Grow(engine::Vector3& lo, engine::Vector3& hi, engine::Vector3 p, bool first) {
+    lo = first ? p : engine::Vector3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = first ? p : engine::Vector3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+}
+}  // namespace
+
 void OccluderFade::FindMeshes() {
     std::vector<engine::MeshRenderer*> meshes;
     gameObject().GetComponentsInChildren(meshes);
@@ -21,18 +28,30 @@ void OccluderFade::FindMeshes() {
         _meshes.emplace_back(mesh);
         _baseAlpha.push_back(mesh->material.color.a);
         for (const engine::Vector3& p : MeshCorners(render, *mesh)) {
-            _min = first ? p : engine::Vector3{std::min(_min.x, p.x), std::min(_min.y, p.y), std::min(_min.z, p.z)};
-            _max = first ? p : engine::Vector3{std::max(_max.x, p.x), std::max(_max.y, p.y), std::max(_max.z, p.z)};
+            Grow(_localMin, _localMax, transform().InverseTransformPoint(p), first);
             first = false;
         }
     }
     _found = !first;
 }
 
+void OccluderFade::PlaceBounds() {
+    const uint32_t version = transform().WorldVersion();
+    if (_placed && version == _placedVersion) return;
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 local{corner & 1 ? _localMax.x : _localMin.x, corner & 2 ? _localMax.y : _localMin.y,
+                                    corner & 4 ? _localMax.z : _localMin.z};
+        Grow(_min, _max, transform().TransformPoint(local), corner == 0);
+    }
+    _placedVersion = version;
+    _placed = true;
+}
+
 bool OccluderFade::Blocks(engine::Vector3 from, engine::Vector3 to) {
     if (!gameObject().ActiveInHierarchy()) return false;
     if (!_found && _meshes.empty()) FindMeshes();
     if (!_found) return false;
+    PlaceBounds();
     // Slabs: the part of the segment inside each axis's band, intersected.
     float enter = 0.0f;
     float leave = 1.0f;

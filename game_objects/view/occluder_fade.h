@@ -1,8 +1,11 @@
 #pragma once
-// A building that turns see-through while it stands between the camera and the baker, so the baker
-// never walks out of sight behind it: its meshes' opacity goes to FADED_ALPHA and back, quickly but
-// not in a blink. The baker's view (BakerView) tells it when; with `watchesBaker` off its owner does
-// (the kitchen's oven shows the pizza baking inside).
+// Anything tall enough to hide the baker (a building, a tree, a customer, a helper) turns
+// see-through while it stands between the camera and the baker, so the baker never walks out of
+// sight behind it: its meshes' opacity goes to FADED_ALPHA and back, quickly but not in a blink.
+// A model registers by carrying this component on its own root, so what it carries elsewhere in
+// its owner's hierarchy keeps its look. The baker's view (BakerView) tells it when; with
+// `watchesBaker` off its owner does (the kitchen's oven shows the pizza baking inside).
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -21,8 +24,9 @@ public:
 
     bool watchesBaker = true;
 
-    // Whether the segment from `from` to `to` passes through the building's bounds (its meshes'
-    // box in world space, taken the first time it is asked while shown).
+    // Whether the segment from `from` to `to` passes through the model's bounds: its meshes' box in
+    // the model's own space, measured the first time it is asked while shown, laid into the world
+    // again whenever the model has moved (helpers and customers walk; trees and buildings stand).
     bool Blocks(engine::Vector3 from, engine::Vector3 to);
     void SetFaded(bool faded) { _wantFaded = faded; }
     // See-through enough that what stands behind it reads.
@@ -36,12 +40,17 @@ protected:
 
 private:
     void FindMeshes();
+    void PlaceBounds();
     void Apply();
 
     std::vector<engine::Ref<engine::MeshRenderer>> _meshes;
     std::vector<float> _baseAlpha;
-    engine::Vector3 _min{};
+    engine::Vector3 _localMin{};
+    engine::Vector3 _localMax{};
+    engine::Vector3 _min{};  // the local box's bounds in the world, as of `_placedVersion`
     engine::Vector3 _max{};
+    uint32_t _placedVersion = 0;
+    bool _placed = false;
     bool _found = false;
     bool _wantFaded = false;
     float _alpha = 1.0f;
