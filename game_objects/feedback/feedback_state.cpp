@@ -17,17 +17,21 @@ nlohmann::ordered_json Point(engine::Vector3 p) {
     return {engine::ShortestJsonNumber(p.x), engine::ShortestJsonNumber(p.y), engine::ShortestJsonNumber(p.z)};
 }
 
-// Per contribution area with paid items still in the air or popping on its pad: where they land
-// and where each is now.
+// Per contribution area with paid items still in the air or popping on its pad: each item's way
+// (where it left the stack, where it lands) and where it is now.
 nlohmann::ordered_json PaidFlights(const engine::Scene& scene) {
     nlohmann::ordered_json paid = nlohmann::ordered_json::array();
-    std::vector<engine::Vector3> items;
+    std::vector<ContributionArea::PaidItem> items;
     for (const ContributionArea* area : scene.FindObjectsOfType<ContributionArea>()) {
         area->ItemsInFlight(items);
         if (items.empty()) continue;
-        nlohmann::ordered_json at = nlohmann::ordered_json::array();
-        for (const engine::Vector3& p : items) at.push_back(Point(p));
-        paid.push_back({{"to", Point(area->LandingSpot())}, {"flying", items.size()}, {"items", std::move(at)}});
+        nlohmann::ordered_json flights = nlohmann::ordered_json::array();
+        for (const auto& item : items) {
+            flights.push_back({{"from", Point(item.from)}, {"to", Point(item.to)}, {"at", Point(item.at)}});
+        }
+        paid.push_back({{"area", Point(area->transform().Position())},
+                        {"flying", items.size()},
+                        {"items", std::move(flights)}});
     }
     return paid;
 }

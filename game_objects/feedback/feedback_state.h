@@ -10,7 +10,8 @@ class Scene;
 
 namespace GameObjects {
 
-// {"maxSign", "maxShaking", "pops", "coins", "paid": [{"to": [x,y,z], "flying", "items": [[x,y,z]...]}]}.
+// {"maxSign", "maxShaking", "pops", "coins", "paid"}; "paid" has one entry per contribution area with
+// items in flight: {"area": [x,y,z], "flying", "items": [{"from", "to", "at"}]}, points in metres.
 nlohmann::ordered_json FeedbackState(const engine::Scene& scene);
 
 }  // namespace GameObjects

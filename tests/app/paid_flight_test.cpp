@@ -61,14 +61,14 @@ TEST_P(PaidFlight, EachPaidItemBowsFromTheStackToThePadAndPopsThere) {
     const Vector3 shop = h.GetGame().FactoryShop()->transform().Position();
     ASSERT_TRUE(h.WalkTo(pad, 20.0, 0.2f));
 
+    const Vector3 padHalf{area["size"][0].get<float>() * 0.5f, 0.0f, area["size"][1].get<float>() * 0.5f};
     int most = 0;
     bool boughtWhileFlying = false;
-    float highest = -1.0f;
-    float firstHeight = -1.0f;
-    float closest = 1e9f;
+    float lift = 0.0f;       // the most an item stood over the straight way from the stack to its spot
+    float closest = 1e9f;    // the nearest an item came to its spot
     int stillFrames = 0;
+    int outsideThePad = 0;
     std::vector<Vector3> last;
-    Vector3 to{};
     int frames = 0;
     for (; frames < GetParam().fps * 3; ++frames) {
         h.AdvanceFrames(1);
@@ -80,15 +80,20 @@ TEST_P(PaidFlight, EachPaidItemBowsFromTheStackToThePadAndPopsThere) {
         }
         ASSERT_EQ(paid.size(), 1u) << paid.dump();
         const ordered_json& flight = paid[0];
-        to = Point(flight["to"]);
+        EXPECT_LT(Across(Point(flight["area"]), pad), 1e-3f) << "paid at the shop's pad";
         most = std::max(most, flight["flying"].get<int>());
         boughtWhileFlying = boughtWhileFlying || Shop().Grade() == 1;
         std::vector<Vector3> now;
         bool inTheAir = false;
-        for (const auto& p : flight["items"]) {
-            const Vector3 at = Point(p);
-            if (firstHeight < 0.0f) firstHeight = at.y;
-            highest = std::max(highest, at.y);
+        for (const auto& item : flight["items"]) {
+            const Vector3 from = Point(item["from"]);
+            const Vector3 to = Point(item["to"]);
+            const Vector3 at = Point(item["at"]);
+            outsideThePad += std::abs(to.x - pad.x) > padHalf.x || std::abs(to.z - pad.z) > padHalf.z ||
+                             std::abs(to.y - pad.y) > 0.3f || Across(to, shop) < 0.5f;
+            const float way = Across(from, to);
+            const float done = way > 1e-3f ? std::clamp(Across(from, at) / way, 0.0f, 1.0f) : 1.0f;
+            lift = std::max(lift, at.y - (from.y + (to.y - from.y) * done));
             closest = std::min(closest, Across(at, to) + std::abs(at.y - to.y));
             inTheAir = inTheAir || at.y > to.y + 0.05f;
             now.push_back(at);
@@ -99,11 +104,9 @@ TEST_P(PaidFlight, EachPaidItemBowsFromTheStackToThePadAndPopsThere) {
     }
 
     EXPECT_EQ(most, 5) << "the five wheat the mill costs, each flying";
-    EXPECT_LE(Across(to, pad), 0.8f) << "they land on the pad";
-    EXPECT_LT(std::abs(to.y - pad.y), 0.3f) << "on its floor";
-    EXPECT_GT(Across(to, shop), 0.5f) << "not under the shop's balloon";
-    EXPECT_GT(highest, firstHeight + 0.3f) << "in a bow, up before down";
-    EXPECT_LT(closest, 0.05f) << "each reaches the pad and pops there";
+    EXPECT_EQ(outsideThePad, 0) << "each lands on the pad's floor, not under the shop's balloon";
+    EXPECT_GT(lift, 0.3f) << "in a bow";
+    EXPECT_LT(closest, 0.05f) << "each reaches its spot and pops there";
     EXPECT_EQ(stillFrames, 0) << "moving in every frame";
     EXPECT_LT(frames, GetParam().fps * 3) << "every item is gone";
     EXPECT_TRUE(boughtWhileFlying) << "the purchase does not wait for the flight";
