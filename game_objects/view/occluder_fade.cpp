@@ -49,7 +49,6 @@ void OccluderFade::PlaceBounds() {
 
 bool OccluderFade::Blocks(engine::Vector3 from, engine::Vector3 to) {
     if (!gameObject().ActiveInHierarchy()) return false;
-    if (!_found && _meshes.empty()) FindMeshes();
     if (!_found) return false;
     PlaceBounds();
     // Slabs: the part of the segment inside each axis's band, intersected.
@@ -74,6 +73,10 @@ bool OccluderFade::Blocks(engine::Vector3 from, engine::Vector3 to) {
     return true;
 }
 
+void OccluderFade::Awake() {
+    FindMeshes();
+}
+
 void OccluderFade::OnEnable() {
     if (auto* layout = scene().GetSystem<ScreenLayout>(); layout && watchesBaker) layout->Join(*this);
 }
@@ -91,7 +94,6 @@ void OccluderFade::Update() {
 }
 
 void OccluderFade::Apply() {
-    if (!_found && _meshes.empty()) FindMeshes();
     for (size_t i = 0; i < _meshes.size(); ++i) {
         if (engine::MeshRenderer* mesh = _meshes[i].Get()) mesh->material.color.a = _baseAlpha[i] * _alpha;
     }

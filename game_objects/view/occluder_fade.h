@@ -1,5 +1,5 @@
 #pragma once
-// Anything tall enough to hide the baker (a building, a tree, a customer, a helper) turns
+// Anything tall enough to hide the baker (a building, a tree, the shopkeeper, a helper) turns
 // see-through while it stands between the camera and the baker, so the baker never walks out of
 // sight behind it: its meshes' opacity goes to FADED_ALPHA and back, quickly but not in a blink.
 // A model registers by carrying this component on its own root, so what it carries elsewhere in
@@ -25,8 +25,8 @@ public:
     bool watchesBaker = true;
 
     // Whether the segment from `from` to `to` passes through the model's bounds: its meshes' box in
-    // the model's own space, measured the first time it is asked while shown, laid into the world
-    // again whenever the model has moved (helpers and customers walk; trees and buildings stand).
+    // the model's own space, laid into the world again whenever the model has moved (helpers
+    // drive and walk; trees and buildings stand).
     bool Blocks(engine::Vector3 from, engine::Vector3 to);
     void SetFaded(bool faded) { _wantFaded = faded; }
     // See-through enough that what stands behind it reads.
@@ -34,6 +34,9 @@ public:
     float Alpha() const { return _alpha; }
 
 protected:
+    // The meshes and their box are taken here, once: the model is whole when the component is
+    // added to it (or first shown), and a helper shown again later allocates nothing.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

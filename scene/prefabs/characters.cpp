@@ -143,7 +143,6 @@ GameObject& Customer(Scene& scene, Transform& parent, Color shirt) {
     }
     AddTalkingClips(animator);
     root.AddComponent<GameObjects::PizzasShopCustomer>();
-    root.AddComponent<GameObjects::OccluderFade>();
     return root;
 }
 
