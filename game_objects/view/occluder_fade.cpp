@@ -19,9 +19,17 @@ void Grow(engine::Vector3& lo, engine::Vector3& hi, engine::Vector3 p, bool firs
 }
 }  // namespace
 
+OccluderFade& OccluderFade::AddTo(engine::GameObject& model) {
+    auto& fade = model.AddComponent<OccluderFade>();
+    if (!fade._taken) fade.FindMeshes();
+    return fade;
+}
+
 void OccluderFade::FindMeshes() {
+    _taken = true;
     std::vector<engine::MeshRenderer*> meshes;
-    gameObject().GetComponentsInChildren(meshes);
+    // Switched-off parts too: the model may be built out of sight and shown later.
+    gameObject().GetComponentsInChildren(meshes, true);
     auto* render = scene().GetSystem<engine::RenderSystem>();
     bool first = true;
     for (engine::MeshRenderer* mesh : meshes) {
@@ -74,7 +82,7 @@ bool OccluderFade::Blocks(engine::Vector3 from, engine::Vector3 to) {
 }
 
 void OccluderFade::Awake() {
-    FindMeshes();
+    if (!_taken) FindMeshes();
 }
 
 void OccluderFade::OnEnable() {

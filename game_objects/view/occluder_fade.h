@@ -1,5 +1,5 @@
 #pragma once
-// Anything tall enough to hide the baker (a building, a tree, the shopkeeper, a helper) turns
+// Anything tall enough to hide the baker (a building, a tree, a customer, the shopkeeper, a helper) turns
 // see-through while it stands between the camera and the baker, so the baker never walks out of
 // sight behind it: its meshes' opacity goes to FADED_ALPHA and back, quickly but not in a blink.
 // A model registers by carrying this component on its own root, so what it carries elsewhere in
@@ -24,9 +24,14 @@ public:
 
     bool watchesBaker = true;
 
+    // Makes `model` fade while it hides the baker, with its meshes taken now. A model built
+    // switched off (a customer waiting out of sight) would otherwise take them when first shown,
+    // allocating in a frame of play.
+    static OccluderFade& AddTo(engine::GameObject& model);
+
     // Whether the segment from `from` to `to` passes through the model's bounds: its meshes' box in
     // the model's own space, laid into the world again whenever the model has moved (helpers
-    // drive and walk; trees and buildings stand).
+    // drive and walk, customers queue; trees and buildings stand).
     bool Blocks(engine::Vector3 from, engine::Vector3 to);
     void SetFaded(bool faded) { _wantFaded = faded; }
     // See-through enough that what stands behind it reads.
@@ -34,8 +39,8 @@ public:
     float Alpha() const { return _alpha; }
 
 protected:
-    // The meshes and their box are taken here, once: the model is whole when the component is
-    // added to it (or first shown), and a helper shown again later allocates nothing.
+    // Takes the meshes and their box unless AddTo did: the model is whole when the component is
+    // added to it.
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -54,7 +59,8 @@ private:
     engine::Vector3 _max{};
     uint32_t _placedVersion = 0;
     bool _placed = false;
-    bool _found = false;
+    bool _taken = false;  // the meshes were looked for
+    bool _found = false;  // and there were some
     bool _wantFaded = false;
     float _alpha = 1.0f;
 };

@@ -439,7 +439,7 @@ GameObject& Tree(Scene& scene, Transform& parent, float height) {
            Color::Hex(0x3E8E4A));
     m.Part(PrimitiveMesh::Cone, {0, height * 1.05f, 0}, {height * 0.5f, height * 0.5f, height * 0.5f},
            Color::Hex(0x4FA35A));
-    root.AddComponent<GameObjects::OccluderFade>();
+    GameObjects::OccluderFade::AddTo(root);
     return root;
 }
 

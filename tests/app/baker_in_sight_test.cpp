@@ -1,5 +1,5 @@
-// Whatever stands between the camera and the baker fades, not only the buildings: a tree, the
-// shopkeeper and the helpers' models (tractor, minecart, worker) are put on the line
+// Whatever stands between the camera and the baker fades, not only the buildings: a tree, a
+// customer, the shopkeeper and the helpers' models (tractor, minecart, worker) are put on the line
 // from the follow camera to the baker where it stands, at two places of the field. In the first
 // frame they hide part of the baker (player.visible counts them), a fraction of a second later they
 // are see-through and the baker is in full sight; moved away, they come back. The real factory
@@ -17,6 +17,7 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
 #include "game_objects/game/game.h"
+#include "game_objects/shop/pizzas_shop_customer.h"
 #include "support/factory_scene_harness.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using engine::Vector3;
 using nlohmann::ordered_json;
 
-enum class Occluder { Tree, Shopkeeper, Tractor, Minecart, Worker };
+enum class Occluder { Tree, Customer, Shopkeeper, Tractor, Minecart, Worker };
 
 struct Placement {
     std::string name;
@@ -54,7 +55,15 @@ protected:
         return nullptr;
     }
     engine::GameObject* Model(Occluder occluder) {
-        static const char* const NAMES[] = {"Tree", "Shopkeeper", "TractorModel", "MinecartModel", "WorkerModel"};
+        static const char* const NAMES[] = {"Tree",         "Customer",      "Shopkeeper",
+                                            "TractorModel", "MinecartModel", "WorkerModel"};
+        if (occluder == Occluder::Customer) {
+            // The first stage's queue waits out of sight for something to sell: one steps out.
+            const auto queue = h.GetScene().FindObjectsOfType<GameObjects::PizzasShopCustomer>(true);
+            if (queue.empty()) return nullptr;
+            queue.front()->gameObject().SetActive(true);
+            return &queue.front()->gameObject();
+        }
         // The tractor is made when it is bought.
         if (occluder == Occluder::Tractor) h.GetGame().tractorPrefab.build(h.GetScene(), nullptr);
         engine::GameObject* model = nullptr;
@@ -67,7 +76,7 @@ protected:
     }
 
     // Puts `model` on the ground `distance` in front of the baker on the way to the camera, and
-    // holds it there against whatever moves it.
+    // holds it there against whatever moves it (a customer walks the queue).
     void Stand(engine::GameObject& model, float distance) {
         const ordered_json state = app::DumpRunState(h.GetScene());
         const Vector3 eye = Point(state["camera"]["position"]);
@@ -124,6 +133,7 @@ constexpr Vector3 LANE{-1.0f, 0.0f, -10.0f};
 INSTANTIATE_TEST_SUITE_P(Placements, BakerInSight,
                          ::testing::Values(Placement{"TreeInTheOpen", Occluder::Tree, OPEN, 1.2f},
                                            Placement{"TreeOnTheLane", Occluder::Tree, LANE, 2.0f},
+                                           Placement{"Customer", Occluder::Customer, OPEN, 0.9f},
                                            Placement{"Shopkeeper", Occluder::Shopkeeper, LANE, 0.9f},
                                            Placement{"Tractor", Occluder::Tractor, LANE, 1.4f},
                                            Placement{"Minecart", Occluder::Minecart, OPEN, 0.8f},
