@@ -29,9 +29,8 @@ nlohmann::ordered_json PaidFlights(const engine::Scene& scene) {
         for (const auto& item : items) {
             flights.push_back({{"from", Point(item.from)}, {"to", Point(item.to)}, {"at", Point(item.at)}});
         }
-        paid.push_back({{"area", Point(area->transform().Position())},
-                        {"flying", items.size()},
-                        {"items", std::move(flights)}});
+        paid.push_back(
+            {{"area", Point(area->transform().Position())}, {"flying", items.size()}, {"items", std::move(flights)}});
     }
     return paid;
 }

@@ -5,8 +5,8 @@
 
 #include "core/scene_names.h"
 #include "engine/physics/box_collider.h"
-#include "engine/render/camera_rig.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera_rig.h"
 #include "engine/render/particles.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
@@ -173,7 +173,8 @@ engine::Vector3 ContributionArea::LandingSpot() const {
     const float az = std::abs(local.z);
     const float most = std::max(ax, az);
     if (most < 1e-4f) return pad;
-    const engine::Vector3 spot{sx * _padHalf.x * LANDING_SHARE * ax / most, 0.0f, sz * _padHalf.z * LANDING_SHARE * az / most};
+    const engine::Vector3 spot{sx * _padHalf.x * LANDING_SHARE * ax / most, 0.0f,
+                               sz * _padHalf.z * LANDING_SHARE * az / most};
     return pad + transform().TransformDirection(spot);
 }
 

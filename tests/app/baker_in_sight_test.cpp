@@ -30,8 +30,8 @@ enum class Occluder { Tree, Customer, Shopkeeper, Tractor, Minecart, Worker };
 struct Placement {
     std::string name;
     Occluder occluder;
-    Vector3 baker;    // where the baker stands
-    float distance;   // how far in front of the baker, toward the camera, the occluder stands
+    Vector3 baker;   // where the baker stands
+    float distance;  // how far in front of the baker, toward the camera, the occluder stands
 };
 void PrintTo(const Placement& p, std::ostream* os) {
     *os << p.name;
@@ -45,8 +45,8 @@ class BakerInSight : public ::testing::TestWithParam<Placement> {
 protected:
     testing_support::FactorySceneHarness h;
 
-    // The model as the scene builds it, found by its name, switched off objects too; a helper's model is taken out of its helper (not bought in
-    // the first stage) and stands on its own.
+    // The model as the scene builds it, found by its name, switched off objects too; a helper's model is taken out of
+    // its helper (not bought in the first stage) and stands on its own.
     static engine::GameObject* Named(engine::Transform& under, const std::string& name) {
         if (under.gameObject().Name() == name) return &under.gameObject();
         for (engine::Transform* child : under.Children()) {
@@ -70,7 +70,8 @@ protected:
         for (engine::GameObject* root : h.GetScene().Roots()) {
             if (!model) model = Named(root->transform(), NAMES[static_cast<int>(occluder)]);
         }
-        const bool helper = occluder == Occluder::Tractor || occluder == Occluder::Minecart || occluder == Occluder::Worker;
+        const bool helper =
+            occluder == Occluder::Tractor || occluder == Occluder::Minecart || occluder == Occluder::Worker;
         if (model && helper) model->transform().SetParent(nullptr, true);
         return model;
     }

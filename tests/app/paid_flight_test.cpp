@@ -64,8 +64,8 @@ TEST_P(PaidFlight, EachPaidItemBowsFromTheStackToThePadAndPopsThere) {
     const Vector3 padHalf{area["size"][0].get<float>() * 0.5f, 0.0f, area["size"][1].get<float>() * 0.5f};
     int most = 0;
     bool boughtWhileFlying = false;
-    float lift = 0.0f;       // the most an item stood over the straight way from the stack to its spot
-    float closest = 1e9f;    // the nearest an item came to its spot
+    float lift = 0.0f;     // the most an item stood over the straight way from the stack to its spot
+    float closest = 1e9f;  // the nearest an item came to its spot
     int stillFrames = 0;
     int outsideThePad = 0;
     std::vector<Vector3> last;

@@ -31,7 +31,7 @@ constexpr float ICON = 160.0f;
 constexpr int PIZZAS = ItemTypeExtension::PIZZA_TYPE_COUNT;
 constexpr int TOPPINGS = ItemTypeExtension::TOPPING_TYPE_COUNT;
 constexpr int NAMED_TOPPINGS = 6;  // salami to paprika: the master data names no others
-constexpr int MOST_STAGES = 10;     // the table's length; stages the content lacks are skipped
+constexpr int MOST_STAGES = 10;    // the table's length; stages the content lacks are skipped
 
 // A kind the content can bring into play: a pizza with a recipe row, a topping with a name.
 bool InPlay(int index) {
@@ -121,8 +121,8 @@ protected:
             std::vector<float> bins(LEVELS * LEVELS * LEVELS, 0.0f);
             const float pixels = static_cast<float>(cell.rgb.size() / 3);
             for (size_t i = 0; i + 2 < cell.rgb.size(); i += 3) {
-                const int bin = (cell.rgb[i] * LEVELS / 256) * LEVELS * LEVELS + (cell.rgb[i + 1] * LEVELS / 256) * LEVELS +
-                                cell.rgb[i + 2] * LEVELS / 256;
+                const int bin = (cell.rgb[i] * LEVELS / 256) * LEVELS * LEVELS +
+                                (cell.rgb[i + 1] * LEVELS / 256) * LEVELS + cell.rgb[i + 2] * LEVELS / 256;
                 bins[static_cast<size_t>(bin)] += 1.0f / pixels;
             }
             return bins;
@@ -195,8 +195,8 @@ TEST_P(StageIconsOffscreen, EveryTwoKindsOfAStageDifferClearly) {
             const Cell& one = _cells[static_cast<size_t>(sold[a].first)];
             const Cell& other = _cells[static_cast<size_t>(sold[b].first)];
             const int area = static_cast<int>(one.rgb.size() / 3);
-            const std::string pair = fmt::format("stage {}: pizza {} against pizza {}", stage + 1, sold[a].first + 1,
-                                                 sold[b].first + 1);
+            const std::string pair =
+                fmt::format("stage {}: pizza {} against pizza {}", stage + 1, sold[a].first + 1, sold[b].first + 1);
             EXPECT_GT(Differing(one, other), area / 8) << pair;
             // Pieces in other places are not enough: the colours themselves differ. (Two kinds of one
             // topping set, one only fuller, stood 3 % apart; kinds of different sets stand 9 % or more.)
