@@ -18,6 +18,7 @@
 #include "engine/tween/tween_manager.h"
 #include "game_objects/game/game.h"
 #include "game_objects/shop/pizzas_shop_customer.h"
+#include "game_objects/shop/pizzas_shop_customers.h"
 #include "support/factory_scene_harness.h"
 
 namespace {
@@ -142,3 +143,58 @@ INSTANTIATE_TEST_SUITE_P(Placements, BakerInSight,
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+// While the baker sells, the buyer at the counter stays in sight too: a tree put on the line from
+// the camera to the buyer's place (not to the baker) fades while she stands in the counter's area,
+// and comes back once she has walked off and the hold is over.
+TEST(CustomersInSight, WhatHidesTheBuyerFadesWhileTheBakerSells) {
+    testing_support::FactorySceneHarness h;
+    h.StartStage(0);
+    const auto dump = [&h] { return app::DumpRunState(h.GetScene()); };
+    Vector3 counter{};
+    const ordered_json start = dump();
+    for (const auto& area : start["world"]["areas"]) {
+        if (area["role"] == "shopCounter") counter = Point(area["position"]);
+    }
+    ASSERT_TRUE(h.WalkTo(counter, 30.0, 0.3f));
+    h.AdvanceSeconds(0.8);
+    EXPECT_GE(dump()["player"]["keptInSight"].get<int>(), 1) << "the counter's line is kept in sight";
+
+    const auto* line = h.GetScene().FindObjectOfType<GameObjects::PizzasShopCustomers>();
+    ASSERT_NE(line, nullptr);
+    engine::GameObject* tree = nullptr;
+    const auto find = [&tree](const auto& self, engine::Transform& under) -> void {
+        if (tree) return;
+        if (under.gameObject().Name() == "Tree") tree = &under.gameObject();
+        for (engine::Transform* child : under.Children()) self(self, *child);
+    };
+    for (engine::GameObject* root : h.GetScene().Roots()) find(find, root->transform());
+    ASSERT_NE(tree, nullptr);
+    const auto standBeforeBuyer = [&] {
+        const Vector3 eye = Point(dump()["camera"]["position"]);
+        const Vector3 buyer = line->BuyerPlace() + Vector3{0.0f, 1.0f, 0.0f};
+        Vector3 toward = eye - buyer;
+        toward.y = 0.0f;
+        tree->transform().SetPosition(Vector3{buyer.x, 0.0f, buyer.z} + toward.Normalized() * 1.5f);
+    };
+    const auto opacity = [&] {
+        std::vector<engine::MeshRenderer*> meshes;
+        tree->GetComponentsInChildren(meshes);
+        float least = 1.0f;
+        for (const auto* mesh : meshes) least = std::min(least, mesh->material.color.a);
+        return least;
+    };
+    for (int frame = 0; frame < 36; ++frame) {
+        standBeforeBuyer();
+        h.AdvanceFrames(1);
+    }
+    EXPECT_LT(opacity(), 0.5f) << "a tree before the buyer fades while the baker sells";
+
+    ASSERT_TRUE(h.WalkTo(counter + Vector3{0.0f, 0.0f, -7.0f}, 30.0, 0.5f));
+    for (int frame = 0; frame < 48; ++frame) {
+        standBeforeBuyer();
+        h.AdvanceFrames(1);
+    }
+    EXPECT_EQ(dump()["player"]["keptInSight"].get<int>(), 0);
+    EXPECT_NEAR(opacity(), 1.0f, 1e-3f) << "the baker gone from the counter, the tree is itself again";
+}
