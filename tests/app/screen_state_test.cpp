@@ -15,11 +15,14 @@
 #include "game_objects/view/screen_layout.h"
 #include "support/busy_factory.h"
 #include "support/factory_scene_harness.h"
+#include "support/state_document.h"
 
 namespace {
 
 using nlohmann::ordered_json;
+using testing_support::AreaPosition;
 using testing_support::BusyFactory;
+using testing_support::Describe;
 using testing_support::FactorySceneHarness;
 
 struct Spot {
@@ -31,21 +34,6 @@ struct Spot {
 };
 void PrintTo(const Spot& c, std::ostream* os) {
     *os << c.name;
-}
-
-engine::Vector3 AreaPosition(const ordered_json& state, const std::string& role, int index) {
-    for (const auto& area : state["world"]["areas"]) {
-        if (area["role"] == role && area["index"] == index) {
-            const auto& p = area["position"];
-            return {p[0].get<float>(), 0.0f, p[2].get<float>()};
-        }
-    }
-    ADD_FAILURE() << "no " << role << " " << index << " in the world";
-    return {};
-}
-
-std::string Describe(const ordered_json& e) {
-    return e["kind"].get<std::string>() + " " + e["owner"].get<std::string>() + " " + e["rect"].dump();
 }
 
 class BusyScreen : public ::testing::TestWithParam<Spot> {

@@ -14,11 +14,14 @@
 #include "engine/prefs/player_prefs.h"
 #include "game_objects/view/screen_layout.h"
 #include "support/factory_scene_harness.h"
+#include "support/state_document.h"
 
 namespace {
 
 using GameObjects::ScreenLayout;
 using nlohmann::ordered_json;
+using testing_support::AreaPosition;
+using testing_support::Describe;
 using testing_support::FactorySceneHarness;
 
 constexpr int STAGE_INDEX = 4;  // the fifth stage: four factories
@@ -47,21 +50,6 @@ ordered_json UnderWaySave() {
             {"mill", facility({{"sources", 6}, {"processing", 0}, {"distributions", 8}})},
             {"pizzasFactories", std::move(factories)},
             {"factoryShop", {{"maxGrade", 0}, {"grade", 5}, {"contributions", ordered_json::array()}}}};
-}
-
-engine::Vector3 AreaPosition(const ordered_json& state, const std::string& role, int index) {
-    for (const auto& area : state["world"]["areas"]) {
-        if (area["role"] == role && area["index"] == index) {
-            const auto& p = area["position"];
-            return {p[0].get<float>(), 0.0f, p[2].get<float>()};
-        }
-    }
-    ADD_FAILURE() << "no " << role << " " << index << " in the world";
-    return {};
-}
-
-std::string Describe(const ordered_json& e) {
-    return e["kind"].get<std::string>() + " " + e["owner"].get<std::string>() + " " + e["rect"].dump();
 }
 
 struct Pixels {
