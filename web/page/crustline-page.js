@@ -270,6 +270,8 @@
       const s = state.saves;
       return {
         started: state.started, ended: state.ended, controlMode, language: pageLanguage,
+        // Game frames run: against the page's animation frames, they show the frame-rate cap at work.
+        frames: state.started && window.Module._crustline_frames_run ? window.Module._crustline_frames_run() : 0,
         saves: { writes: s.writes, writtenBack: s.synced, pending: s.writes > s.synced || s.inFlight,
                  failure: s.failure, failures: s.failures },
         heapBytes: heap,
