@@ -113,7 +113,8 @@
     controlMode,
     loaded: { wasm: 0, data: 0 },
     totals: { wasm: 0, data: 0 },
-    saves: { writes: 0, synced: 0, inFlight: false, again: false, timer: null, failure: '', failures: 0, warned: false },
+    saves: { writes: 0, synced: 0, inFlight: false, again: false, timer: null, failure: '', failures: 0, warned: false,
+             finished: 0, lastFinishedAt: -1 },
   };
 
   function showProgress() {
@@ -131,6 +132,23 @@
   function markWritten() {
     state.saves.writes += 1;
     scheduleWriteBack(100);
+    tellWriteBack();
+  }
+  // The game's state document tells where the write-back stands ("saveWriteBack"), in the shape
+  // the desktop's writer thread gives: a save not yet in IndexedDB is in progress, unless the last
+  // write-back failed and waits for its retry.
+  function tellWriteBack() {
+    const s = state.saves;
+    const Module = window.Module;
+    if (!Module || !Module.ccall || state.ended !== null) return;
+    const retryPending = s.failure !== '' && !s.inFlight;
+    const inProgress = s.inFlight || (s.writes > s.synced && !retryPending);
+    try {
+      Module.ccall('crustline_save_write_back', null, ['number', 'number', 'string', 'number', 'number'],
+        [inProgress ? 1 : 0, retryPending ? 1 : 0, s.failure, s.finished, s.lastFinishedAt]);
+    } catch (error) {
+      // The runtime is not up yet (the folder is still being read) or has gone: nothing to tell.
+    }
   }
   function scheduleWriteBack(delay) {
     if (state.saves.timer) return;
@@ -142,6 +160,7 @@
     if (saves.inFlight) { saves.again = true; return; }
     const upTo = saves.writes;
     saves.inFlight = true;
+    tellWriteBack();
     FSof().syncfs(false, (error) => {
       saves.inFlight = false;
       if (error) {
@@ -150,10 +169,14 @@
         console.warn(`crustline: the write-back to IndexedDB failed (${saves.failure}); retrying`);
         if (!saves.warned) { saves.warned = true; showNotice(text.saveFailed); }
         scheduleWriteBack(RETRY_SAVE_MS);
+        tellWriteBack();
         return;
       }
       saves.synced = Math.max(saves.synced, upTo);
+      saves.finished += 1;
+      saves.lastFinishedAt = performance.now();
       if (saves.failure) { saves.failure = ''; saves.warned = false; showNotice(''); }
+      tellWriteBack();
       if (saves.again || saves.writes > saves.synced) { saves.again = false; scheduleWriteBack(0); }
     });
   }
