@@ -228,12 +228,65 @@
     if (context && context.state === 'suspended') context.resume();
   }
 
+  // The game's portrait area inside the stage (the canvas's box), as the game's letterbox fits it:
+  // the largest 9:16 rectangle, centred. In CSS pixels from the page's top left.
+  const DESIGN = { width: 1080, height: 1920 };  // the game's UI reference canvas
+  function gameArea() {
+    const stage = $('stage').getBoundingClientRect();
+    const width = Math.min(stage.width, (stage.height * DESIGN.width) / DESIGN.height);
+    const height = (width * DESIGN.height) / DESIGN.width;
+    return { stage, left: stage.left + (stage.width - width) / 2, top: stage.top + (stage.height - height) / 2, width, height };
+  }
+
+  // The button covers nothing of the game's: it sits in a bar beside or under the game's area when
+  // one is wide enough, and otherwise in the game's top right corner over the settings gear, in the
+  // strip the game keeps clear of its HUD, panels and the kitchen's banner (a development build's
+  // timer goes there). The stage is already inside the safe-area insets, so neither place is under
+  // a notch or a rounded corner.
+  // In reference pixels (scene/layout.h): the gear's right margin, and the strip above the gear
+  // (150) and the kitchen's banner (120).
+  const CORNER = { right: 28, strip: 120 };
+  function placeFullscreenButton(button) {
+    const GAP = 8;
+    const FULL = 36;
+    const area = gameArea();
+    const barX = area.left - area.stage.left;
+    const barY = area.top - area.stage.top;
+    const inBar = barX >= FULL + 2 * GAP || barY >= FULL + 2 * GAP;
+    let size = FULL;
+    let left;
+    let top;
+    if (inBar) {
+      // The bottom right corner of the stage lies in the side bar or the bottom bar.
+      left = area.stage.right - GAP - size;
+      top = area.stage.bottom - GAP - size;
+    } else {
+      const unit = area.width / DESIGN.width;
+      const strip = CORNER.strip * unit;
+      size = Math.max(24, Math.min(FULL, Math.floor(strip - GAP)));
+      left = area.left + area.width - CORNER.right * unit - size;
+      top = area.top + Math.max(2, (strip - size) / 2);
+    }
+    button.style.left = `${Math.round(left)}px`;
+    button.style.top = `${Math.round(top)}px`;
+    button.style.width = `${size}px`;
+    button.style.height = `${size}px`;
+    button.dataset.place = inBar ? 'bar' : 'corner';
+  }
+
   function offerFullscreen() {
     const button = $('fullscreen');
     const root = document.documentElement;
     const request = root.requestFullscreen || root.webkitRequestFullscreen;
-    if (!request || controlMode) return;
-    const update = () => { button.hidden = !!(document.fullscreenElement || document.webkitFullscreenElement); };
+    // iPhones' Safari has the call for videos only, and says so here; an embedding frame may forbid it.
+    const allowed = document.fullscreenEnabled || document.webkitFullscreenEnabled;
+    if (!request || !allowed || controlMode) return;
+    const update = () => {
+      button.hidden = !!(document.fullscreenElement || document.webkitFullscreenElement);
+      if (!button.hidden) placeFullscreenButton(button);
+    };
+    window.addEventListener('resize', update);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', update);
     button.addEventListener('click', () => {
       const result = request.call(root, { navigationUI: 'hide' });
       if (result && result.catch) result.catch(() => {});
