@@ -43,5 +43,6 @@ export default async function measure({ page, control }) {
   figures.stageIndex = state.stageIndex;
   figures.helpers = state.world.helpers.length;
   figures.customers = state.world.customers;
+  figures.kitchen = !!state.makePizza;  // still in the stage's make-pizza, not on the field
   if (process.env.CRUSTLINE_MEASURE_OUT) fs.appendFileSync(process.env.CRUSTLINE_MEASURE_OUT, `${JSON.stringify(figures)}\n`);
 }
