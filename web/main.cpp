@@ -88,6 +88,14 @@ EMSCRIPTEN_KEEPALIVE void crustline_page_visible(int visible) {
 
 EMSCRIPTEN_KEEPALIVE int crustline_frames_run() { return framesRun; }
 
+// The state document, with or without the control (the page's window.crustline.state()); valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* crustline_state() {
+    static std::string state;
+    state = run && !finished ? run->StateDocument() : std::string("null");
+    return state.c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {

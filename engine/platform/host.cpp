@@ -97,7 +97,8 @@ Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::m
 
 void Host::SetFrameRateCap(int framesPerSecond) {
     _options.frameRateCap = framesPerSecond;
-    _pacer.SetCap(_options.mode == HostMode::Window ? framesPerSecond : 0);
+    // A window stepped by a fixed time (the page under the control) runs a frame when told to.
+    _pacer.SetCap(_options.mode == HostMode::Window && !_options.fixedFrameTimeInWindow ? framesPerSecond : 0);
 }
 
 bool Host::FrameDue(double seconds) {

@@ -84,7 +84,8 @@ public:
     const HostOptions& Options() const { return _options; }
     // The player's cap, applied from the next frame; see HostOptions::frameRateCap.
     void SetFrameRateCap(int framesPerSecond);
-    // The cap the frames are held to now: 0 outside a window, whatever was asked for. A desktop
+    // The cap the frames are held to now: 0 outside a window and in a window stepped by a fixed
+    // time (fixedFrameTimeInWindow: its frames come when told), whatever was asked for. A desktop
     // window waits out each frame's slot in Step; the browser's page, which cannot wait, skips the
     // animation frames that come before their slot (FrameDue).
     int AppliedFrameRateCap() const { return _pacer.Cap(); }

@@ -305,11 +305,13 @@ test('the frame-rate cap holds the page\'s frames by the animation frames\' cloc
   // [cap, ticks a second of the display, game frames expected from 120 ticks]
   const cases = [[30, 60, 60], [30, 120, 30], [60, 60, 120], [60, 144, 50], [0, 60, 120], [0, 144, 120]];
   for (const cap of [30, 60, 0]) {
-    const settings = await settleCap(page, cap);
-    assert.equal(settings.frameRateCap, cap);
-    assert.equal(settings.appliedFrameRateCap, cap, 'the state document tells the cap in force');
+    const stepped = await settleCap(page, cap);
+    assert.equal(stepped.frameRateCap, cap);
+    assert.equal(stepped.appliedFrameRateCap, 0, 'frames stepped by the control are held to no cap, as offscreen');
     await page.goto(server.url, { waitUntil: 'load' });
     await gameReady(page);
+    const played = await page.evaluate(() => window.crustline.state().settings);
+    assert.equal(played.appliedFrameRateCap, cap, 'the state document tells the cap in force');
     let clock = 1000;
     for (const [, rate, expected] of cases.filter(([c]) => c === cap)) {
       const frames = await page.evaluate((hz, from) => {

@@ -353,6 +353,11 @@
         heapBytes: heap,
       };
     },
+    // The game's state document (as the control's `state` answers it), read-only, in any mode.
+    state() {
+      if (!state.started || state.ended !== null) return null;
+      return JSON.parse(window.Module.ccall('crustline_state', 'string', [], []));
+    },
     // Writes the data folder back now; resolves once IndexedDB holds it (or rejects with the error).
     flush() {
       return new Promise((resolve, reject) => {

@@ -124,6 +124,18 @@ TEST_P(HostFrameRateCap, AppliesOnlyToAWindow) {
     EXPECT_EQ(host.AppliedFrameRateCap(), 0);
 }
 
+// The page under the control steps its window by a fixed time when told: no cap holds those frames,
+// as none holds an offscreen run's.
+TEST(HostFrameRateCapStepped, AWindowSteppedByAFixedTimeHoldsNoCap) {
+    HostOptions options;
+    options.mode = HostMode::Window;
+    options.fixedFrameTimeInWindow = true;
+    options.frameRateCap = 30;
+    Host host(options);
+    EXPECT_EQ(host.AppliedFrameRateCap(), 0);
+    EXPECT_TRUE(host.FrameDue(0.0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, HostFrameRateCap,
                          ::testing::Values(CapCase{"Window", HostMode::Window, 30},
                                            CapCase{"Offscreen", HostMode::Offscreen, 0},
