@@ -57,6 +57,9 @@
 
   function showMessage(message) {
     $('loading').hidden = true;
+    // Nothing to see in full screen: the game is not running.
+    $('fullscreen').hidden = true;
+    state.messageShown = true;
     const box = $('message');
     box.querySelector('.box').textContent = message;
     box.hidden = false;
@@ -108,6 +111,7 @@
 
   const state = {
     holding: false,
+    messageShown: false,  // a message in place of the game (no WebGL 2, a second tab, the game stopped)
     started: false,
     ended: null,
     controlMode,
@@ -274,6 +278,7 @@
     button.dataset.place = inBar ? 'bar' : 'corner';
   }
 
+  let showFullscreenButton = () => {};  // where fullscreen is offered: shows and places the button
   function offerFullscreen() {
     const button = $('fullscreen');
     const root = document.documentElement;
@@ -282,9 +287,10 @@
     const allowed = document.fullscreenEnabled || document.webkitFullscreenEnabled;
     if (!request || !allowed || controlMode) return;
     const update = () => {
-      button.hidden = !!(document.fullscreenElement || document.webkitFullscreenElement);
+      button.hidden = state.messageShown || !!(document.fullscreenElement || document.webkitFullscreenElement);
       if (!button.hidden) placeFullscreenButton(button);
     };
+    showFullscreenButton = update;
     window.addEventListener('resize', update);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', update);
     button.addEventListener('click', () => {
@@ -375,6 +381,8 @@
 
   async function start() {
     $('message').hidden = true;
+    state.messageShown = false;
+    showFullscreenButton();
     $('loading').hidden = false;
     showProgress();
     if (navigator.storage && navigator.storage.persist) {
