@@ -56,6 +56,12 @@ function measured({ save, playSeconds, size, desktop: native }) {
   const out = path.join(fs.mkdtempSync('/tmp/crustline-figures-'), 'figures.jsonl');
   const env = { ...process.env, CRUSTLINE_SITE: site, CRUSTLINE_BRIDGE_ON_QUIT: path.join(here, 'measure.mjs'),
     CRUSTLINE_MEASURE_OUT: out, CRUSTLINE_BRIDGE_SIZE: size || '360x640x2' };
+  // The page plays its way to the moment small and is measured at its size: SwiftShader drawing
+  // every frame of the way at 1440 x 2560 would take most of an hour on a loaded machine.
+  if (!native) {
+    env.CRUSTLINE_BRIDGE_SIZE = '90x160x1';
+    env.CRUSTLINE_MEASURE_SIZE = size || '360x640x2';
+  }
   if (save) env.CRUSTLINE_BRIDGE_SAVE = save;
   if (native) env.CRUSTLINE_BRIDGE_DESKTOP = desktop;
   execFileSync(autopilot, ['--game', path.join(root, 'tests/web/bridge.mjs'), '--seed', '1', '--play-seconds',
@@ -93,7 +99,7 @@ try {
         const web = measured({ ...scene, size });
         heap = web.heapBytes;
         runs.push({ scene: scene.name, size, native, web });
-        console.error(`figures: ${scene.name} ${size} run ${r + 1}: page ${web.gameFrameMs.toFixed(2)} ms, native ${native.gameFrameMs.toFixed(2)} ms`
+        console.error(`figures: ${scene.name} ${size} run ${r + 1}: page ${web.gameFrameMs.toFixed(2)} ms (${web.drawn}), native ${native.gameFrameMs.toFixed(2)} ms`
           + ` (stage ${web.stageIndex}/${native.stageIndex}, helpers ${web.helpers}/${native.helpers}, kitchen ${web.kitchen}/${native.kitchen})`);
       }
     }
