@@ -105,24 +105,25 @@ try {
     }
   }
   report.push('## Frames', '', `Medians of ${repetitions} runs; load average (1, 5, 15 min) ${loadBefore} before and ${load()} after, on ${os.cpus().length} cores.`, '',
-    '| scene | page (CSS px, DPR) | drawn pixels | page game frame (ms) | native offscreen frame (ms) | page / native | page frame clock median / 95th (ms) | runs page; native |',
-    '|---|---|---|---|---|---|---|---|');
+    '| scene | page (CSS px, DPR) | drawn pixels | page game frame (ms) | of it the wasm (ms) | native offscreen frame (ms) | page / native | page frame clock median / 95th (ms) | runs page; native |',
+    '|---|---|---|---|---|---|---|---|---|');
   for (const scene of scenes) {
     for (const size of pageSizes) {
       const [w, h, k] = size.split('x').map(Number);
       const these = runs.filter((x) => x.scene === scene.name && x.size === size);
       const page = median(these.map((x) => x.web.gameFrameMs));
       const native = median(these.map((x) => x.native.gameFrameMs));
+      const wasm = median(these.map((x) => x.web.wasmFrameMs));
       const clock = median(these.map((x) => x.web.pageFrameMedianMs));
       const clock95 = median(these.map((x) => x.web.pageFrame95Ms));
       const each = `${these.map((x) => x.web.gameFrameMs.toFixed(1)).join(', ')}; ${these.map((x) => x.native.gameFrameMs.toFixed(1)).join(', ')}`;
-      report.push(`| ${scene.name} | ${w} x ${h}, DPR ${k} | ${w * k} x ${h * k} | ${page.toFixed(2)} | ${native.toFixed(2)} | ${(page / native).toFixed(2)} | ${Number.isFinite(clock) ? `${clock.toFixed(1)} / ${clock95.toFixed(1)}` : ''} | ${each} |`);
+      report.push(`| ${scene.name} | ${w} x ${h}, DPR ${k} | ${w * k} x ${h * k} | ${page.toFixed(2)} | ${wasm.toFixed(2)} | ${native.toFixed(2)} | ${(page / native).toFixed(2)} | ${Number.isFinite(clock) ? `${clock.toFixed(1)} / ${clock95.toFixed(1)}` : ''} | ${each} |`);
     }
   }
-  report.push('', 'Game frame: one `step` under the control (in the page the wasm\'s work and the WebGL calls it',
-    'queues; natively the frame with Mesa llvmpipe finishing the one before), at the same drawn pixels',
-    '(the desktop with --offscreen-size). Frame clock: the page running one game frame each tick of',
-    'requestAnimationFrame (60 Hz at most), drawn and composited by SwiftShader.', '');
+  report.push('', 'Game frame: one `step` under the control, drawing included (the page waits for the GPU process',
+    'before and after; natively Mesa llvmpipe finishes the frame before), at the same drawn pixels (the desktop',
+    'with --offscreen-size). The wasm: the page\'s frames with their drawing left queued. Frame clock: the page',
+    'running one game frame each tick of requestAnimationFrame (60 Hz at most), drawn and composited by SwiftShader.', '');
   report.push('## Memory', '', `wasm heap ${(heap / MB).toFixed(1)} MB at the end of the last scene (goal 128 MB).`);
   await context.close();
 } finally {
