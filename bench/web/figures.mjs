@@ -84,6 +84,8 @@ try {
   await gameReady(page);
   const startPanel = await page.evaluate(() => performance.now());
   report.push('## Time to the start panel', '', `${startPanel.toFixed(0)} ms from navigation to the first frame of the start panel (local server).`, '');
+  // Closed now: a page left open plays on and draws every animation frame beside the measured ones.
+  await context.close();
 
   const load = () => os.loadavg().map((x) => x.toFixed(1)).join(' ');
   const loadBefore = load();
@@ -125,7 +127,6 @@ try {
     'with --offscreen-size). The wasm: the page\'s frames with their drawing left queued. Frame clock: the page',
     'running one game frame each tick of requestAnimationFrame (60 Hz at most), drawn and composited by SwiftShader.', '');
   report.push('## Memory', '', `wasm heap ${(heap / MB).toFixed(1)} MB at the end of the last scene (goal 128 MB).`);
-  await context.close();
 } finally {
   await browser.close();
   await server.close();
