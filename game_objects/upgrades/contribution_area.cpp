@@ -18,9 +18,6 @@ namespace GameObjects {
 namespace {
 const std::vector<MasterData::ItemCount> NOTHING_REQUIRED;
 
-bool IsPlayer(const engine::Collider& other) {
-    return other.gameObject().CompareTag(Tags::PLAYER);
-}
 }  // namespace
 
 float ContributionArea::PauseAfter(GradeUpTarget target) {
@@ -62,14 +59,6 @@ void ContributionArea::Update() {
         }
     }
     _contributingTimeout -= dt;
-}
-
-void ContributionArea::OnTriggerEnter(engine::Collider& other) {
-    if (IsPlayer(other) && contributionUI) contributionUI->Expand();
-}
-
-void ContributionArea::OnTriggerExit(engine::Collider& other) {
-    if (IsPlayer(other) && contributionUI) contributionUI->Shrink();
 }
 
 const ContributionArea::Requirement& ContributionArea::NextRequiredContributions() const {

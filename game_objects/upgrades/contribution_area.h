@@ -50,8 +50,6 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
 
 private:
     using Requirement = std::vector<MasterData::ItemCount>;

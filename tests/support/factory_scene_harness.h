@@ -53,18 +53,22 @@ public:
     struct Offscreen {};
     // The same scene drawn every frame into an offscreen GL context at the window's size, as an
     // offscreen run draws it. Check Drawing(): a machine without EGL gets no context.
-    explicit FactorySceneHarness(Offscreen) : _frameTime(FRAME) {
+    explicit FactorySceneHarness(Offscreen, int width = 540, int height = 960) : _frameTime(FRAME) {
         engine::Resources::SetRoot(ShippedResources());
         LoadStrings();
         engine::PlayerPrefs::Open(_data.Str());
         scene::AddGameSystems(*_scene);
         engine::HostOptions options;
         options.mode = engine::HostMode::Offscreen;
+        options.width = width;
+        options.height = height;
         _host = std::make_unique<engine::Host>(options);
         _drawing = _host->Init(*_scene);
         _input = _scene->GetSystem<engine::Input>();
     }
     bool Drawing() const { return _drawing; }
+    // The last drawn frame as a PNG (offscreen only); false without one.
+    bool Screenshot(const std::string& path) { return _host && _host->WriteScreenshot(*_scene, path); }
     // The content's texts, as the game reads them at start; content without a table keeps the one in
     // use. The language stays as it is.
     static void LoadStrings() {
@@ -83,6 +87,13 @@ public:
 
     // Builds the factory and runs its first frame, as a host does: the start panel (or the
     // kitchen) is open afterwards. @warning throws what the build throws, e.g. on bad content.
+    // The screen a headless run sees, as a host of that size gives it (call before Load): the
+    // camera's aspect and the canvases' layout follow it.
+    void SetScreenSize(int width, int height) {
+        _input->SetScreenSize(width, height);
+        if (auto* rig = _scene->GetSystem<engine::CameraRig>()) rig->SetScreenSize(width, height);
+    }
+
     void Load() {
         _scene->SetBuilder(scene::BuildFactoryScene);
         _scene->Load();
