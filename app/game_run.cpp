@@ -226,6 +226,8 @@ void GameRun::RememberWindowSize() {
     _settings.SetWindowSize(size.width, size.height);
 }
 
+std::string GameRun::StateDocument() { return DumpRunState(_scene).dump(); }
+
 std::string GameRun::Control(std::string_view line) {
     if (!_control) return R"({"error":"the run takes no commands without --control"})";
     if (_quit) return R"({"error":"the session has ended"})";

@@ -40,6 +40,11 @@ public:
     // One frame, then the once-a-second flush to disk; false once the run must stop (a limit, quit,
     // a stop request or a failed frame), and from then on.
     bool Frame();
+    // The browser's frame clock asks at each tick (`seconds` on its clock) whether a frame is due
+    // under the player's cap; see engine::Host::FrameDue.
+    bool FrameDue(double seconds) { return _host->FrameDue(seconds); }
+    // The state document now, on one line (what --control's `state` answers), with or without the control.
+    std::string StateDocument();
     // --control: answers one command line (no newline); `step N` runs N frames through Frame.
     std::string Control(std::string_view line);
     // The session ended: quit, a stop request, or the game stopped under a step.

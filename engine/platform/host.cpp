@@ -97,7 +97,14 @@ Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::m
 
 void Host::SetFrameRateCap(int framesPerSecond) {
     _options.frameRateCap = framesPerSecond;
-    _pacer.SetCap(_options.mode == HostMode::Window && platform::HostPacesFrames() ? framesPerSecond : 0);
+    // A window stepped by a fixed time (the page under the control) runs a frame when told to.
+    _pacer.SetCap(_options.mode == HostMode::Window && !_options.fixedFrameTimeInWindow ? framesPerSecond : 0);
+}
+
+bool Host::FrameDue(double seconds) {
+    // Where the host waits for its frames itself, every tick runs one.
+    if (platform::HostPacesFrames()) return true;
+    return _pacer.Due(seconds);
 }
 
 bool Host::HasWindow() const { return _platform->window != nullptr; }
@@ -320,7 +327,7 @@ bool Host::Step(Scene& scene) {
     ApplySize(scene);
 
     float dt = _options.fixedFrameTime;
-    if (_pacer.Cap() > 0) {
+    if (_pacer.Cap() > 0 && platform::HostPacesFrames()) {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const double wait = _pacer.Wait(static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
         platform::IdleWait(wait);

@@ -84,9 +84,15 @@ public:
     const HostOptions& Options() const { return _options; }
     // The player's cap, applied from the next frame; see HostOptions::frameRateCap.
     void SetFrameRateCap(int framesPerSecond);
-    // The cap the frames are held to now: 0 outside a window and in the browser (whose frame clock
-    // paces the page), whatever was asked for.
+    // The cap the frames are held to now: 0 outside a window and in a window stepped by a fixed
+    // time (fixedFrameTimeInWindow: its frames come when told), whatever was asked for. A desktop
+    // window waits out each frame's slot in Step; the browser's page, which cannot wait, skips the
+    // animation frames that come before their slot (FrameDue).
     int AppliedFrameRateCap() const { return _pacer.Cap(); }
+    // For a frame clock the host cannot hold back (the browser's animation frames): whether its
+    // tick at `seconds` (its own clock) is to run a frame under the cap. Always true where Step
+    // waits for the cap itself.
+    bool FrameDue(double seconds);
     // True while a window is open (never offscreen or headless).
     bool HasWindow() const;
     int FramesRun() const { return _frames; }

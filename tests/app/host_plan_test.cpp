@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlanCase{"WindowOpensAtTheStoredSize", {}, true, HostMode::Window, 700, 1100},
         PlanCase{"WindowSizeOptionWinsOverTheStoredSize", {"--window-size", "1280x720"}, true, HostMode::Window, 1280, 720},
+        PlanCase{"OffscreenSizeOptionSizesTheSurface", {"--offscreen", "--offscreen-size", "720x1280"}, true,
+                 HostMode::Offscreen, 720, 1280},
         PlanCase{"WindowKeepsItsLimits", {"--frames", "30", "--seconds", "2.5"}, true, HostMode::Window, 700, 1100, 30, 2.5},
         PlanCase{"OffscreenKeepsItsFixedSize", {"--offscreen", "--frames", "5"}, true, HostMode::Offscreen, 540, 960, 5},
         PlanCase{"HeadlessKeepsItsFixedSize", {"--headless", "--seconds", "3"}, false, HostMode::Headless, 540, 960, 0, 3.0},
