@@ -153,4 +153,21 @@ void BM_BusyFactoryOffscreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFactoryOffscreenFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same two scenes drawn into a 540 x 960 window and shown, as a window run draws them: the
+// figure (wall time a frame, so frames a second) is what the player's machine keeps up with. Needs
+// a display with room for the window (scripts/bench runs it under Xvfb), else it is skipped.
+void BM_BusyFactoryWindowFrame(benchmark::State& state) {
+    testing_support::FactorySceneHarness factory{testing_support::FactorySceneHarness::Window{}};
+    if (!factory.Drawing()) {
+        state.SkipWithError("no window: no display");
+        return;
+    }
+    testing_support::BusyFactory busy(factory, state.range(0) != 0);
+    auto* render = factory.GetScene().GetSystem<engine::RenderSystem>();
+    for (auto _ : state) busy.Frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = static_cast<double>(render->LastFrame().meshes);
+}
+BENCHMARK(BM_BusyFactoryWindowFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 }  // namespace

@@ -53,17 +53,12 @@ public:
     struct Offscreen {};
     // The same scene drawn every frame into an offscreen GL context at the window's size, as an
     // offscreen run draws it. Check Drawing(): a machine without EGL gets no context.
-    explicit FactorySceneHarness(Offscreen) : _frameTime(FRAME) {
-        engine::Resources::SetRoot(ShippedResources());
-        LoadStrings();
-        engine::PlayerPrefs::Open(_data.Str());
-        scene::AddGameSystems(*_scene);
-        engine::HostOptions options;
-        options.mode = engine::HostMode::Offscreen;
-        _host = std::make_unique<engine::Host>(options);
-        _drawing = _host->Init(*_scene);
-        _input = _scene->GetSystem<engine::Input>();
-    }
+    explicit FactorySceneHarness(Offscreen) : FactorySceneHarness(engine::HostMode::Offscreen) {}
+    struct Window {};
+    // Drawn into a 540 x 960 window as a window run draws it (no frame read back), each frame shown
+    // with the window's swap; time still advances by the fixed frame time. Check Drawing(): a
+    // machine without a display gets no window.
+    explicit FactorySceneHarness(Window) : FactorySceneHarness(engine::HostMode::Window) {}
     bool Drawing() const { return _drawing; }
     // The content's texts, as the game reads them at start; content without a table keeps the one in
     // use. The language stays as it is.
@@ -167,6 +162,7 @@ public:
     void Frame() {
         engine::PlayerPrefs::AwaitBackgroundSave();
         _scene->Frame(_frameTime);
+        if (_host) _host->Present();
     }
     void AdvanceFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -294,6 +290,19 @@ public:
     const std::filesystem::path& DataDir() const { return _data.Path(); }
 
 private:
+    explicit FactorySceneHarness(engine::HostMode mode) : _frameTime(FRAME) {
+        engine::Resources::SetRoot(ShippedResources());
+        LoadStrings();
+        engine::PlayerPrefs::Open(_data.Str());
+        scene::AddGameSystems(*_scene);
+        engine::HostOptions options;
+        options.mode = mode;
+        options.fixedFrameTimeInWindow = true;
+        _host = std::make_unique<engine::Host>(options);
+        _drawing = _host->Init(*_scene);
+        _input = _scene->GetSystem<engine::Input>();
+    }
+
     engine::Vector2 Pixels(engine::Vector2 viewport) const {
         return {viewport.x * static_cast<float>(_input->ScreenWidth()),
                 viewport.y * static_cast<float>(_input->ScreenHeight())};
