@@ -327,19 +327,34 @@ void DumpSettings(engine::Scene& scene, nlohmann::ordered_json& dump) {
                              {"controls", std::move(controls)}};
 }
 
-// What the last frame drew over the world, in viewport units: balloons and the HUD they keep off.
-nlohmann::ordered_json ScreenState(const GameObjects::ScreenLayout& layout) {
+nlohmann::ordered_json ViewportRect(const GameObjects::ScreenLayout& layout, const engine::UiRect& r) {
     const float w = static_cast<float>(layout.ScreenWidth());
     const float h = static_cast<float>(layout.ScreenHeight());
+    const auto n = [](float v) { return engine::ShortestJsonNumber(v); };
+    return {n(r.xMin / w), n(r.yMin / h), n(r.xMax / w), n(r.yMax / h)};
+}
+
+// What the last frame drew over the world, in viewport units: balloons (with whether each shows in
+// full and where it stands in the world) and the HUD they keep off.
+nlohmann::ordered_json ScreenState(const GameObjects::ScreenLayout& layout) {
     nlohmann::ordered_json elements = nlohmann::ordered_json::array();
     for (const auto& e : layout.Elements()) {
-        const auto n = [](float v) { return engine::ShortestJsonNumber(v); };
-        elements.push_back({{"kind", e.kind},
-                            {"owner", e.owner},
-                            {"rect", {n(e.rect.xMin / w), n(e.rect.yMin / h), n(e.rect.xMax / w), n(e.rect.yMax / h)}},
-                            {"visible", e.visible}});
+        nlohmann::ordered_json& element = elements.emplace_back(nlohmann::ordered_json{
+            {"kind", e.kind}, {"owner", e.owner}, {"rect", ViewportRect(layout, e.rect)}, {"visible", e.visible}});
+        if (e.kind == "balloon") {
+            element["full"] = e.full;
+            element["home"] = ToJson(e.home);
+        }
     }
     return {{"elements", std::move(elements)}};
+}
+
+// What a camera reveal shows: the target's outline in viewport units while one runs (null for a
+// point on the ground), so that a program can check it frames the whole of it.
+nlohmann::ordered_json RevealState(const GameObjects::ScreenLayout& layout) {
+    if (!layout.Revealing()) return nullptr;
+    const engine::UiRect& r = layout.RevealedRect();
+    return {{"rect", r.Width() > 0.0f ? ViewportRect(layout, r) : nlohmann::ordered_json(nullptr)}};
 }
 
 }  // namespace
@@ -390,7 +405,10 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
     if (const auto* render = scene.GetSystem<engine::RenderSystem>()) dump["window"] = WindowState(render->Layout());
     DumpSettings(scene, dump);
-    if (const auto* layout = scene.GetSystem<GameObjects::ScreenLayout>()) dump["screen"] = ScreenState(*layout);
+    if (const auto* layout = scene.GetSystem<GameObjects::ScreenLayout>()) {
+        dump["screen"] = ScreenState(*layout);
+        if (dump.contains("camera")) dump["camera"]["reveal"] = RevealState(*layout);
+    }
     auto* rig = scene.GetSystem<engine::CameraRig>();
     if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
         dump["makePizza"] = KitchenState(*kitchen, *rig);

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int QUERY_NODES = 2048;
 constexpr int MAX_CORNERS = 256;
+constexpr int MAX_PATH_POLYGONS = 256;
 // Below this squared speed an agent counts as still and keeps its facing.
 constexpr float STILL_SPEED_SQ = 1e-6f;
 // Within this many agent radii of its destination an agent stops steering round others.
@@ -43,6 +44,7 @@ struct NavMeshSystem::Corners {
     float points[MAX_CORNERS * 3] = {};
     unsigned char flags[MAX_CORNERS] = {};
     dtPolyRef refs[MAX_CORNERS] = {};
+    dtPolyRef path[MAX_PATH_POLYGONS] = {};
 };
 
 void NavMeshSystem::QueryFree::operator()(dtNavMeshQuery* q) const {
@@ -151,6 +153,44 @@ std::optional<Vector3> NavMeshSystem::SamplePosition(Vector3 point) {
         return std::nullopt;
     }
     return FromDetour(nearest);
+}
+
+size_t NavMeshSystem::FindPath(Vector3 from, Vector3 to, std::span<Vector3> corners) {
+    if (corners.empty() || !IsFinite(from) || !IsFinite(to) || !EnsureBuilt()) return 0;
+    const float extents[3] = {_settings.searchExtents.x, _settings.searchExtents.y, _settings.searchExtents.z};
+    const dtQueryFilter* filter = _crowd->getFilter(0);
+    const float start[3] = {from.x, from.y, from.z};
+    const float end[3] = {to.x, to.y, to.z};
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    float startOnMesh[3] = {};
+    float endOnMesh[3] = {};
+    if (dtStatusFailed(_query->findNearestPoly(start, extents, filter, &startRef, startOnMesh)) || startRef == 0 ||
+        dtStatusFailed(_query->findNearestPoly(end, extents, filter, &endRef, endOnMesh)) || endRef == 0) {
+        return 0;
+    }
+    Corners& c = *_corners;
+    int polygons = 0;
+    if (dtStatusFailed(
+            _query->findPath(startRef, endRef, startOnMesh, endOnMesh, filter, c.path, &polygons, MAX_PATH_POLYGONS)) ||
+        polygons == 0) {
+        return 0;
+    }
+    // A partial search ends on the polygon nearest the target, not on the target's own: the way
+    // then leads to that polygon's point nearest the target.
+    float last[3] = {endOnMesh[0], endOnMesh[1], endOnMesh[2]};
+    if (c.path[polygons - 1] != endRef &&
+        dtStatusFailed(_query->closestPointOnPoly(c.path[polygons - 1], endOnMesh, last, nullptr))) {
+        return 0;
+    }
+    int count = 0;
+    const int room = static_cast<int>(std::min<size_t>(corners.size(), MAX_CORNERS));
+    if (dtStatusFailed(
+            _query->findStraightPath(startOnMesh, last, c.path, polygons, c.points, c.flags, c.refs, &count, room))) {
+        return 0;
+    }
+    for (int i = 0; i < count; ++i) corners[i] = FromDetour(&c.points[i * 3]);
+    return static_cast<size_t>(count);
 }
 
 // ---------------------------------------------------------------------------------------------

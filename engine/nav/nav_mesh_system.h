@@ -24,6 +24,7 @@
 // agents stand still: SetDestination and Warp answer false. Nothing throws.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,14 @@ public:
 
     // The mesh point nearest `point` within the settings' search box, or nothing.
     std::optional<Vector3> SamplePosition(Vector3 point);
+
+    // The walkable way from `from` to `to`, as the corners of its polyline: the mesh points
+    // nearest the two ends first and last. Writes at most corners.size() of them and returns how
+    // many it wrote; a way with more corners is cut short there (its last corner written is then
+    // not `to`). A `to` in a part of the mesh that `from` cannot reach gives the way to the point
+    // nearest it that can be reached. 0 when there is no usable mesh or an end is not near it.
+    // Allocates nothing: a caller may ask every frame, though a search costs some microseconds.
+    size_t FindPath(Vector3 from, Vector3 to, std::span<Vector3> corners);
 
     size_t AgentCount() const { return _agents.size(); }
 

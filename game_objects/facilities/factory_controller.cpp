@@ -176,16 +176,6 @@ void FactoryController::Update() {
     if (distributionIsFullUI) distributionIsFullUI->SetActive(stock.distributions >= limits.distributions);
 }
 
-void FactoryController::OnPlayerEnterReceiveSourceArea() {
-    if (ItemCountBalloon* balloon = sourceCountBalloon.Get()) balloon->Expand();
-    if (FactoryCountBalloon* balloons = sourceCountBalloons.Get()) balloons->Expand();
-}
-
-void FactoryController::OnPlayerExitReceiveSourceArea() {
-    if (ItemCountBalloon* balloon = sourceCountBalloon.Get()) balloon->Shrink();
-    if (FactoryCountBalloon* balloons = sourceCountBalloons.Get()) balloons->Shrink();
-}
-
 void FactoryController::ShowBalloons() {
     // Showing hides every row: they are written again on the next frame.
     _shownRows.clear();

@@ -50,8 +50,6 @@ public:
     bool CanMoveSourceToDistribution() const;
     // Takes one unit's inputs off the stock and starts it; does nothing when an input is missing.
     void MoveSourceToDistribution();
-    void OnPlayerEnterReceiveSourceArea();
-    void OnPlayerExitReceiveSourceArea();
     // A flour row and one row per topping; called by the pizza factory once its slots are set.
     void ShowBalloons();
 

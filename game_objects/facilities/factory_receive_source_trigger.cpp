@@ -1,7 +1,5 @@
 #include "game_objects/facilities/factory_receive_source_trigger.h"
 
-#include "core/scene_names.h"
-#include "engine/physics/collider.h"
 #include "game_objects/facilities/factory_controller.h"
 
 namespace GameObjects {
@@ -13,16 +11,6 @@ bool FactoryReceiveSourceTrigger::CanReceiveSource(ItemType itemType) const {
 
 void FactoryReceiveSourceTrigger::ReceiveSource(engine::GameObject* source, ItemType itemType) {
     if (FactoryController* controller = factoryController.Get()) controller->AddSource(source, false, itemType);
-}
-
-void FactoryReceiveSourceTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag(Tags::PLAYER)) return;
-    if (FactoryController* controller = factoryController.Get()) controller->OnPlayerEnterReceiveSourceArea();
-}
-
-void FactoryReceiveSourceTrigger::OnTriggerExit(engine::Collider& other) {
-    if (!other.gameObject().CompareTag(Tags::PLAYER)) return;
-    if (FactoryController* controller = factoryController.Get()) controller->OnPlayerExitReceiveSourceArea();
 }
 
 }  // namespace GameObjects

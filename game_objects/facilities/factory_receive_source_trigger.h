@@ -1,7 +1,6 @@
 #pragma once
 // The area in front of a facility where the player hands items over (tagged as the mill's or a
-// pizza factory's). It passes the player's hand-overs to the facility's controller, and grows the
-// facility's balloons while the player stands in it.
+// pizza factory's). It passes the player's hand-overs to the facility's controller.
 #include "core/item_type.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -18,10 +17,6 @@ public:
 
     bool CanReceiveSource(ItemType itemType) const;
     void ReceiveSource(engine::GameObject* source, ItemType itemType);
-
-protected:
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
 };
 
 }  // namespace GameObjects

@@ -197,6 +197,8 @@ private:
     void AfterStart();
     void HideRedundantFacilitiesToAchieveSalesGoal();
     void SwitchCameraTo(const engine::Ref<engine::VirtualCamera>& camera);
+    // Sets the focus camera's offset so that the whole of `target` shows on this screen.
+    void FrameReveal(engine::GameObject& target);
     std::array<engine::Ref<engine::VirtualCamera>, 5> AllCameras() const;
 
     Store::PermanentStore* _permanentStore = nullptr;
@@ -211,4 +213,5 @@ private:
     engine::Ref<engine::GameObject> _activeGarden;
     engine::SoundId _gradeUpSound;
     engine::SoundId _builtSound;
+    std::optional<engine::Vector3> _revealOffset;  // the focus camera's offset as built
 };

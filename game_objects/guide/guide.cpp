@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/scene_names.h"
+#include "engine/nav/nav_mesh_system.h"
 #include "engine/platform/json_float.h"
 #include "engine/render/camera_rig.h"
 #include "engine/scene/scene.h"
@@ -64,6 +65,7 @@ int SlotLimit(const MasterData::StockLimits& limits, size_t slot) {
 
 void Guide::Start() {
     _game = Game::Find(scene());
+    _nav = scene().GetSystem<engine::NavMeshSystem>();
     if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) _player = player->GetComponent<Player>();
     const auto pauses = scene().FindObjectsOfType<PausePanel>(true);
     if (!pauses.empty()) _pause = pauses.front();
@@ -258,21 +260,22 @@ engine::Vector2 Guide::RingSize(const GuideTarget& target) const {
 void Guide::Show(const GuideTarget& target) {
     _phase = std::fmod(_phase + time().deltaTime * CHEVRON_SPEED, CHEVRON_SPACING);
     const engine::Vector3 from = _player->transform().Position();
-    engine::Vector3 to = target.place.position;
-    engine::Vector3 along{to.x - from.x, 0.0f, to.z - from.z};
-    const float distance = along.Magnitude();
-    const engine::Vector3 direction = distance > 1e-4f ? along * (1.0f / distance) : engine::Vector3::Forward();
-    const float yaw = std::atan2(direction.x, direction.z) * 180.0f / PI;
-    const engine::Quaternion flat = engine::Quaternion::Euler(90.0f, yaw, 0.0f);
+    const engine::Vector3 to = target.place.position;
+    _path.Follow(_nav, from, to);
+    const float length = _path.Length();
     for (size_t i = 0; i < chevrons.size(); ++i) {
         engine::GameObject* chevron = chevrons[i].Get();
         if (!chevron) continue;
         const float at = CHEVRON_START + _phase + CHEVRON_SPACING * static_cast<float>(i);
-        const bool shown = at <= distance - CHEVRON_STOP;
+        const bool shown = at <= length - CHEVRON_STOP;
         chevron->SetActive(shown);
         if (!shown) continue;
-        chevron->transform().SetPosition({from.x + direction.x * at, GROUND_LIFT, from.z + direction.z * at});
-        chevron->transform().SetRotation(flat);
+        engine::Vector3 point;
+        engine::Vector3 direction;
+        _path.Along(at, point, direction);
+        const float yaw = std::atan2(direction.x, direction.z) * 180.0f / PI;
+        chevron->transform().SetPosition({point.x, GROUND_LIFT, point.z});
+        chevron->transform().SetRotation(engine::Quaternion::Euler(90.0f, yaw, 0.0f));
     }
     const float t = time().time;
     const float pulse = 1.0f + 0.08f * std::sin(t * 5.0f);
@@ -282,14 +285,21 @@ void Guide::Show(const GuideTarget& target) {
         disc->transform().SetPosition({to.x, GROUND_LIFT * 0.5f, to.z});
         disc->transform().SetLocalScale({size.x * pulse, 1.0f, size.y * pulse});
     }
+    // Straight, not along the way: what matters is whether the marker stands over the baker.
+    const float apart = std::sqrt(SquaredGroundDistance(from, to));
+    const float fade = std::clamp((apart - MARKER_GONE_AT) / (MARKER_FADE_FROM - MARKER_GONE_AT), 0.0f, 1.0f);
+    _markerScale = fade * fade * (3.0f - 2.0f * fade);
     if (engine::GameObject* bob = marker.Get()) {
-        bob->SetActive(true);
+        bob->SetActive(_markerScale > 0.0f);
+        bob->transform().SetLocalScale(engine::Vector3::One() * std::max(_markerScale, 1e-3f));
         bob->transform().SetPosition({to.x, to.y + MARKER_HEIGHT + 0.25f * std::sin(t * 3.0f), to.z});
         bob->transform().SetRotation(engine::Quaternion::Euler(0.0f, std::fmod(t * 90.0f, 360.0f), 0.0f));
     }
 }
 
 void Guide::Hide() {
+    _path.Clear();
+    _markerScale = 0.0f;
     for (const auto& chevron : chevrons) {
         if (chevron) chevron->SetActive(false);
     }
@@ -299,12 +309,21 @@ void Guide::Hide() {
 
 nlohmann::ordered_json Guide::DumpState() const {
     if (!_current) return nullptr;
-    const engine::Vector3 p = _current->place.position;
+    const auto point = [](engine::Vector3 p) {
+        return nlohmann::ordered_json::array(
+            {engine::ShortestJsonNumber(p.x), engine::ShortestJsonNumber(p.y), engine::ShortestJsonNumber(p.z)});
+    };
+    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    for (const engine::Vector3 p : _path.Points()) points.push_back(point(p));
     return {{"step", NameOf(_current->step)},
             {"role", NameOf(_current->place.role)},
             {"index", _current->place.index},
-            {"position",
-             {engine::ShortestJsonNumber(p.x), engine::ShortestJsonNumber(p.y), engine::ShortestJsonNumber(p.z)}}};
+            {"position", point(_current->place.position)},
+            {"path",
+             {{"length", engine::ShortestJsonNumber(_path.Length())},
+              {"searches", _path.Searches()},
+              {"points", std::move(points)}}},
+            {"marker", {{"shown", _markerScale > 0.0f}, {"scale", engine::ShortestJsonNumber(_markerScale)}}}};
 }
 
 }  // namespace GameObjects

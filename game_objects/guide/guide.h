@@ -1,6 +1,7 @@
 #pragma once
-// Points the way to the next useful step all game long: an arrow of chevrons on the ground from
-// the baker toward the place, a pulsing ring on its pad and a marker bobbing over it. The step is
+// Points the way to the next useful step all game long: an arrow of chevrons on the ground along
+// the walkable way from the baker to the place (guide_path.h), a pulsing ring on its pad and a
+// marker bobbing over it, which shrinks away as the baker comes to stand under it. The step is
 // taken afresh every frame from the game's state (guide_step.h decides it), so it follows every
 // change, whoever made it: the baker, a helper, a customer. It hides while a panel is open, while a
 // camera focus shows a facility and once the stage is cleared.
@@ -9,9 +10,14 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "game_objects/guide/guide_path.h"
 #include "game_objects/guide/guide_step.h"
 
 class Game;
+
+namespace engine {
+class NavMeshSystem;
+}
 
 namespace GameObjects {
 
@@ -31,6 +37,10 @@ public:
     static constexpr float GROUND_LIFT = 0.06f;
     static constexpr float MARKER_HEIGHT = 2.4f;
     static constexpr float PLANT_RING_SIZE = 1.2f;
+    // The marker over the place would stand over the baker's head and the stack on their back:
+    // from this far away it shrinks, and it is gone once the baker is this near.
+    static constexpr float MARKER_FADE_FROM = 2.5f;
+    static constexpr float MARKER_GONE_AT = 0.9f;
 
     // --- scene-set references ---
     std::vector<engine::Ref<engine::GameObject>> chevrons;  // laid out from the baker outward
@@ -41,7 +51,12 @@ public:
     const std::optional<GuideTarget>& Current() const { return _current; }
     // The field is what the player looks at: no panel, no camera focus, the stage still open.
     bool Shown() const { return _shown; }
-    // `{"step", "role", "index", "position"}`, or null while nothing is pointed to.
+    // The way the arrow follows now (empty while hidden).
+    const GuidePath& Path() const { return _path; }
+    // The marker's size over its full one: 0 once the baker stands at the place.
+    float MarkerScale() const { return _markerScale; }
+    // `{"step", "role", "index", "position", "path": {"length", "searches", "points"}, "marker":
+    // {"shown", "scale"}}`, or null while nothing is pointed to.
     nlohmann::ordered_json DumpState() const;
 
 protected:
@@ -64,6 +79,7 @@ private:
     };
 
     Game* _game = nullptr;
+    engine::NavMeshSystem* _nav = nullptr;
     engine::Ref<Player> _player;
     engine::Ref<PausePanel> _pause;
     engine::Ref<SettingsPanel> _settings;
@@ -71,7 +87,9 @@ private:
     std::vector<Garden> _gardens;
     std::optional<GuideTarget> _current;
     GuideSituation _situation;
+    GuidePath _path;
     float _phase = 0.0f;
+    float _markerScale = 0.0f;
     bool _shown = false;
 };
 

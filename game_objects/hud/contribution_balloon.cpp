@@ -38,8 +38,11 @@ constexpr engine::Color GRADE3_COLOR{248.0f / 255.0f, 96.0f / 255.0f, 96.0f / 25
 void ContributionBalloon::OnEnable() {
     // The ratio is a scene setting, read when the balloon is enabled rather than at construction.
     _size = BalloonSize(shrinkRatio);
-    _size.OnEnable(*this);
-    WriteRows(itemCountRows, _shownRows);
+    _size.OnEnable(*this, [this] {
+        // Shown again for the new size, from a copy: showing forgets the rows it had.
+        if (!_shownRows.empty()) Show(_target, _grade, std::vector<std::pair<ItemType, int>>(_shownRows));
+    });
+    UpdateRequiredCounts(std::vector<std::pair<ItemType, int>>(_shownRows));
 }
 
 void ContributionBalloon::Start() {
@@ -74,8 +77,10 @@ void ContributionBalloon::Show(GradeUpTarget target, int grade, const std::vecto
     gameObject().SetActive(true);
     HideAllObjects();
     _shownRows.clear();
+    _target = target;
+    _grade = grade;
     const auto& backgrounds = target == GradeUpTarget::SelfGrade ? balloonsForGradeUp : balloonsForFacility;
-    const int rows = static_cast<int>(remains.size());
+    const int rows = static_cast<int>(ShownRowCount(remains.size()));
     if (!backgrounds.empty()) {
         SetActive(backgrounds[static_cast<size_t>(std::min(rows, static_cast<int>(backgrounds.size())) - 1)], true);
     }
@@ -143,9 +148,16 @@ void ContributionBalloon::Hide() {
     gameObject().SetActive(false);
 }
 
+size_t ContributionBalloon::ShownRowCount(size_t rows) const {
+    return _size.Full() ? rows : std::min<size_t>(rows, 1);
+}
+
 void ContributionBalloon::UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains) {
     RememberRows(_shownRows, remains);
-    WriteRows(itemCountRows, remains);
+    const size_t shown = ShownRowCount(remains.size());
+    for (size_t i = 0; i < shown && i < itemCountRows.size(); ++i) {
+        if (itemCountRows[i]) itemCountRows[i]->Show(remains[i].first, remains[i].second);
+    }
 }
 
 }  // namespace GameObjects

@@ -1,6 +1,6 @@
 #pragma once
 // A contribution area's balloon: what is still to be handed in for the next upgrade, and an icon or
-// label of what that upgrade brings.
+// label of what that upgrade brings; compact, that header and the first thing still asked for.
 #include <utility>
 #include <vector>
 
@@ -44,8 +44,6 @@ public:
     void Show(GradeUpTarget target, int grade, const std::vector<std::pair<ItemType, int>>& remains);
     void Hide();
     void UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains);
-    void Expand() { _size.Expand(); }
-    void Shrink() { _size.Shrink(); }
 
 protected:
     // Snaps small and shows the rows' last values again.
@@ -58,12 +56,16 @@ private:
     void ShowTargetName(GradeUpTarget target, int grade);
     // The controller, looked up again when the balloon is shown before it started.
     const StageMap* Stage();
+    // The rows shown for the balloon's size: all of them, or the first alone while compact.
+    size_t ShownRowCount(size_t rows) const;
 
     BalloonSize _size{0.7f};
     InterfaceRef<StageMap> _stage;
     // What the rows show, written again when the balloon is enabled: its rows blank themselves
     // then, and an owner whose counts did not change would never write them again.
     std::vector<std::pair<ItemType, int>> _shownRows;
+    GradeUpTarget _target = GradeUpTarget::None;
+    int _grade = 0;
 };
 
 }  // namespace GameObjects

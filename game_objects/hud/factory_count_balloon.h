@@ -1,5 +1,6 @@
 #pragma once
-// A pizza factory's balloon: one row per stock (flour, then each topping) against its capacity.
+// A pizza factory's balloon: one row per stock (flour, then each topping) against its capacity; compact,
+// one row of the scarcest stock (the one the factory will run out of first).
 #include <tuple>
 #include <vector>
 
@@ -20,12 +21,11 @@ public:
     std::vector<engine::Ref<ItemCountRow>> itemCountRows;
     std::vector<engine::Ref<engine::GameObject>> balloons;  // entry k - 1: the background for k rows
 
-    // Below 1 hides the balloon; otherwise shows the background for `count` rows and no row yet.
+    // Below 1 hides the balloon; otherwise shows the background for `count` rows (one, compact)
+    // and no row yet.
     void Show(int count);
     // Called every frame; rows past the list are left as they are.
     void ShowAsFraction(const FractionRemains& remains);
-    void Expand() { _size.Expand(); }
-    void Shrink() { _size.Shrink(); }
 
 protected:
     // Snaps small and shows the rows' last values again: the rows blank themselves when enabled.
@@ -34,7 +34,9 @@ protected:
 private:
     BalloonSize _size{SHRINK_RATIO};
     void WriteFractions(const FractionRemains& remains);
+    void ShowRows();
     FractionRemains _shownRows;
+    int _rows = 0;
 };
 
 }  // namespace GameObjects

@@ -5,7 +5,7 @@
 namespace GameObjects {
 
 void ItemCountBalloon::OnEnable() {
-    _size.OnEnable(*this);
+    _size.OnEnable(*this, nullptr);
     if (itemCountRow) itemCountRow->ShowAsFraction(_prevItemType, _prevNumerator, _prevDenominator);
 }
 

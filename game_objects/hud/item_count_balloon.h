@@ -14,9 +14,8 @@ public:
     static constexpr float SHRINK_RATIO = 0.5f;
     engine::Ref<ItemCountRow> itemCountRow;
 
+    // Its one row is the same full or compact: only its size changes.
     void ShowAsFraction(ItemType itemType, int numerator, int denominator);
-    void Expand() { _size.Expand(); }
-    void Shrink() { _size.Shrink(); }
 
 protected:
     // Re-shows the remembered values: the row blanks itself when it is enabled, and an owner that

@@ -1,6 +1,6 @@
 #pragma once
 // The pizza shop's balloon: how many of each pizza (or, in the first stage, flour) the stage's
-// sales goal still needs.
+// sales goal still needs; compact, one row of the first kind still wanted.
 #include <utility>
 #include <vector>
 
@@ -18,21 +18,23 @@ public:
     std::vector<engine::Ref<ItemCountRow>> itemCountRows;
     std::vector<engine::Ref<engine::GameObject>> balloons;  // entry k - 1: the background for k rows
 
-    // Below 1 hides the balloon; otherwise shows the background for `count` rows and no row yet.
+    // Below 1 hides the balloon; otherwise shows the background for `count` rows (one, compact)
+    // and no row yet.
     void Show(int count);
     void Hide();
     // Entry i goes to row i, as a plain count.
     void UpdateRequiredCounts(const std::vector<std::pair<ItemType, int>>& remains);
-    void Expand() { _size.Expand(); }
-    void Shrink() { _size.Shrink(); }
 
 protected:
     // Snaps small and shows the rows' last values again: the rows blank themselves when enabled.
     void OnEnable() override;
 
 private:
+    void ShowRows();
+    void Write(const std::vector<std::pair<ItemType, int>>& remains);
     BalloonSize _size{SHRINK_RATIO};
     std::vector<std::pair<ItemType, int>> _shownRows;
+    int _rows = 0;
 };
 
 }  // namespace GameObjects

@@ -123,11 +123,13 @@ void MakePizza::OnRollingPass(int passes) {
 void MakePizza::LateUpdate() { KeepDishesAboveBanner(); }
 
 void MakePizza::KeepDishesAboveBanner() {
-    if (!selectorRack || !bannerHeightPixels || _selectTransforms.empty() || _step >= _maxStep) return;
+    if (!selectorRack || _selectTransforms.empty() || _step >= _maxStep) return;
     const auto* rig = scene().GetSystem<engine::CameraRig>();
     if (!rig) return;
-    const float floor = bannerHeightPixels() + BANNER_MARGIN_PIXELS;
-    if (floor <= BANNER_MARGIN_PIXELS) return;
+    // Without a banner the screen's own edge is the floor: the dishes' rims, placed for a tall
+    // screen, would otherwise touch it (and on a shorter one be cut by it).
+    const float banner = bannerHeightPixels ? std::max(0.0f, bannerHeightPixels()) : 0.0f;
+    const float floor = banner + BANNER_MARGIN_PIXELS;
     engine::Transform& rack = selectorRack->transform();
     const size_t inUse = _selectTransforms.size();
     float lowest = std::numeric_limits<float>::infinity();

@@ -66,7 +66,7 @@ public:
     // pizza is inside so the bake shows.
     engine::Ref<engine::GameObject> textBaking;
     engine::Ref<GameObjects::OccluderFade> ovenCover;
-    // What holds the selectors: raised so that the dishes stand above the banner ad.
+    // What holds the selectors: raised so that the dishes stand above the banner ad and the edge.
     engine::Ref<engine::GameObject> selectorRack;
     // The banner ad's height in screen pixels (0 without one); the app wires it to the publisher.
     std::function<float()> bannerHeightPixels;
@@ -109,8 +109,8 @@ private:
     std::vector<Store::CreatedTopping>& SlotRecords(int slot);
     int ToppingIndexOfSlot(int slot) const;
     static void Show(const engine::Ref<engine::GameObject>& object, bool shown);
-    // Lifts the selector rack until the lowest dish in use, where it stands once slid in, is clear
-    // of the banner ad.
+    // Lifts the selector rack until the lowest dish in use, where it stands once slid in, is a
+    // margin clear of the banner ad, or of the screen's bottom edge without one.
     void KeepDishesAboveBanner();
 
     std::vector<engine::Prefab> toppings;

@@ -133,6 +133,7 @@ private:
     void MowWheat(engine::GameObject& stalk);
     void PickUpTopping(engine::GameObject& plant);
     void PickUpPizza(engine::GameObject& pizza);
+    void RetryPickUp(engine::Collider& item);
     // True when one more item fits; otherwise counts the refusal, which the MAX sign shows.
     bool RoomForPickUp(ItemType itemType);
     // Frees the item's place on the area it lies on and switches its pick-up collider off.

@@ -125,7 +125,26 @@ void Player::OnTriggerStay(engine::Collider& other) {
         SellAtPizzasShop(object);
     } else if (object.CompareTag(tags.contributionArea)) {
         ContributeAt(object);
+    } else if (object.CompareTag(tags.pizza) || object.CompareTag(tags.flour) || object.CompareTag(tags.wheatPackage)) {
+        RetryPickUp(other);
     }
+}
+
+// An item met while the backpack had no room (items still flying onto it count) stays under the
+// baker, and no new meeting comes while the baker stands on it: once there is room, it is taken as
+// if met afresh. Without room nothing is counted again, so the MAX sign shakes once per meeting.
+void Player::RetryPickUp(engine::Collider& item) {
+    const engine::GameObject& object = item.gameObject();
+    const InteractionTags& tags = Tagged();
+    ItemType kind = ItemType::Wheat;
+    if (object.CompareTag(tags.flour)) {
+        kind = ItemType::Flour;
+    } else if (object.CompareTag(tags.pizza)) {
+        const auto* complete = object.GetComponent<PizzaComplete>();
+        if (!complete || complete->TypeIndex < 0) return;
+        kind = ItemTypeExtension::PizzaOfIndex(complete->TypeIndex);
+    }
+    if (CanAddItem(kind, 1)) OnTriggerEnter(item);
 }
 
 void Player::HandOverToMill(engine::GameObject& area) {

@@ -10,7 +10,6 @@
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
-#include "game_objects/hud/sales_goal_balloon.h"
 #include "game_objects/player/player.h"
 #include "game_objects/shop/pizzas_shop_customers.h"
 
@@ -20,11 +19,6 @@ void PizzasShop::Start() {
     _stage = InterfaceRef<StageMap>::OnController(scene());
     _saleSound = engine::Audio::Find("sale");
     if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) _player = player->GetComponent<Player>();
-    if (_stage) {
-        if (engine::GameObject* balloon = _stage->SalesGoalBalloon()) {
-            _salesGoalBalloon = balloon->GetComponent<SalesGoalBalloon>();
-        }
-    }
 }
 
 void PizzasShop::Update() {
@@ -116,16 +110,6 @@ void PizzasShop::PlayReceiveItemMotion(engine::GameObject* itemModel) {
         .OnComplete([model = engine::Ref<engine::GameObject>(itemModel)] {
             if (model) model->scene().Destroy(*model);
         });
-}
-
-void PizzasShop::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag(Tags::PLAYER)) return;
-    if (SalesGoalBalloon* balloon = _salesGoalBalloon.Get()) balloon->Expand();
-}
-
-void PizzasShop::OnTriggerExit(engine::Collider& other) {
-    if (!other.gameObject().CompareTag(Tags::PLAYER)) return;
-    if (SalesGoalBalloon* balloon = _salesGoalBalloon.Get()) balloon->Shrink();
 }
 
 }  // namespace GameObjects

@@ -2,8 +2,7 @@
 // The pizza shop's counter: while the baker is in its area the shop takes one carried item at a
 // time (pizzas first, lowest kind first, then wheat, then flour, then the stage's toppings), throws
 // it up into the shop and reports the sale. Each pizza sold brings one customer; wheat and flour
-// are paid for but bring nobody; toppings are taken for nothing. Entering the area enlarges the
-// sales-goal balloon and leaving shrinks it.
+// are paid for but bring nobody; toppings are taken for nothing.
 #include "core/item_type.h"
 #include "engine/audio/audio.h"
 #include "engine/math/vector.h"
@@ -16,7 +15,6 @@ namespace GameObjects {
 
 class Player;
 class PizzasShopCustomers;
-class SalesGoalBalloon;
 
 class PizzasShop : public engine::Component, public PlayerStayTarget {
 public:
@@ -43,8 +41,6 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
 
 private:
     bool SellPizza(Player& player);
@@ -54,7 +50,6 @@ private:
 
     InterfaceRef<StageMap> _stage;
     engine::Ref<Player> _player;
-    engine::Ref<SalesGoalBalloon> _salesGoalBalloon;
     float _receiveTimeout = 0.0f;
     engine::SoundId _saleSound;
 };

@@ -36,6 +36,15 @@ UiRect Grown(const UiRect& r, float by) {
     return {r.xMin - by, r.yMin - by, r.xMax + by, r.yMax + by};
 }
 
+// Whether `place` stands under `target` in the hierarchy (a facility's own balloon).
+bool BelongsTo(const BalloonPlace& place, const engine::GameObject* target) {
+    if (!target) return false;
+    for (const engine::Transform* t = &place.transform(); t; t = t->Parent()) {
+        if (&t->gameObject() == target) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void BalloonPlace::Awake() {
@@ -81,6 +90,100 @@ bool ScreenLayout::FindSystems() {
 
 void ScreenLayout::BeforeUnload() {
     _used = 0;
+    _full = nullptr;
+    _revealing = false;
+    _revealed = {};
+    _revealedMeshes.clear();
+    _revealedRect = {};
+}
+
+void ScreenLayout::Leave(BalloonPlace& place) {
+    std::erase(_balloonPlaces, &place);
+    if (_full == &place) {
+        // Compact when it shows again: the layout chooses anew then.
+        place._full = false;
+        _full = nullptr;
+    }
+}
+
+void ScreenLayout::SetRevealed(engine::GameObject* target) {
+    _revealing = target != nullptr;
+    _revealed = engine::Ref<engine::GameObject>(target);
+    _revealedMeshes.clear();
+    _revealedRect = {};
+    if (!target) return;
+    std::vector<engine::MeshRenderer*> meshes;
+    target->GetComponentsInChildren(meshes, true);
+    for (engine::MeshRenderer* mesh : meshes) _revealedMeshes.emplace_back(mesh);
+}
+
+void ScreenLayout::MeasureRevealed() {
+    _revealedRect = {};
+    if (!_revealing) return;
+    auto* render = _scene.GetSystem<engine::RenderSystem>();
+    bool any = false;
+    for (const auto& ref : _revealedMeshes) {
+        const engine::MeshRenderer* mesh = ref.Get();
+        if (!mesh) continue;
+        AddOnScreen(render, *mesh, _revealedRect, any);
+    }
+}
+
+void ScreenLayout::AddOnScreen(engine::RenderSystem* render, const engine::MeshRenderer& mesh, UiRect& rect,
+                               bool& any) const {
+    for (const Vector3& corner : MeshCorners(render, mesh)) {
+        const Vector3 s = _rig->WorldToScreen(corner);
+        if (s.z <= 0.0f) continue;
+        const UiRect dot{s.x, s.y, s.x, s.y};
+        rect = any ? Union(rect, dot) : dot;
+        any = true;
+    }
+}
+
+void ScreenLayout::SetFull(BalloonPlace* place) {
+    if (place == _full) return;
+    BalloonPlace* was = _full;
+    _full = place;
+    if (was) {
+        was->_full = false;
+        if (was->onSizeChange) was->onSizeChange(false);
+    }
+    if (place) {
+        place->_full = true;
+        if (place->onSizeChange) place->onSizeChange(true);
+    }
+}
+
+void ScreenLayout::ChooseFullBalloon() {
+    if (_revealing || !_bakerView) {
+        SetFull(nullptr);
+        return;
+    }
+    const Vector3 baker = _bakerView->transform().Position();
+    const auto groundDistance = [&](const BalloonPlace& place) {
+        const Vector3 d = place.Home() - baker;
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    };
+    const auto shows = [](const BalloonPlace& place) {
+        const engine::Canvas* canvas = place._canvas.Get();
+        return canvas && canvas->IsActiveAndEnabled();
+    };
+    BalloonPlace* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (BalloonPlace* place : _balloonPlaces) {
+        if (!shows(*place)) continue;
+        const float d = groundDistance(*place);
+        if (!nearest || d < nearestDistance) {
+            nearest = place;
+            nearestDistance = d;
+        }
+    }
+    // The full one keeps the size until another is clearly nearer.
+    if (_full && nearest && _full != nearest && shows(*_full) &&
+        groundDistance(*_full) <= nearestDistance + FULL_SWITCH_MARGIN) {
+        return;
+    }
+    SetFull(nearest);
 }
 
 ScreenLayout::Element& ScreenLayout::Add(const std::string& kind, const std::string& owner, const UiRect& rect,
@@ -98,6 +201,8 @@ ScreenLayout::Element& ScreenLayout::Add(const std::string& kind, const std::str
     e.rect = rect;
     e.visible = visible;
     e.opaque = opaque;
+    e.full = false;
+    e.home = {};
     return e;
 }
 
@@ -107,13 +212,15 @@ void ScreenLayout::Render() {
     _width = _rig->ScreenWidth();
     _height = _rig->ScreenHeight();
     _baker = BakerOnScreen();
+    MeasureRevealed();
+    ChooseFullBalloon();
     CollectHud();
     CollectWorldElements();
     CollectBalloons();
 
-    // The full-size balloon (its owner's area is where the baker stands) first, then the nearer.
+    // The full balloon first, then the nearer.
     std::sort(_balloons.begin(), _balloons.end(), [](const Balloon& a, const Balloon& b) {
-        if (std::abs(a.scale - b.scale) > 0.05f) return a.scale > b.scale;
+        if (a.place->_full != b.place->_full) return a.place->_full;
         return a.distance < b.distance;
     });
     // Kept storage: it grows only when balloons or HUD elements join.
@@ -128,6 +235,7 @@ void ScreenLayout::Render() {
         UiRect at = b.rect;
         bool shown = b.anchor.x >= 0.0f && b.anchor.x <= static_cast<float>(_width) && b.anchor.y >= 0.0f &&
                      b.anchor.y <= static_cast<float>(_height) && b.depth > 0.0f;
+        if (shown && _revealing) shown = BelongsTo(*b.place, _revealed.Get());
         if (shown) {
             // Clear of the baker when there is room for it, else over the baker and faded.
             _placed.push_back(_baker);
@@ -151,7 +259,9 @@ void ScreenLayout::Render() {
             b.place->transform().SetPosition(b.place->Home());
         }
         static const std::string BALLOON = "balloon";
-        Add(BALLOON, b.place->owner, at, shown, shown && alpha >= 0.5f);
+        Element& e = Add(BALLOON, b.place->owner, at, shown, shown && alpha >= 0.5f);
+        e.full = b.place->_full;
+        e.home = b.place->Home();
     }
 }
 
@@ -174,8 +284,8 @@ void ScreenLayout::CollectWorldElements() {
         if (const engine::Canvas* canvas = element->_canvas.Get()) {
             const Vector3 s = _rig->WorldToScreen(element->transform().Position());
             if (!canvas->IsActiveAndEnabled() || s.z <= 0.0f) continue;
-            const float k = static_cast<float>(_height) / (2.0f * s.z * tanHalf) *
-                            element->transform().LossyScale().x * canvas->worldScale;
+            const float k = static_cast<float>(_height) / (2.0f * s.z * tanHalf) * element->transform().LossyScale().x *
+                            canvas->worldScale;
             const Vector2 half = canvas->worldSize * (0.5f * k);
             Add(element->kind, element->owner, {s.x - half.x, s.y - half.y, s.x + half.x, s.y + half.y}, true,
                 element->keepsBalloonsOff);
@@ -184,14 +294,7 @@ void ScreenLayout::CollectWorldElements() {
         UiRect rect;
         bool any = false;
         for (const engine::MeshRenderer* mesh : element->_meshes) {
-            if (!mesh->IsActiveAndEnabled()) continue;
-            for (const Vector3& corner : MeshCorners(render, *mesh)) {
-                const Vector3 s = _rig->WorldToScreen(corner);
-                if (s.z <= 0.0f) continue;
-                const UiRect dot{s.x, s.y, s.x, s.y};
-                rect = any ? Union(rect, dot) : dot;
-                any = true;
-            }
+            if (mesh->IsActiveAndEnabled()) AddOnScreen(render, *mesh, rect, any);
         }
         if (any) Add(element->kind, element->owner, rect, true, element->keepsBalloonsOff);
     }
@@ -260,7 +363,7 @@ void ScreenLayout::CollectBalloons() {
         engine::Canvas* canvas = place->_canvas.Get();
         if (!canvas || !canvas->IsActiveAndEnabled()) continue;
         const Vector3 home = _rig->WorldToScreen(place->Home());
-        Balloon b{place, {}, {home.x, home.y}, home.z, place->transform().LocalScale().x, 0.0f};
+        Balloon b{place, {}, {home.x, home.y}, home.z, 0.0f};
         if (b.depth > 0.0f) {
             // Faces the camera: its canvas units show at one size across it.
             const float pixelsPerWorldUnit = static_cast<float>(_height) / (2.0f * b.depth * tanHalf);

@@ -1,8 +1,14 @@
 #pragma once
 // What is drawn over the world, laid out once a frame after the camera has moved and before the
 // frame is drawn, in screen pixels (origin bottom left):
+// - the balloon nearest the baker on the ground shows in full (all its rows), the others compact (the
+//   one figure that matters most). The full one keeps its place until another is nearer by
+//   FULL_SWITCH_MARGIN, so a baker standing between two does not make them flicker. While the camera
+//   reveals something, every balloon is compact: the baker's own balloon would otherwise sit enlarged
+//   in a corner of a view that shows something else; only the revealed target's own balloons show
+//   then, the others would stand in front of what the camera turned to.
 // - every count balloon stays inside the screen, clear of the HUD and of every other balloon: the
-//   full-size one is placed first, then the others nearest the baker first, each pushed the least
+//   full one is placed first, then the others nearest the baker first, each pushed the least
 //   way that clears what is placed already. One with no room within reach of its facility, or whose
 //   facility is off the screen, is hidden. Balloons are drawn over the world, so nothing standing
 //   in front of one cuts into its digits.
@@ -23,6 +29,7 @@ namespace engine {
 class CameraRig;
 class Canvas;
 class MeshRenderer;
+class RenderSystem;
 class UiSystem;
 }  // namespace engine
 
@@ -50,6 +57,11 @@ public:
     std::string owner;  // its name in the state document: "mill", "factory 2", ...
     // Where the owner put the balloon, in world space: its facility's anchor.
     engine::Vector3 Home() const;
+    // Whether the layout shows it in full rather than compact.
+    bool Full() const { return _full; }
+    // Told when the layout switches the balloon between full and compact: its owner shows its rows
+    // for the new size. Set by the balloon behaviour on the same object.
+    std::function<void(bool full)> onSizeChange;
 
 protected:
     void Awake() override;
@@ -62,6 +74,7 @@ private:
     ContentParts _parts;
     engine::Vector3 _homeLocal{};
     float _alpha = 1.0f;
+    bool _full = false;
 };
 
 // A screen UI element that balloons keep off, listed in the state document with its kind: "hud",
@@ -98,7 +111,7 @@ protected:
 private:
     friend class ScreenLayout;
     std::vector<engine::MeshRenderer*> _meshes;  // its parts, found once: they go with it
-    engine::Ref<engine::Canvas> _canvas;          // or, for a sign, its world canvas
+    engine::Ref<engine::Canvas> _canvas;         // or, for a sign, its world canvas
     bool _found = false;
 };
 
@@ -111,13 +124,18 @@ public:
     static constexpr float FADE_PER_SECOND = 6.0f;
     static constexpr size_t NAME_ROOM = 48;
     static constexpr size_t MAX_CANDIDATES = 512;
+    // How much nearer to the baker (world units on the ground) another balloon must be before it
+    // takes the full size from the one that has it.
+    static constexpr float FULL_SWITCH_MARGIN = 1.0f;
 
     struct Element {
         std::string kind;
         std::string owner;
         engine::UiRect rect;  // pixels
         bool visible = false;
-        bool opaque = false;  // drawn at full strength: it hides what it covers
+        bool opaque = false;     // drawn at full strength: it hides what it covers
+        bool full = false;       // a balloon shown in full
+        engine::Vector3 home{};  // a balloon's anchor in the world
     };
 
     explicit ScreenLayout(engine::Scene& scene) : _scene(scene) {}
@@ -137,10 +155,21 @@ public:
     const engine::UiRect& BakerRect() const { return _baker; }
     // Whether an element drawn at full strength covers `pixels`.
     bool Covers(engine::Vector2 pixels) const;
+    // The balloon shown in full (none: no baker, or a reveal runs).
+    const BalloonPlace* FullBalloon() const { return _full; }
+
+    // What the camera reveals while it does (none: the camera follows the baker): every balloon
+    // is compact meanwhile, and the target's outline on the screen is measured for the state
+    // document. The target's meshes, hidden ones included (a building about to show), make it up.
+    void SetRevealed(engine::GameObject* target);
+    bool Revealing() const { return _revealing; }
+    // The revealed target's outline on the screen as last laid out (empty: nothing revealed, or
+    // nothing of it to measure, such as a point on the ground).
+    const engine::UiRect& RevealedRect() const { return _revealedRect; }
 
     // Used by the parts while enabled.
     void Join(BalloonPlace& place) { _balloonPlaces.push_back(&place); }
-    void Leave(BalloonPlace& place) { std::erase(_balloonPlaces, &place); }
+    void Leave(BalloonPlace& place);
     void Join(ScreenElement& element) { _hudElements.push_back(&element); }
     void Join(WorldScreenElement& element) { _worldElements.push_back(&element); }
     void Leave(WorldScreenElement& element) { std::erase(_worldElements, &element); }
@@ -158,7 +187,6 @@ private:
         engine::UiRect rect;  // where its owner would draw it
         engine::Vector2 anchor;
         float depth;
-        float scale;
         float distance;  // from the baker, pixels
     };
     bool FindSystems();
@@ -170,6 +198,14 @@ private:
     void CollectWorldElements();
     engine::UiRect ContentRect(engine::GameObject& root, ContentParts& parts, engine::Vector2 pixelsPerUnit);
     engine::UiRect BakerOnScreen() const;
+    // Which balloon shows in full this frame; tells the balloons that switch.
+    void ChooseFullBalloon();
+    void SetFull(BalloonPlace* place);
+    void MeasureRevealed();
+    // Grows `rect` (the first time: sets it, and `any`) by the screen points of `mesh`'s box in
+    // front of the camera.
+    void AddOnScreen(engine::RenderSystem* render, const engine::MeshRenderer& mesh, engine::UiRect& rect,
+                     bool& any) const;
     // The nearest place to `wanted` inside the screen clear of `blockers`; false when none is near.
     bool Place(const engine::UiRect& wanted, const std::vector<engine::UiRect>& blockers, engine::UiRect& placed);
 
@@ -187,6 +223,11 @@ private:
     std::vector<OccluderFade*> _occluders;
     std::vector<WorldScreenElement*> _worldElements;
     const BakerView* _bakerView = nullptr;
+    BalloonPlace* _full = nullptr;
+    bool _revealing = false;
+    engine::Ref<engine::GameObject> _revealed;
+    std::vector<engine::Ref<engine::MeshRenderer>> _revealedMeshes;
+    engine::UiRect _revealedRect;
     std::vector<Balloon> _balloons;
     std::vector<engine::UiRect> _placed;
     std::vector<engine::UiRect> _candidates;

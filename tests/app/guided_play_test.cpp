@@ -1,12 +1,14 @@
-// Stages 1 to 3 played from a fresh save by a player who does nothing but follow the guide: walk to
-// the state document's `guide.position` and stand there. The guide must always lead somewhere
-// useful: each stage clears, and the baker never stands where the guide points for long while
-// nothing changes (a dead end shows as the store standing still under a guide that points on). In
-// the first stage the baker never waits by a bare field.
+// Stages played by a player who does nothing but follow the guide: walk along the arrow (the state
+// document's `guide.path`) to `guide.position` and stand there. The guide must always lead somewhere useful: each stage
+// clears, and the baker never stands where the guide points for long while nothing changes (a dead
+// end shows as the store standing still under a guide that points on). Stages 1 to 3 are played
+// from a fresh save, in the first of them the baker never waiting by a bare field; each later stage
+// from its start as a player arrives there (the kitchen first, the mill kept, all else to buy).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -46,7 +48,10 @@ StageRun FollowGuide(PointerPilot& pilot, double maxSeconds) {
             const std::string step = guide["step"].get<std::string>();
             if (step != lastStep) ++run.steps[step];
             lastStep = step;
-            const PointerPilot::Point at{guide["position"][0].get<float>(), guide["position"][2].get<float>()};
+            // Along the arrow: to its next corner, or to the place.
+            const nlohmann::json& points = guide["path"]["points"];
+            const nlohmann::json& next = points.size() >= 2 ? points[1] : guide["position"];
+            const PointerPilot::Point at{next[0].get<float>(), next[2].get<float>()};
             pilot.WalkTo(at, 10.0, 0.35f);
         }
         pilot.Wait(0.4);
@@ -59,12 +64,28 @@ StageRun FollowGuide(PointerPilot& pilot, double maxSeconds) {
                 run.longestStandstill = still;
                 run.stuckAt = guide.dump();
             }
-            if (guide.is_object() && guide["step"] == "harvest") run.longestWheatWait = std::max(run.longestWheatWait, still);
+            if (guide.is_object() && guide["step"] == "harvest")
+                run.longestWheatWait = std::max(run.longestWheatWait, still);
         }
         if (run.longestStandstill > DEAD_END_SECONDS) break;
     }
     run.cleared = pilot.Cleared();
     run.seconds = pilot.Time() - start;
+    return run;
+}
+
+// Follows the guide through the stage `stage` shows now, prints the run and judges it: cleared,
+// with no dead end on the way.
+StageRun PlayStageByTheGuide(PointerPilot& pilot, int stage, double maxSeconds) {
+    const StageRun run = FollowGuide(pilot, maxSeconds);
+    std::string steps;
+    for (const auto& [step, times] : run.steps) steps += " " + step + "=" + std::to_string(times);
+    std::printf("[ guided   ] stage %d: %s in %.0f s, longest standstill %.1f s, steps:%s\n", stage + 1,
+                run.cleared ? "cleared" : "NOT cleared", run.seconds, run.longestStandstill, steps.c_str());
+    EXPECT_TRUE(run.cleared) << "stage " << stage + 1 << " not cleared by the guide; longest standstill "
+                             << run.longestStandstill << " s at " << run.stuckAt
+                             << "; last state: " << pilot.State().dump();
+    EXPECT_LT(run.longestStandstill, DEAD_END_SECONDS) << run.stuckAt;
     return run;
 }
 
@@ -76,15 +97,8 @@ TEST(GuidedPlay, FollowingOnlyTheGuideClearsStagesOneToThree) {
     pilot.Step(30);
     for (int stage = 0; stage < 3; ++stage) {
         ASSERT_EQ(pilot.StageIndex(), stage) << pilot.State().dump();
-        const StageRun run = FollowGuide(pilot, 1800.0);
-        std::string steps;
-        for (const auto& [step, times] : run.steps) steps += " " + step + "=" + std::to_string(times);
-        std::printf("[ guided   ] stage %d: %s in %.0f s, longest standstill %.1f s, steps:%s\n", stage + 1,
-                    run.cleared ? "cleared" : "NOT cleared", run.seconds, run.longestStandstill, steps.c_str());
-        ASSERT_TRUE(run.cleared) << "stage " << stage + 1 << " not cleared by the guide; longest standstill "
-                                 << run.longestStandstill << " s at " << run.stuckAt
-                                 << "; last state: " << pilot.State().dump();
-        EXPECT_LT(run.longestStandstill, DEAD_END_SECONDS) << run.stuckAt;
+        const StageRun run = PlayStageByTheGuide(pilot, stage, 1800.0);
+        if (!run.cleared) return;
         // A newcomer's first minute: never a wait for wheat to regrow.
         if (stage == 0) {
             EXPECT_LE(run.longestWheatWait, 5.0);
@@ -95,5 +109,24 @@ TEST(GuidedPlay, FollowingOnlyTheGuideClearsStagesOneToThree) {
     }
     EXPECT_EQ(game.Quit(), 0);
 }
+
+class GuidedPlayFromTheStart : public testing::TestWithParam<int> {};
+
+TEST_P(GuidedPlayFromTheStart, FollowingOnlyTheGuideClearsTheStage) {
+    const int stage = GetParam();
+    testing_support::TempDir data;
+    const nlohmann::json save = {{"stageIndex", stage}, {"stageIsInitialized", false}, {"mill", {{"isActive", true}}}};
+    std::ofstream(data.Path() / "prefs.json") << nlohmann::json{{"PermanentStore", save.dump()}}.dump();
+    ControlClient game("headless", data.Path(), data.Path() / "log.txt");
+    PointerPilot pilot(game);
+    ASSERT_EQ(pilot.StageIndex(), stage) << pilot.State().dump();
+    pilot.Step(30);
+    if (PlayStageByTheGuide(pilot, stage, 2400.0).cleared) {
+        EXPECT_EQ(game.Quit(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LaterStages, GuidedPlayFromTheStart, testing::Values(3, 4, 5, 6),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param + 1); });
 
 }  // namespace

@@ -26,6 +26,27 @@ protected:
         const nlohmann::json store{{"stageIndex", stageIndex}, {"stageIsInitialized", false}};
         std::ofstream(data.Path() / "prefs.json") << nlohmann::json{{"PermanentStore", store.dump()}}.dump();
     }
+
+    // The shipped content copied into `content` with the given ad provider in the publisher's settings.
+    static void WriteContentWithProvider(const testing_support::TempDir& content, const std::string& provider) {
+        const auto shipped = std::filesystem::path(CRUSTLINE_SOURCE_DIR) / "resources";
+        std::filesystem::copy(shipped, content.Path(), std::filesystem::copy_options::recursive);
+        const auto file = content.Path() / "VandrelPublishing" / "VandrelPublishingSettings.json";
+        nlohmann::json settings = nlohmann::json::parse(std::ifstream(file));
+        settings["adProvider"] = provider;
+        std::ofstream(file) << settings.dump(2);
+    }
+
+    // Passes of the pin right across the dough, each from where the pin rests, until the toppings' step.
+    static void RollUntilTheToppings(testing_support::PointerPilot& pilot) {
+        const float dy = pilot.State()["makePizza"]["dough"][1].get<float>();
+        for (int pass = 0; pass < 20 && pilot.State()["makePizza"]["step"] == 0; ++pass) {
+            const auto& pin = pilot.State()["makePizza"]["pin"];
+            const float x = pin[0].get<float>();
+            const float y = pin[1].get<float>();
+            pilot.KitchenDrag(x, y, x, 2 * dy - y);
+        }
+    }
 };
 
 TEST_F(KitchenByControl, TheStateTellsEnoughToPlayTheKitchenByPointer) {
@@ -80,12 +101,7 @@ bool Shows(const nlohmann::json& state, const std::string& key, std::string* tex
 // the banner's), and the hint says what to do at each step, the passes of the pin counted.
 TEST_F(KitchenByControl, TheDishesStandAboveTheBannerAndTheHintFollowsTheStep) {
     testing_support::TempDir content;
-    const auto shipped = std::filesystem::path(CRUSTLINE_SOURCE_DIR) / "resources";
-    std::filesystem::copy(shipped, content.Path(), std::filesystem::copy_options::recursive);
-    const auto file = content.Path() / "VandrelPublishing" / "VandrelPublishingSettings.json";
-    nlohmann::json settings = nlohmann::json::parse(std::ifstream(file));
-    settings["adProvider"] = "house";
-    std::ofstream(file) << settings.dump(2);
+    WriteContentWithProvider(content, "house");
     WriteSaveAtStage(2);
     testing_support::ControlClient link("headless", data.Path(), data.Path() / "log.txt",
                                         {"--resources", content.Str()});
@@ -105,12 +121,7 @@ TEST_F(KitchenByControl, TheDishesStandAboveTheBannerAndTheHintFollowsTheStep) {
     ASSERT_EQ(pilot.State()["makePizza"]["passes"], 1);
     ASSERT_TRUE(Shows(pilot.State(), "kitchen.hintRollPasses", &hint));
     EXPECT_NE(hint.find("1 of 5"), std::string::npos) << hint;
-    for (int pass = 0; pass < 20 && pilot.State()["makePizza"]["step"] == 0; ++pass) {
-        const auto& pin = pilot.State()["makePizza"]["pin"];
-        const float x = pin[0].get<float>();
-        const float y = pin[1].get<float>();
-        pilot.KitchenDrag(x, y, x, 2 * dy - y);
-    }
+    RollUntilTheToppings(pilot);
     ASSERT_NE(pilot.State()["makePizza"]["step"], 0);
     pilot.Step(40);  // the selectors slide in
     const nlohmann::json& state = pilot.State();
@@ -146,5 +157,38 @@ TEST_F(KitchenByControl, TheFirstStageHasNoKitchen) {
     EXPECT_FALSE(pilot.State().contains("makePizza"));
     EXPECT_TRUE(pilot.State()["panels"]["gameStart"].get<bool>());
 }
+
+// The dishes' near rims stand a margin above what lies along the screen's foot: the house banner,
+// or without one the screen's own edge, which the three dishes of a later stage used to touch.
+class KitchenDishesFloor : public KitchenByControl, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KitchenDishesFloor, TheDishesStandAMarginAboveTheScreensFoot) {
+    testing_support::TempDir content;
+    WriteContentWithProvider(content, GetParam());
+    WriteSaveAtStage(3);  // three dishes
+    testing_support::ControlClient link("headless", data.Path(), data.Path() / "log.txt",
+                                        {"--resources", content.Str()});
+    testing_support::PointerPilot pilot(link);
+    pilot.Step(30);
+    ASSERT_EQ(pilot.State()["publishing"]["provider"], GetParam());
+    RollUntilTheToppings(pilot);
+    ASSERT_NE(pilot.State()["makePizza"]["step"], 0);
+    pilot.Step(40);  // the selectors slide in
+    const bool banner = std::string(GetParam()) == "house";
+    const float foot = banner ? 150.0f / 1920.0f : 0.0f;
+    // As above: a dish reaches a little under 0.075 of the screen below its middle; the margin is
+    // 12 of the screen's 960 pixels, half of it asked here for the reach's rounding.
+    constexpr float DISH_REACH = 0.075f;
+    constexpr float HALF_MARGIN = 6.0f / 960.0f;
+    const auto& selectors = pilot.State()["makePizza"]["selectors"];
+    ASSERT_EQ(selectors.size(), 3u);
+    for (const auto& selector : selectors) {
+        EXPECT_GT(selector["position"][1].get<float>() - DISH_REACH, foot + HALF_MARGIN) << selector.dump();
+        EXPECT_LT(selector["position"][1].get<float>(), 0.3f) << "lifted no further than the foot asks";
+    }
+    EXPECT_EQ(link.Quit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, KitchenDishesFloor, ::testing::Values("none", "house"));
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/run_state.h"
+#include "game_objects/view/screen_layout.h"
 #include "support/busy_factory.h"
 #include "support/factory_scene_harness.h"
 
@@ -106,6 +108,37 @@ TEST_P(BusyScreen, TheBakerStaysInSight) {
     EXPECT_GE(state["player"]["visible"].get<float>(), 0.99f) << GetParam().name;
 }
 
+float GroundDistance(const ordered_json& a, const ordered_json& b) {
+    const float dx = a[0].get<float>() - b[0].get<float>();
+    const float dz = a[2].get<float>() - b[2].get<float>();
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// Exactly one balloon shows in full, the one nearest the baker (give or take the margin that keeps
+// the choice from flickering), and it is on the screen; the rest are compact.
+TEST_P(BusyScreen, TheNearestBalloonShowsInFullAndTheOthersCompact) {
+    const ordered_json state = WalkAndLook();
+    const ordered_json& baker = state["player"]["position"];
+    std::vector<ordered_json> full;
+    float nearest = 1e9f;
+    int compact = 0;
+    for (const auto& e : state["screen"]["elements"]) {
+        if (e["kind"] != "balloon") continue;
+        ASSERT_TRUE(e.contains("full") && e.contains("home")) << Describe(e);
+        nearest = std::min(nearest, GroundDistance(e["home"], baker));
+        if (e["full"].get<bool>()) {
+            full.push_back(e);
+        } else if (e["visible"].get<bool>()) {
+            ++compact;
+        }
+    }
+    ASSERT_EQ(full.size(), 1u) << GetParam().name;
+    EXPECT_TRUE(full[0]["visible"].get<bool>()) << Describe(full[0]);
+    EXPECT_LE(GroundDistance(full[0]["home"], baker), nearest + GameObjects::ScreenLayout::FULL_SWITCH_MARGIN + 1e-3f)
+        << Describe(full[0]);
+    EXPECT_GE(compact, 2) << GetParam().name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Spots, BusyScreen,
     ::testing::Values(Spot{"Mill", "millReceive", 0, 0.0f}, Spot{"FirstFactory", "factoryPickup", 0, 0.0f},
@@ -114,5 +147,88 @@ INSTANTIATE_TEST_SUITE_P(
                       Spot{"BehindThirdFactory", "factoryPickup", 2, 4.6f}, Spot{"Counter", "shopCounter", 0, 0.0f},
                       Spot{"PayingAFactory", "contribution", 2, 0.0f}, Spot{"Garden", "wheatGarden", 1, 0.0f}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// Walking past the factories and back, the full balloon passes from one to the next, never back and
+// forth within a step or two (what a baker standing between two equally near ones would see as
+// flicker).
+std::string FullOwner(FactorySceneHarness& h) {
+    const ordered_json state = app::DumpRunState(h.GetScene());
+    for (const auto& e : state["screen"]["elements"]) {
+        if (e["kind"] == "balloon" && e["full"].get<bool>()) return e["owner"].get<std::string>();
+    }
+    return {};
+}
+
+TEST(BusyScreenWalk, TheFullBalloonDoesNotFlickerBetweenEquallyNearOnes) {
+    FactorySceneHarness h;
+    BusyFactory busy{h};
+    h.Release();
+    const auto fullOwner = [&] { return FullOwner(h); };
+    const ordered_json start = app::DumpRunState(h.GetScene());
+    const engine::Vector3 first = AreaPosition(start, "factoryPickup", 0);
+    const engine::Vector3 last = AreaPosition(start, "factoryPickup", 3);
+    ASSERT_TRUE(h.WalkTo(first, 30.0, 0.4f));
+    h.AdvanceSeconds(0.3);
+    constexpr float STEP = 0.25f;  // world units between looks
+    const int steps = static_cast<int>((last - first).Magnitude() / STEP);
+    std::vector<std::pair<int, std::string>> switches;  // (step, the new full one)
+    std::string shown = fullOwner();
+    int step = 0;
+    for (const auto& [from, to] : {std::pair{first, last}, std::pair{last, first}}) {
+        for (int i = 1; i <= steps; ++i, ++step) {
+            h.WalkTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), 3.0, 0.2f);
+            h.AdvanceFrames(2);
+            if (const std::string now = fullOwner(); now != shown) {
+                switches.emplace_back(step, now);
+                shown = now;
+            }
+        }
+    }
+    ASSERT_GE(switches.size(), 2u) << "the full balloon follows the baker";
+    for (size_t i = 2; i < switches.size(); ++i) {
+        if (switches[i].second != switches[i - 2].second) continue;
+        EXPECT_GT(switches[i].first - switches[i - 2].first, 4)
+            << switches[i - 2].second << " -> " << switches[i - 1].second << " -> " << switches[i].second << " within "
+            << switches[i].first - switches[i - 2].first << " steps of " << STEP;
+    }
+}
+
+// Where the full balloon passes from one factory's to the next, a baker shifting a little to and fro
+// (as a thumb resting on the joystick does) keeps the one that has it.
+TEST(BusyScreenWalk, ABakerShiftingWhereTwoAreEquallyNearKeepsTheFullOne) {
+    FactorySceneHarness h;
+    BusyFactory busy{h};
+    h.Release();
+    const ordered_json start = app::DumpRunState(h.GetScene());
+    const engine::Vector3 first = AreaPosition(start, "factoryPickup", 0);
+    const engine::Vector3 last = AreaPosition(start, "factoryPickup", 3);
+    ASSERT_TRUE(h.WalkTo(first, 30.0, 0.4f));
+    h.AdvanceSeconds(0.3);
+    const engine::Vector3 along = (last - first).Normalized();
+    const std::string before = FullOwner(h);
+    // Where the first change happens.
+    engine::Vector3 at = first;
+    for (float d = 0.0f; d < (last - first).Magnitude() && FullOwner(h) == before; d += 0.2f) {
+        at = first + along * d;
+        h.WalkTo(at, 3.0, 0.15f);
+        h.AdvanceFrames(2);
+    }
+    ASSERT_NE(FullOwner(h), before) << "the full balloon passes on along the factories";
+    int changes = 0;
+    std::string shown = FullOwner(h);
+    for (int wiggle = 0; wiggle < 8; ++wiggle) {
+        h.WalkTo(at + along * (wiggle % 2 == 0 ? -0.3f : 0.3f), 3.0, 0.15f);
+        h.AdvanceFrames(3);
+        if (const std::string now = FullOwner(h); now != shown) {
+            ++changes;
+            shown = now;
+        }
+    }
+    EXPECT_LE(changes, 1) << "switched " << changes << " times while shifting 0.3 to and fro";
+}
 
 }  // namespace

@@ -66,15 +66,21 @@ TEST_F(CountDisplays, TheGoalBalloonCountsDownTheRemainingPizzasAndStopsAtNought
     ASSERT_EQ(GetGame().GetSalesGoal(), (std::vector<std::pair<int, int>>{{0, 3}, {1, 5}}))
         << "the shipped second stage; the rows below follow it";
     EXPECT_TRUE(Balloon().gameObject().ActiveInHierarchy());
-    EXPECT_EQ(BalloonRows(), "Pizza0 3, Pizza1 5");
+    // Compact (the baker is in the kitchen, far from the counter): the first kind still wanted.
+    EXPECT_EQ(BalloonRows(), "Pizza0 3");
 
+    store().player.soldPizzas[0] += 2;
     store().player.soldPizzas[1] += 2;
     GetGame().UpdateDisplayCounts();
-    EXPECT_EQ(BalloonRows(), "Pizza0 3, Pizza1 3");
+    EXPECT_EQ(BalloonRows(), "Pizza0 1");
 
-    store().player.soldPizzas[0] += 4;  // one more than needed
+    store().player.soldPizzas[0] += 2;  // one more than needed
     GetGame().UpdateDisplayCounts();
-    EXPECT_EQ(BalloonRows(), "Pizza0 0, Pizza1 3");
+    EXPECT_EQ(BalloonRows(), "Pizza1 3") << "the next kind once the first is met";
+
+    store().player.soldPizzas[1] += 4;
+    GetGame().UpdateDisplayCounts();
+    EXPECT_EQ(BalloonRows(), "Pizza0 0") << "all met: nought, never below";
 }
 
 TEST_F(CountDisplays, TheFirstStageShowsOneFlourRowOnlyOnceTheGoalIsUnlocked) {
@@ -93,7 +99,7 @@ TEST_F(CountDisplays, TheGoalBalloonHiddenAndShownAgainShowsTheSameRows) {
     GetGame().UpdateDisplayCounts();
     Balloon().gameObject().SetActive(false);
     GetGame().OnUnlockSalesGoal();
-    EXPECT_EQ(BalloonRows(), "Pizza0 2, Pizza1 5");
+    EXPECT_EQ(BalloonRows(), "Pizza0 2") << "compact: the first kind still wanted";
 }
 
 TEST_F(CountDisplays, TheStockColumnShowsWheatFlourAndTheStagesKindsWithGroupedCounts) {

@@ -98,9 +98,9 @@ TEST_F(FacilityHandOver, AOneToppingFactoryTakesItsToppingAfterTheFlourAndOneOfE
     EXPECT_EQ(ItemsToPickUp(factory, FactoryPlaces(1)).size(), 1u);
 }
 
-// The balloons over the facilities show their stocks against the capacities, and grow to full
-// size while the baker stands in the facility's receive area.
-TEST_F(FacilityHandOver, BalloonsShowTheStocksAndGrowWhileTheBakerIsInTheArea) {
+// The balloons over the facilities show their stocks against the capacities: in full (every row)
+// while the facility is the nearest to the baker, compact (the scarcest stock alone) otherwise.
+TEST_F(FacilityHandOver, BalloonsShowTheStocksInFullWhileTheBakerIsNearest) {
     nlohmann::json save = SaveAt(1);
     save["mill"]["stock"] = {{"sources", 2}, {"distributions", 8}};
     save["pizzasFactories"][1] = Built({{"doughs", 2}});
@@ -112,20 +112,23 @@ TEST_F(FacilityHandOver, BalloonsShowTheStocksAndGrowWhileTheBakerIsInTheArea) {
     };
     EXPECT_EQ(text(mill.sourceCountBalloon->itemCountRow), "2/12");
     const auto& rows = factory.sourceCountBalloons->itemCountRows;
-    EXPECT_EQ(text(rows[0]), "2/6") << "flour";
-    EXPECT_EQ(text(rows[1]), "0/6") << "the one topping";
-    EXPECT_EQ(text(rows[2]), "(hidden)");
-
     engine::Transform& balloon = factory.sourceCountBalloons->transform();
+    EXPECT_EQ(text(rows[0]), "0/6") << "compact: the scarcest stock, the one topping";
+    EXPECT_EQ(text(rows[1]), "(hidden)");
+
     const float small = balloon.LocalScale().x;
     ASSERT_TRUE(Baker().AddFlour(1));
     ASSERT_TRUE(WalkTo(AreaPosition("Receive Area", &Factory(1).gameObject()), 20.0, 0.2f));
     AdvanceSeconds(0.5);
-    EXPECT_GT(balloon.LocalScale().x, small * 1.5f) << "full size while the baker is in the area";
-    EXPECT_EQ(text(rows[0]), "3/6");
-    WalkTo(AreaPosition("Receive Area", &Factory(1).gameObject()) + engine::Vector3{0, 0, -3.0f}, 10.0, 0.3f);
+    EXPECT_GT(balloon.LocalScale().x, small * 1.5f) << "full size while it is the nearest";
+    EXPECT_EQ(text(rows[0]), "3/6") << "flour";
+    EXPECT_EQ(text(rows[1]), "0/6") << "the one topping";
+    EXPECT_EQ(text(rows[2]), "(hidden)");
+    ASSERT_TRUE(WalkTo(AreaPosition("Mill Receive Area", nullptr), 20.0, 0.3f));
     AdvanceSeconds(0.5);
     EXPECT_FLOAT_EQ(balloon.LocalScale().x, small);
+    EXPECT_EQ(text(rows[0]), "0/6") << "compact again";
+    EXPECT_EQ(text(rows[1]), "(hidden)");
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "core/master_data.h"
+#include "engine/nav/nav_mesh_system.h"
+#include "engine/physics/box_collider.h"
 #include "facility_scene_fixture.h"
 #include "game_objects/game/interaction_area.h"
 #include "game_objects/hud/game_start_panel.h"
@@ -47,7 +51,7 @@ nlohmann::json Stage(int stageIndex, nlohmann::json changes = nlohmann::json::ob
     return save;
 }
 
-class GuideSituations : public FacilitySceneFixture, public testing::WithParamInterface<GuideCase> {
+class GuideFixture : public FacilitySceneFixture {
 protected:
     const GameObjects::Guide& Guide() { return *GetScene().FindObjectOfType<GameObjects::Guide>(); }
     const GameObjects::InteractionArea* Area(std::string_view role, int index) {
@@ -59,6 +63,21 @@ protected:
         }
         return nullptr;
     }
+    // Walks over every item lying on the facility's places.
+    void Collect(GameObjects::BaseFactory& facility, engine::GameObject& places) {
+        for (int guard = 0; guard < 40; ++guard) {
+            const auto items = ItemsToPickUp(facility, places);
+            if (items.empty()) break;
+            WalkTo(items.back()->transform().Position(), 10.0, 0.2f);
+            AdvanceSeconds(0.3);
+        }
+        AdvanceSeconds(0.5);
+        EXPECT_TRUE(ItemsToPickUp(facility, places).empty());
+    }
+};
+
+class GuideSituations : public GuideFixture, public testing::WithParamInterface<GuideCase> {
+protected:
     // Mows the stage's first wheat gardens row by row until `wheat` packages are on the back.
     void Harvest(int wheat) {
         for (int index = 0; index < 2; ++index) Mow(index, wheat);
@@ -76,17 +95,6 @@ protected:
             WalkTo({c.x + side * halfX, 0.0f, z}, 10.0, 0.3);
             AdvanceSeconds(0.5);
         }
-    }
-    // Walks over every item lying on the facility's places.
-    void Collect(GameObjects::BaseFactory& facility, engine::GameObject& places) {
-        for (int guard = 0; guard < 40; ++guard) {
-            const auto items = ItemsToPickUp(facility, places);
-            if (items.empty()) break;
-            WalkTo(items.back()->transform().Position(), 10.0, 0.2f);
-            AdvanceSeconds(0.3);
-        }
-        AdvanceSeconds(0.5);
-        EXPECT_TRUE(ItemsToPickUp(facility, places).empty());
     }
     void PickUp(const Carry& carry) {
         if (carry.wheat > 0) Harvest(carry.wheat);
@@ -164,6 +172,136 @@ TEST_F(FacilitySceneFixture, TheGuideHidesWhileAPanelIsOpen) {
     EXPECT_TRUE(guide.DumpState().is_null()) << "the start panel is open";
     PassOpening();
     EXPECT_FALSE(guide.DumpState().is_null()) << "the field is open";
+}
+
+// The ground under a building's solid boxes, as a test of a point.
+struct Footprint {
+    std::vector<const engine::BoxCollider*> boxes;
+
+    explicit Footprint(engine::GameObject& building) {
+        std::vector<engine::BoxCollider*> found;
+        building.GetComponentsInChildren<engine::BoxCollider>(found, true);
+        for (const engine::BoxCollider* box : found) {
+            if (!box->isTrigger) boxes.push_back(box);
+        }
+    }
+    bool Contains(engine::Vector3 p) const {
+        for (const engine::BoxCollider* box : boxes) {
+            const engine::Vector3 local =
+                box->transform().InverseTransformPoint({p.x, box->transform().Position().y, p.z}) - box->center;
+            if (std::abs(local.x) < box->size.x * 0.5f && std::abs(local.z) < box->size.z * 0.5f) return true;
+        }
+        return false;
+    }
+    bool Crosses(engine::Vector3 a, engine::Vector3 b) const {
+        for (int i = 0; i <= 50; ++i) {
+            if (Contains(engine::Vector3::Lerp(a, b, static_cast<float>(i) / 50.0f))) return true;
+        }
+        return false;
+    }
+    engine::Vector3 Centre() const { return boxes.front()->transform().TransformPoint(boxes.front()->center); }
+    float Radius() const {
+        const engine::Vector3 size = boxes.front()->size;
+        return 0.5f * std::sqrt(size.x * size.x + size.z * size.z);
+    }
+};
+
+engine::Vector3 PointOf(const nlohmann::json& p) {
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+}
+
+class GuideOnTheGround : public GuideFixture {
+protected:
+    // Walks the mesh's way to `target`, as a player who knows the field would.
+    void WalkAround(engine::Vector3 target) {
+        std::array<engine::Vector3, 32> corners{};
+        auto* nav = GetScene().GetSystem<engine::NavMeshSystem>();
+        ASSERT_NE(nav, nullptr);
+        const size_t count = nav->FindPath(PlayerPosition(), target, corners);
+        ASSERT_GE(count, 2u);
+        for (size_t i = 1; i < count; ++i) ASSERT_TRUE(WalkTo(corners[i], 20.0, 0.3f)) << "corner " << i;
+    }
+};
+
+// The mill stands between the baker, behind it, and the flour on its far side: the arrow goes
+// round it, and not one chevron lies on its roof.
+TEST_F(GuideOnTheGround, TheArrowBendsRoundABuildingBetweenTheBakerAndThePlace) {
+    StartSave(Stage(0, {{"mill", {{"stock", {{"distributions", 3}}}}}}));
+    AdvanceSeconds(0.5);
+    nlohmann::json guide = Guide().DumpState();
+    ASSERT_EQ(guide["step"], "collectFlour") << guide.dump();
+    const engine::Vector3 flour = PointOf(guide["position"]);
+    const Footprint mill(Mill().gameObject());
+    ASSERT_FALSE(mill.boxes.empty());
+    ASSERT_FALSE(mill.Contains(flour));
+    // Behind the mill, on the line from the flour through its middle.
+    engine::Vector3 away = mill.Centre() - flour;
+    away.y = 0.0f;
+    const engine::Vector3 behind = mill.Centre() + away.Normalized() * (mill.Radius() + 1.2f);
+    WalkAround(behind);
+    AdvanceSeconds(0.3);
+    guide = Guide().DumpState();
+    ASSERT_EQ(guide["step"], "collectFlour") << guide.dump();
+    const engine::Vector3 baker = PlayerPosition();
+    ASSERT_TRUE(mill.Crosses(baker, flour)) << "the straight line runs through the mill";
+
+    const nlohmann::json& path = guide["path"];
+    const auto& points = path["points"];
+    ASSERT_GE(points.size(), 3u) << path.dump();
+    EXPECT_LT(engine::Vector3::Distance(PointOf(points.front()), {baker.x, 0.0f, baker.z}), 0.05f) << path.dump();
+    EXPECT_LT(engine::Vector3::Distance(PointOf(points.back()), {flour.x, 0.0f, flour.z}), 0.05f) << path.dump();
+    const float straight = engine::Vector3::Distance({baker.x, 0.0f, baker.z}, {flour.x, 0.0f, flour.z});
+    EXPECT_GT(path["length"].get<float>(), straight + 0.5f) << path.dump();
+    for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_FALSE(mill.Crosses(PointOf(points[i - 1]), PointOf(points[i]))) << "segment " << i << " " << path.dump();
+    }
+    int shown = 0;
+    for (const auto& chevron : Guide().chevrons) {
+        if (!chevron->ActiveInHierarchy()) continue;
+        ++shown;
+        EXPECT_FALSE(mill.Contains(chevron->transform().Position())) << "chevron " << shown << " " << path.dump();
+    }
+    EXPECT_GE(shown, 3);
+}
+
+// The way is searched again once the baker has walked a fair way, not in every frame.
+TEST_F(GuideOnTheGround, TheWayIsSearchedAgainOnlyAfterAWalk) {
+    StartStage(0);
+    AdvanceSeconds(0.5);
+    ASSERT_EQ(Guide().DumpState()["step"], "harvest");
+    const int before = Guide().DumpState()["path"]["searches"].get<int>();
+    AdvanceSeconds(1.0);
+    EXPECT_EQ(Guide().DumpState()["path"]["searches"].get<int>(), before) << "standing still";
+    const double time = GetScene().GetTime().time;
+    ASSERT_TRUE(WalkTo(PlayerPosition() + engine::Vector3{4.0f, 0.0f, 0.0f}, 10.0, 0.3f));
+    const double frames = (GetScene().GetTime().time - time) * 60.0;
+    const int searches = Guide().DumpState()["path"]["searches"].get<int>() - before;
+    EXPECT_GE(searches, 2) << "over 4 m";
+    EXPECT_LE(searches * 5, frames) << searches << " searches over 4 m in " << frames << " frames";
+}
+
+// Standing at the place, the marker over it would stand over the baker and the stack on their
+// back: it has shrunk away there, and is full size from a few steps off.
+TEST_F(GuideOnTheGround, TheMarkerShrinksAwayOverTheBakerAtThePlace) {
+    StartSave(Stage(1, {{"pizzasFactories",
+                         {{{"isActive", true}, {"stock", {{"distributions", 3}}}},
+                          {{"isActive", true}, {"stock", {{"distributions", 5}}}}}}}));
+    for (int factory = 0; factory < 2; ++factory) Collect(Factory(factory), FactoryPlaces(factory));
+    AdvanceSeconds(0.3);
+    nlohmann::json guide = Guide().DumpState();
+    ASSERT_EQ(guide["step"], "sell") << guide.dump();
+    const engine::Vector3 counter = PointOf(guide["position"]);
+    ASSERT_GT(engine::Vector3::Distance(PlayerPosition(), counter), GameObjects::Guide::MARKER_FADE_FROM);
+    EXPECT_EQ(guide["marker"]["shown"], true) << guide.dump();
+    EXPECT_FLOAT_EQ(guide["marker"]["scale"].get<float>(), 1.0f) << guide.dump();
+    WalkAround(counter);
+    AdvanceFrames(2);
+    guide = Guide().DumpState();
+    ASSERT_EQ(guide["step"], "sell") << "pizzas are still on the back " << guide.dump();
+    EXPECT_EQ(guide["marker"]["shown"], false) << guide.dump();
+    EXPECT_EQ(guide["marker"]["scale"].get<float>(), 0.0f) << guide.dump();
+    EXPECT_FALSE(Guide().marker->ActiveInHierarchy());
+    EXPECT_TRUE(Guide().ring->ActiveInHierarchy()) << "the ring lies flat under the baker";
 }
 
 }  // namespace

@@ -207,9 +207,11 @@ TEST(SteadyState, TheWorkerWalkingBetweenMillAndFactoriesAllocatesNothingPerFram
                        {"pizzasFactories", nlohmann::json::array({built({}), built({}), built({}), built({})})},
                        {"workers", nlohmann::json::array({{{"isActive", true}}})}}
             .dump());
-    // The worker sets out as the scene starts, opening or not.
+    // The worker sets out as the scene starts, opening or not. The nearest balloon grows to full
+    // size in the first frames (its tween's end is the first the tween pool ever frees, which grows
+    // its free list once): past that before counting.
     factory.Load();
-    factory.AdvanceFrames(2);
+    factory.AdvanceSeconds(0.5);
     auto* worker = factory.GetGame().WorkerController()->GetComponent<GameObjects::WorkerController>();
     ASSERT_TRUE(worker && worker->IsShown());
     constexpr int LANDING_FRAMES = 12;  // 0.2 s: the dough's flight and the count at its landing

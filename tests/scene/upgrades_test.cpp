@@ -108,9 +108,11 @@ TEST_F(Upgrades, AStepOfWheatAndFlourTakesTheWheatAndWaitsForTheFlour) {
     ASSERT_TRUE(BalloonShown(ShopArea()));
     const engine::Transform& balloon = ShopArea().contributionUI->transform();
     EXPECT_NEAR(balloon.LocalScale().x, 1.0f, 1e-3f) << "full size while the baker stands in the area";
-    ASSERT_TRUE(WalkTo(ShopArea().transform().Position() + engine::Vector3{0.0f, 0.0f, -3.0f}, 20.0, 0.3f));
+    ASSERT_NE(GetGame().Mill(), nullptr);
+    ASSERT_TRUE(WalkTo(GetScene().Find("Mill Receive Area")->transform().Position(), 20.0, 0.3f));
     AdvanceSeconds(1.0);
-    EXPECT_NEAR(balloon.LocalScale().x, ShopArea().contributionUI->shrinkRatio, 1e-3f) << "small once it left";
+    EXPECT_NEAR(balloon.LocalScale().x, ShopArea().contributionUI->shrinkRatio, 1e-3f)
+        << "compact once another is the nearest";
 }
 
 TEST_F(Upgrades, ThePlayersGradeRisesAtOnceAndTheAreaPausesBeforeTheNextStep) {

@@ -53,13 +53,16 @@ public:
     struct Offscreen {};
     // The same scene drawn every frame into an offscreen GL context at the window's size, as an
     // offscreen run draws it. Check Drawing(): a machine without EGL gets no context.
-    explicit FactorySceneHarness(Offscreen) : FactorySceneHarness(engine::HostMode::Offscreen) {}
+    explicit FactorySceneHarness(Offscreen, int width = 540, int height = 960)
+        : FactorySceneHarness(engine::HostMode::Offscreen, width, height) {}
     struct Window {};
     // Drawn into a 540 x 960 window as a window run draws it (no frame read back), each frame shown
     // with the window's swap; time still advances by the fixed frame time. Check Drawing(): a
     // machine without a display gets no window.
-    explicit FactorySceneHarness(Window) : FactorySceneHarness(engine::HostMode::Window) {}
+    explicit FactorySceneHarness(Window) : FactorySceneHarness(engine::HostMode::Window, 540, 960) {}
     bool Drawing() const { return _drawing; }
+    // The last drawn frame as a PNG (offscreen only); false without one.
+    bool Screenshot(const std::string& path) { return _host && _host->WriteScreenshot(*_scene, path); }
     // The content's texts, as the game reads them at start; content without a table keeps the one in
     // use. The language stays as it is.
     static void LoadStrings() {
@@ -78,6 +81,13 @@ public:
 
     // Builds the factory and runs its first frame, as a host does: the start panel (or the
     // kitchen) is open afterwards. @warning throws what the build throws, e.g. on bad content.
+    // The screen a headless run sees, as a host of that size gives it (call before Load): the
+    // camera's aspect and the canvases' layout follow it.
+    void SetScreenSize(int width, int height) {
+        _input->SetScreenSize(width, height);
+        if (auto* rig = _scene->GetSystem<engine::CameraRig>()) rig->SetScreenSize(width, height);
+    }
+
     void Load() {
         _scene->SetBuilder(scene::BuildFactoryScene);
         _scene->Load();
@@ -290,13 +300,15 @@ public:
     const std::filesystem::path& DataDir() const { return _data.Path(); }
 
 private:
-    explicit FactorySceneHarness(engine::HostMode mode) : _frameTime(FRAME) {
+    FactorySceneHarness(engine::HostMode mode, int width, int height) : _frameTime(FRAME) {
         engine::Resources::SetRoot(ShippedResources());
         LoadStrings();
         engine::PlayerPrefs::Open(_data.Str());
         scene::AddGameSystems(*_scene);
         engine::HostOptions options;
         options.mode = mode;
+        options.width = width;
+        options.height = height;
         options.fixedFrameTimeInWindow = true;
         _host = std::make_unique<engine::Host>(options);
         _drawing = _host->Init(*_scene);

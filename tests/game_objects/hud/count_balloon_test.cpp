@@ -17,6 +17,7 @@
 #include "game_objects/hud/item_count_balloon.h"
 #include "game_objects/hud/item_count_row.h"
 #include "game_objects/hud/sales_goal_balloon.h"
+#include "game_objects/view/screen_layout.h"
 #include "game_objects/view/smooth_scaler.h"
 #include "support/scene_fixture.h"
 
@@ -166,17 +167,29 @@ TEST_F(MillBalloon, ShownAgainItShowsItsValuesEvenWhenTheyDidNotChange) {
     EXPECT_EQ(row->countText->text, "7/30") << "never blank after being shown again";
 }
 
-TEST_F(MillBalloon, EnabledItSnapsSmallAndGrowsWhileThePlayerIsNear) {
-    auto& scaler = balloonObject.AddComponent<GameObjects::SmoothScaler>();
-    (void)scaler;
+// Out of the screen layout a balloon shows in full; in it, the layout switches it (here by hand).
+TEST_F(MillBalloon, EnabledItSnapsToTheLayoutsSizeAndGrowsSmoothlyWhenMadeFull) {
+    balloonObject.AddComponent<GameObjects::SmoothScaler>();
     balloonObject.SetActive(true);
-    EXPECT_EQ(balloonObject.transform().LocalScale(), engine::Vector3::One() * 0.5f);
-    balloon->Expand();
+    EXPECT_EQ(balloonObject.transform().LocalScale(), engine::Vector3::One()) << "no layout: full";
+
+    GameObject& placed = scene.CreateGameObject("placed balloon");
+    placed.SetActive(false);
+    placed.AddComponent<GameObjects::SmoothScaler>();
+    auto& place = placed.AddComponent<GameObjects::BalloonPlace>();
+    placed.AddComponent<GameObjects::ItemCountBalloon>();
+    placed.SetActive(true);
+    EXPECT_EQ(placed.transform().LocalScale(), engine::Vector3::One() * 0.5f) << "compact until the layout chooses it";
+    ASSERT_TRUE(place.onSizeChange);
+    place.onSizeChange(true);
+    AdvanceSeconds(GameObjects::SmoothScaler::DURATION / 2);
+    EXPECT_GT(placed.transform().LocalScale().x, 0.55f) << "grows over time, not at once";
+    EXPECT_LT(placed.transform().LocalScale().x, 0.95f) << "grows over time, not at once";
+    AdvanceSeconds(GameObjects::SmoothScaler::DURATION / 2 + 0.1);
+    EXPECT_NEAR(placed.transform().LocalScale().x, 1.0f, 1e-4f);
+    place.onSizeChange(false);
     AdvanceSeconds(GameObjects::SmoothScaler::DURATION + 0.1);
-    EXPECT_NEAR(balloonObject.transform().LocalScale().x, 1.0f, 1e-4f);
-    balloon->Shrink();
-    AdvanceSeconds(GameObjects::SmoothScaler::DURATION + 0.1);
-    EXPECT_NEAR(balloonObject.transform().LocalScale().y, 0.5f, 1e-4f);
+    EXPECT_NEAR(placed.transform().LocalScale().y, 0.5f, 1e-4f);
 }
 
 // The balloons with a background per row count share their Show.
@@ -346,18 +359,17 @@ TEST_P(ContributionTargets, ShowsTheFacilityBackgroundAndWhatTheUpgradeBringsWit
     EXPECT_EQ(balloon->itemCountRows[1]->countText->text, "5");
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, ContributionTargets,
-                         testing::Values(TargetCase{GradeUpTarget::None, "", ""},
-                                         TargetCase{GradeUpTarget::BuildMill, "mill", "Mill"},
-                                         TargetCase{GradeUpTarget::MillMaxGrade, "mill", "Mill\nup to Lv3"},
-                                         TargetCase{GradeUpTarget::BuildPizzasFactory, "pizza", "Pizza\nfactory"},
-                                         TargetCase{GradeUpTarget::PizzasFactoryMaxGrade, "pizzas factory",
-                                                    "Factories\nup to Lv3"},
-                                         TargetCase{GradeUpTarget::PlayerGrade2, "player grade 2", "Scooter"},
-                                         TargetCase{GradeUpTarget::PlayerGrade3, "player grade 3", "Bike"},
-                                         TargetCase{GradeUpTarget::AddTractor, "tractor", "Tractor"},
-                                         TargetCase{GradeUpTarget::AddMinecart, "minecart", "Minecart"},
-                                         TargetCase{GradeUpTarget::AddWorker, "worker", "Worker"}));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ContributionTargets,
+    testing::Values(TargetCase{GradeUpTarget::None, "", ""}, TargetCase{GradeUpTarget::BuildMill, "mill", "Mill"},
+                    TargetCase{GradeUpTarget::MillMaxGrade, "mill", "Mill\nup to Lv3"},
+                    TargetCase{GradeUpTarget::BuildPizzasFactory, "pizza", "Pizza\nfactory"},
+                    TargetCase{GradeUpTarget::PizzasFactoryMaxGrade, "pizzas factory", "Factories\nup to Lv3"},
+                    TargetCase{GradeUpTarget::PlayerGrade2, "player grade 2", "Scooter"},
+                    TargetCase{GradeUpTarget::PlayerGrade3, "player grade 3", "Bike"},
+                    TargetCase{GradeUpTarget::AddTractor, "tractor", "Tractor"},
+                    TargetCase{GradeUpTarget::AddMinecart, "minecart", "Minecart"},
+                    TargetCase{GradeUpTarget::AddWorker, "worker", "Worker"}));
 
 TEST_F(Contribution, OwnGradeReadsItsNextLevelInTheGradesColour) {
     const engine::Color before = balloon->gradeText->color;

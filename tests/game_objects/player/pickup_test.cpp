@@ -1,11 +1,15 @@
 // Walking into items on the real scene: mowed stalks make wheat packages four at a time, a topping
-// plant gives its topping, and a full backpack leaves everything where it is.
+// plant gives its topping, and a full backpack leaves everything where it is until it has room.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/prefs/player_prefs.h"
+#include "game_objects/contract/base_factory.h"
+#include "game_objects/game/game.h"
 #include "game_objects/harvest/topping_maker.h"
 #include "game_objects/harvest/wheat.h"
+#include "game_objects/items/factory_distribution.h"
 #include "game_objects/player/player.h"
 #include "support/factory_scene_fixture.h"
 
@@ -50,6 +54,34 @@ TEST_F(Pickup, AFullBackpackLeavesStalksRipe) {
     WalkOverStalks(4);
     EXPECT_EQ(Mowed<GameObjects::Wheat>(), 0);
     EXPECT_EQ(player().MowedStalks(), 0);
+}
+
+// A baker standing on an item refused for want of room (often only while the last pick-ups still
+// fly onto the back) meets it no more: it is taken once room frees up, without a step off and on,
+// and the refusal is not counted again meanwhile.
+TEST_F(Pickup, AnItemRefusedForWantOfRoomIsTakenOnceThereIsRoom) {
+    engine::PlayerPrefs::SetString("PermanentStore",
+                                   nlohmann::json{{"stageIndex", 0},
+                                                  {"stageIsInitialized", true},
+                                                  {"mill", {{"isActive", true}, {"stock", {{"distributions", 1}}}}}}
+                                       .dump());
+    Load();
+    PassOpening();
+    while (player().CanAddItem(ItemType::Wheat, 1)) (void)player().AddWheat(1);
+    AdvanceSeconds(1.0);
+    GameObjects::FactoryDistribution* flour = GetGame().MillFactory()->FindLastDistributionIfExists();
+    ASSERT_NE(flour, nullptr);
+    ASSERT_TRUE(WalkTo(flour->transform().Position(), 15.0, 0.3f));
+    AdvanceSeconds(0.5);
+    ASSERT_EQ(player().CountOf(ItemType::Flour), 0);
+    const int refused = player().RefusedPickUps();
+    ASSERT_GE(refused, 1);
+    AdvanceSeconds(1.0);
+    EXPECT_EQ(player().RefusedPickUps(), refused) << "standing on it is one refusal, not one a step";
+    (void)player().AddWheat(-1);  // as a hand-over takes one
+    AdvanceSeconds(0.5);
+    EXPECT_EQ(player().CountOf(ItemType::Flour), 1) << "taken where the baker stands";
+    EXPECT_EQ(GetGame().MillFactory()->FindLastDistributionIfExists(), nullptr);
 }
 
 TEST_F(Pickup, AToppingPlantGivesTheStagesToppingAndRegrows) {

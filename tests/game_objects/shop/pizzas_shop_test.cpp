@@ -11,6 +11,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/particles.h"
+#include "game_objects/contract/base_factory.h"
 #include "game_objects/hud/sales_goal_balloon.h"
 #include "game_objects/player/player.h"
 #include "game_objects/shop/pizzas_shop_customers.h"
@@ -163,16 +164,17 @@ INSTANTIATE_TEST_SUITE_P(Shop, CarriedAlone,
                                            AloneCase{"ToppingNotOfTheStage", OtherTopping, false, false}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(PizzasShopSales, TheSalesGoalBalloonGrowsWhileTheBakerIsAtTheCounter) {
+// The balloon nearest the baker shows in full: the goal's at the counter, not once the baker is
+// at the mill.
+TEST_F(PizzasShopSales, TheSalesGoalBalloonIsFullWhileTheBakerIsAtTheCounter) {
     StartStage(1);
     engine::GameObject* balloon = GetGame().SalesGoalBalloon();
     ASSERT_NE(balloon, nullptr);
-    const float small = balloon->transform().LocalScale().x;
-    EXPECT_NEAR(small, GameObjects::SalesGoalBalloon::SHRINK_RATIO, 1e-3);
     ASSERT_TRUE(WalkTo(Counter()));
     AdvanceSeconds(0.5);
     EXPECT_NEAR(balloon->transform().LocalScale().x, 1.0f, 1e-3);
-    ASSERT_TRUE(WalkTo(Counter() + Vector3{0.0f, 0.0f, -4.0f}));
+    ASSERT_NE(GetGame().MillFactory(), nullptr);
+    ASSERT_TRUE(WalkTo(GetGame().MillFactory()->transform().Position() + Vector3{0.0f, 0.0f, -3.0f}));
     AdvanceSeconds(0.5);
     EXPECT_NEAR(balloon->transform().LocalScale().x, GameObjects::SalesGoalBalloon::SHRINK_RATIO, 1e-3);
 }
