@@ -21,6 +21,7 @@
 
 #include "app/command_line.h"
 #include "app/control_session.h"
+#include "app/start_phases.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/host.h"
 #include "engine/scene/scene.h"
@@ -82,6 +83,8 @@ private:
     bool _stopped = false;
     bool _failed = false;  // a frame threw: the run ends with status 1 and saves nothing
     bool _quit = false;    // --control's quit
+    StartPhases _phases;   // until the first frame is drawn
+    bool _started = false;
 };
 
 // Exit status: 0 success, 1 runtime failure (a run whose progress could not be saved included),

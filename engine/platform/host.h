@@ -40,6 +40,9 @@ struct HostOptions {
     // is a fixed step and not the clock, ignore it.
     int frameRateCap = 0;
     std::string screenshotPath;           // a PNG of the last frame, when set
+    // Something reads frames back (a screenshot, a control session): a window's frames are then
+    // drawn into the renderer's own framebuffer and copied to the window, not drawn straight in.
+    bool readsFrames = false;
     std::string title = "Crustline";
     // Opens the audio device (an AudioSystem in the scene) in window and offscreen runs; a headless
     // run never opens one. A device that will not open leaves the game silent, not stopped.
@@ -73,6 +76,9 @@ public:
     int Run(Scene& scene);
     // Runs one frame (events, script, scene frame, present). False once the run should stop.
     bool Step(Scene& scene);
+    // Shows the frame just drawn (a window's buffer swap); nothing offscreen or headless. Step
+    // does it; a caller that runs the scene's frames itself calls it after each.
+    void Present();
     void Quit() { _quit = true; }
     // One platform event, as the window's loop hands each on: focus and minimise pause and resume
     // the application, controllers come and go, the rest goes to the input. Tests inject here.

@@ -89,4 +89,19 @@ TEST(HostPlan, AWindowUnderTheControlStepsTheFixedTimeFromTheFixedSeed) {
     EXPECT_FALSE(played.host.seed.has_value());
 }
 
+// A window's frames go straight into its back buffer unless something reads them back: then the
+// renderer keeps its own framebuffer, or the screenshot would read a buffer the swap has taken.
+TEST(HostPlan, AWindowKeepsItsOwnFramebufferOnlyWhenItsFramesAreReadBack) {
+    const auto plan = [](std::vector<std::string> args) {
+        const auto parsed = app::ParseCommandLine(args);
+        EXPECT_TRUE(std::holds_alternative<Options>(parsed));
+        return app::PlanHost(std::get<Options>(parsed), Stored(), true);
+    };
+    EXPECT_FALSE(plan({}).host.readsFrames);
+    EXPECT_TRUE(plan({"--screenshot", "shot.png"}).host.readsFrames);
+    Options controlled;
+    controlled.control = true;
+    EXPECT_TRUE(app::PlanHost(controlled, Stored(), true).host.readsFrames) << "the page's control takes screenshots";
+}
+
 }  // namespace
