@@ -344,7 +344,11 @@ nlohmann::ordered_json ScreenState(const GameObjects::ScreenLayout& layout) {
             {"kind", e.kind}, {"owner", e.owner}, {"rect", ViewportRect(layout, e.rect)}, {"visible", e.visible}});
         if (e.kind == "balloon") {
             element["full"] = e.full;
+            element["faded"] = e.faded;
             element["home"] = ToJson(e.home);
+            element["anchor"] = {engine::ShortestJsonNumber(e.anchor.x / static_cast<float>(layout.ScreenWidth())),
+                                 engine::ShortestJsonNumber(e.anchor.y / static_cast<float>(layout.ScreenHeight()))};
+            if (e.keptOff.Width() > 0.0f) element["keepsOff"] = ViewportRect(layout, e.keptOff);
         }
     }
     return {{"elements", std::move(elements)}};

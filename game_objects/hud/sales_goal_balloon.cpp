@@ -1,7 +1,5 @@
 #include "game_objects/hud/sales_goal_balloon.h"
 
-#include <algorithm>
-
 #include "engine/scene/game_object.h"
 #include "game_objects/hud/count_balloon_rows.h"
 #include "game_objects/hud/item_count_row.h"
@@ -9,10 +7,8 @@
 namespace GameObjects {
 
 void SalesGoalBalloon::OnEnable() {
-    _size.OnEnable(*this, [this] {
-        ShowRows();
-        Write(_shownRows);
-    });
+    // The same rows at either size: only the scale changes.
+    _size.OnEnable(*this, {});
     Write(_shownRows);
 }
 
@@ -23,7 +19,7 @@ void SalesGoalBalloon::Show(int count) {
 }
 
 void SalesGoalBalloon::ShowRows() {
-    ShowBalloonForRows(gameObject(), balloons, itemCountRows, _size.Full() ? _rows : std::min(_rows, 1));
+    ShowBalloonForRows(gameObject(), balloons, itemCountRows, _rows);
 }
 
 void SalesGoalBalloon::Hide() {
@@ -36,14 +32,7 @@ void SalesGoalBalloon::UpdateRequiredCounts(const std::vector<std::pair<ItemType
 }
 
 void SalesGoalBalloon::Write(const std::vector<std::pair<ItemType, int>>& remains) {
-    if (_size.Full()) {
-        WriteRows(itemCountRows, remains);
-        return;
-    }
-    if (remains.empty() || itemCountRows.empty() || !itemCountRows[0]) return;
-    const auto wanted = std::find_if(remains.begin(), remains.end(), [](const auto& r) { return r.second > 0; });
-    const auto& [itemType, count] = wanted != remains.end() ? *wanted : remains.front();
-    itemCountRows[0]->Show(itemType, count);
+    WriteRows(itemCountRows, remains);
 }
 
 }  // namespace GameObjects

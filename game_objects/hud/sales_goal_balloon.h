@@ -1,6 +1,8 @@
 #pragma once
 // The pizza shop's balloon: how many of each pizza (or, in the first stage, flour) the stage's
-// sales goal still needs; compact, one row of the first kind still wanted.
+// sales goal still needs, one row per kind in full and compact alike: the goal is read from across
+// the field, and a compact goal showing one kind would hide what else the stage asks for. Compact
+// it is only smaller.
 #include <utility>
 #include <vector>
 
@@ -14,7 +16,8 @@ class ItemCountRow;
 
 class SalesGoalBalloon : public engine::Component {
 public:
-    static constexpr float SHRINK_RATIO = 0.7f;
+    // Smaller than the other balloons' compact size: compact, it still carries every kind's row.
+    static constexpr float SHRINK_RATIO = 0.5f;
     std::vector<engine::Ref<ItemCountRow>> itemCountRows;
     std::vector<engine::Ref<engine::GameObject>> balloons;  // entry k - 1: the background for k rows
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/camera_rig.h"
 #include "engine/render/mesh_renderer.h"
@@ -75,6 +76,22 @@ void WorldScreenElement::OnEnable() {
 
 void WorldScreenElement::OnDisable() {
     if (auto* layout = scene().GetSystem<ScreenLayout>()) layout->Leave(*this);
+}
+
+float BalloonPlace::GroundDistance(Vector3 baker) const {
+    float nearest = -1.0f;
+    for (const Pad& pad : areas) {
+        const engine::GameObject* area = pad.area.Get();
+        if (!area || !area->ActiveInHierarchy()) continue;
+        const Vector3 middle = area->transform().Position();
+        const float dx = std::max(std::abs(baker.x - middle.x) - pad.size.x * 0.5f, 0.0f);
+        const float dz = std::max(std::abs(baker.z - middle.z) - pad.size.y * 0.5f, 0.0f);
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (nearest < 0.0f || d < nearest) nearest = d;
+    }
+    if (nearest >= 0.0f) return nearest;
+    const Vector3 d = Home() - baker;
+    return std::sqrt(d.x * d.x + d.z * d.z);
 }
 
 Vector3 BalloonPlace::Home() const {
@@ -160,10 +177,6 @@ void ScreenLayout::ChooseFullBalloon() {
         return;
     }
     const Vector3 baker = _bakerView->transform().Position();
-    const auto groundDistance = [&](const BalloonPlace& place) {
-        const Vector3 d = place.Home() - baker;
-        return std::sqrt(d.x * d.x + d.z * d.z);
-    };
     const auto shows = [](const BalloonPlace& place) {
         const engine::Canvas* canvas = place._canvas.Get();
         return canvas && canvas->IsActiveAndEnabled();
@@ -172,16 +185,18 @@ void ScreenLayout::ChooseFullBalloon() {
     float nearestDistance = 0.0f;
     for (BalloonPlace* place : _balloonPlaces) {
         if (!shows(*place)) continue;
-        const float d = groundDistance(*place);
+        const float d = place->GroundDistance(baker);
         if (!nearest || d < nearestDistance) {
             nearest = place;
             nearestDistance = d;
         }
     }
-    // The full one keeps the size until another is clearly nearer.
-    if (_full && nearest && _full != nearest && shows(*_full) &&
-        groundDistance(*_full) <= nearestDistance + FULL_SWITCH_MARGIN) {
-        return;
+    // The full one keeps the size until another is clearly nearer, or the baker steps onto the
+    // other's pad: standing there is the plainest sign of what the player wants to read.
+    if (_full && nearest && _full != nearest && shows(*_full)) {
+        const float fullDistance = _full->GroundDistance(baker);
+        const bool onOthersPad = nearestDistance <= 0.0f && fullDistance > 0.0f;
+        if (!onOthersPad && fullDistance <= nearestDistance + FULL_SWITCH_MARGIN) return;
     }
     SetFull(nearest);
 }
@@ -202,7 +217,10 @@ ScreenLayout::Element& ScreenLayout::Add(const std::string& kind, const std::str
     e.visible = visible;
     e.opaque = opaque;
     e.full = false;
+    e.faded = false;
     e.home = {};
+    e.anchor = {};
+    e.keptOff = {};
     return e;
 }
 
@@ -216,6 +234,9 @@ void ScreenLayout::Render() {
     ChooseFullBalloon();
     CollectHud();
     CollectWorldElements();
+    static const std::string GUIDE = "guide";
+    static const std::string NEAR_WAY = "guideNear";
+    for (const UiRect& part : _nearGuide) Add(GUIDE, NEAR_WAY, part, true, false);
     CollectBalloons();
 
     // The full balloon first, then the nearer.
@@ -224,27 +245,43 @@ void ScreenLayout::Render() {
         return a.distance < b.distance;
     });
     // Kept storage: it grows only when balloons or HUD elements join.
-    _placed.reserve(_used + _balloons.size() + 1);
+    _placed.reserve(_used + _balloons.size() + _nearGuide.size() + 1);
     _placed.clear();
     for (const Element& e : Elements()) {
-        if (e.visible && e.opaque) _placed.push_back(Grown(e.rect, GAP_PIXELS));
+        if (e.visible && e.opaque) _placed.push_back(Grown(e.rect, e.kind == "balloon" ? GAP_PIXELS : HUD_GAP_PIXELS));
     }
     const float dt = _scene.GetTime().unscaledDeltaTime;
     const bool hasBaker = _baker.Width() > 0.0f;
     for (Balloon& b : _balloons) {
         UiRect at = b.rect;
+        UiRect building;
         bool shown = b.anchor.x >= 0.0f && b.anchor.x <= static_cast<float>(_width) && b.anchor.y >= 0.0f &&
                      b.anchor.y <= static_cast<float>(_height) && b.depth > 0.0f;
         if (shown && _revealing) shown = BelongsTo(*b.place, _revealed.Get());
         if (shown) {
-            // Clear of the baker when there is room for it, else over the baker and faded.
+            // Clear of the baker, the way on and the building it keeps off when there is room for
+            // it, else of the baker and the way, else of the baker, else over them and faded.
+            const float reach = (b.place->_full ? MAX_PUSH : COMPACT_MAX_PUSH) * static_cast<float>(_height);
+            const size_t kept = _placed.size();
+            bool fits = false;
             _placed.push_back(_baker);
-            shown = hasBaker && Place(b.rect, _placed, at);
-            _placed.pop_back();
-            if (!shown) shown = Place(b.rect, _placed, at);
+            _placed.insert(_placed.end(), _nearGuide.begin(), _nearGuide.end());
+            if (hasBaker && KeptOffRect(*b.place, building)) {
+                _placed.push_back(building);
+                fits = Place(b.rect, _placed, reach, at);
+                _placed.pop_back();
+            }
+            if (!fits) fits = hasBaker && Place(b.rect, _placed, reach, at);
+            _placed.resize(kept + 1);
+            if (!fits) fits = hasBaker && Place(b.rect, _placed, reach, at);
+            _placed.resize(kept);
+            if (!fits) fits = Place(b.rect, _placed, reach, at);
+            shown = fits;
         }
-        const bool overBaker = shown && hasBaker && Overlap(at, _baker);
-        const float target = !shown ? 0.0f : overBaker ? FADED_ALPHA : 1.0f;
+        const bool overWay = shown && std::any_of(_nearGuide.begin(), _nearGuide.end(),
+                                                  [&](const UiRect& part) { return Overlap(at, part); });
+        const bool faded = shown && ((hasBaker && Overlap(at, _baker)) || overWay);
+        const float target = !shown ? 0.0f : faded ? FADED_ALPHA : 1.0f;
         // Hidden at once (nothing shows where it no longer fits), faded in and aside smoothly.
         float& alpha = b.place->_alpha;
         alpha = target == 0.0f ? 0.0f
@@ -261,7 +298,10 @@ void ScreenLayout::Render() {
         static const std::string BALLOON = "balloon";
         Element& e = Add(BALLOON, b.place->owner, at, shown, shown && alpha >= 0.5f);
         e.full = b.place->_full;
+        e.faded = faded;
         e.home = b.place->Home();
+        e.anchor = b.anchor;
+        e.keptOff = building;
     }
 }
 
@@ -271,8 +311,29 @@ bool ScreenLayout::Covers(Vector2 pixels) const {
                        [&](const Element& e) { return e.opaque && e.rect.Contains(pixels); });
 }
 
+bool ScreenLayout::KeptOffRect(BalloonPlace& place, UiRect& rect) {
+    engine::GameObject* building = place.keepsOff.Get();
+    if (!building) return false;
+    if (!place._keptOffFound) {
+        place._keptOffFound = true;
+        std::vector<engine::MeshRenderer*> meshes;
+        building->GetComponentsInChildren(meshes, true);
+        for (engine::MeshRenderer* mesh : meshes) place._keptOff.emplace_back(mesh);
+    }
+    auto* render = _scene.GetSystem<engine::RenderSystem>();
+    bool any = false;
+    for (const auto& ref : place._keptOff) {
+        const engine::MeshRenderer* mesh = ref.Get();
+        if (mesh && mesh->IsActiveAndEnabled()) AddOnScreen(render, *mesh, rect, any);
+    }
+    return any;
+}
+
 void ScreenLayout::CollectWorldElements() {
     auto* render = _scene.GetSystem<engine::RenderSystem>();
+    _nearGuide.clear();
+    std::optional<Vector3> baker;
+    if (_bakerView) baker = _bakerView->transform().Position();
     const float tanHalf = std::tan(_rig->LiveView().fieldOfView * 0.5f * engine::mathf::DEG2RAD);
     for (WorldScreenElement* element : _worldElements) {
         // Its parts are built with it: found once, hidden or shown.
@@ -294,7 +355,15 @@ void ScreenLayout::CollectWorldElements() {
         UiRect rect;
         bool any = false;
         for (const engine::MeshRenderer* mesh : element->_meshes) {
-            if (mesh->IsActiveAndEnabled()) AddOnScreen(render, *mesh, rect, any);
+            if (!mesh->IsActiveAndEnabled()) continue;
+            AddOnScreen(render, *mesh, rect, any);
+            if (!element->showsTheWay || !baker) continue;
+            const Vector3 d = mesh->transform().Position() - *baker;
+            if (d.x * d.x + d.z * d.z > NEAR_GUIDE * NEAR_GUIDE) continue;
+            UiRect part;
+            bool seen = false;
+            AddOnScreen(render, *mesh, part, seen);
+            if (seen) _nearGuide.push_back(part);
         }
         if (any) Add(element->kind, element->owner, rect, true, element->keepsBalloonsOff);
     }
@@ -399,7 +468,7 @@ UiRect ScreenLayout::BakerOnScreen() const {
     return rect;
 }
 
-bool ScreenLayout::Place(const UiRect& wanted, const std::vector<UiRect>& blockers, UiRect& placed) {
+bool ScreenLayout::Place(const UiRect& wanted, const std::vector<UiRect>& blockers, float reach, UiRect& placed) {
     const float w = static_cast<float>(_width);
     const float h = static_cast<float>(_height);
     if (wanted.Width() > w - 2 * GAP_PIXELS || wanted.Height() > h - 2 * GAP_PIXELS) return false;
@@ -438,7 +507,6 @@ bool ScreenLayout::Place(const UiRect& wanted, const std::vector<UiRect>& blocke
         }
         from = to;
     }
-    const float reach = MAX_PUSH * h;
     float best = reach * reach;
     bool found = false;
     for (const UiRect& c : candidates) {

@@ -2,8 +2,9 @@
 // What is drawn over the world, laid out once a frame after the camera has moved and before the
 // frame is drawn, in screen pixels (origin bottom left):
 // - the balloon nearest the baker on the ground shows in full (all its rows), the others compact (the
-//   one figure that matters most). The full one keeps its place until another is nearer by
-//   FULL_SWITCH_MARGIN, so a baker standing between two does not make them flicker. While the camera
+//   one figure that matters most), nearness measured to the pads the balloon tells about. The full
+//   one keeps its place until another is nearer by FULL_SWITCH_MARGIN, so a baker standing between
+//   two does not make them flicker, or until the baker steps onto another's pad. While the camera
 //   reveals something, every balloon is compact: the baker's own balloon would otherwise sit enlarged
 //   in a corner of a view that shows something else; only the revealed target's own balloons show
 //   then, the others would stand in front of what the camera turned to.
@@ -12,8 +13,8 @@
 //   way that clears what is placed already. One with no room within reach of its facility, or whose
 //   facility is off the screen, is hidden. Balloons are drawn over the world, so nothing standing
 //   in front of one cuts into its digits.
-// - a balloon that still covers the baker fades while it does, so the baker never stands behind
-//   a card.
+// - a balloon that still covers the baker, or the guide's arrow near the baker, fades while it
+//   does, so the baker never stands behind a card and the way on is never hidden under one.
 // The result is listed for the state document: balloons, and the HUD elements they keep off.
 #include <cstdint>
 #include <functional>
@@ -55,8 +56,22 @@ struct ContentParts {
 class BalloonPlace : public engine::Component {
 public:
     std::string owner;  // its name in the state document: "mill", "factory 2", ...
+    // The pads where the baker uses what the balloon tells (the shop's counter, a factory's hand-in
+    // and pick-up): nearness to the baker is measured to them, so the balloon of the pad the baker
+    // stands on is the one shown in full. Without any, to the balloon's anchor.
+    struct Pad {
+        engine::Ref<engine::GameObject> area;  // its middle, on the ground; not counted while inactive
+        engine::Vector2 size;                  // x and z
+    };
+    std::vector<Pad> areas;
+    // A building the balloon keeps clear of where there is room (the factory shop's card would hide
+    // the shop it sells from); none: it may hang over its facility.
+    engine::Ref<engine::GameObject> keepsOff;
     // Where the owner put the balloon, in world space: its facility's anchor.
     engine::Vector3 Home() const;
+    // How far the baker stands from the nearest of its pads on the ground (0 on one), or from its
+    // anchor when it has none showing.
+    float GroundDistance(engine::Vector3 baker) const;
     // Whether the layout shows it in full rather than compact.
     bool Full() const { return _full; }
     // Told when the layout switches the balloon between full and compact: its owner shows its rows
@@ -72,6 +87,8 @@ private:
     friend class ScreenLayout;
     engine::Ref<engine::Canvas> _canvas;
     ContentParts _parts;
+    std::vector<engine::Ref<engine::MeshRenderer>> _keptOff;  // `keepsOff`'s meshes, found once
+    bool _keptOffFound = false;
     engine::Vector3 _homeLocal{};
     float _alpha = 1.0f;
     bool _full = false;
@@ -103,6 +120,9 @@ public:
     std::string owner;
     // Drawn over the world like a balloon (a sign over the baker's head): balloons keep off it.
     bool keepsBalloonsOff = false;
+    // The way the player follows (the guide): its parts near the baker are listed one by one, and
+    // balloons keep off them or fade.
+    bool showsTheWay = false;
 
 protected:
     void OnEnable() override;
@@ -118,8 +138,16 @@ private:
 class ScreenLayout : public engine::SceneSystem {
 public:
     static constexpr float GAP_PIXELS = 4.0f;
-    // How far a balloon may go from its facility, in screen heights, before it is hidden instead.
+    // Balloons keep further off the HUD: a card touching the goal bar reads as part of it.
+    static constexpr float HUD_GAP_PIXELS = 12.0f;
+    // How far a balloon may go from its facility, in screen heights, before it is hidden instead:
+    // the full one may go further (it is what the baker reads now); a compact one pushed far reads
+    // as another facility's, so it gives way, the farthest from the baker first.
     static constexpr float MAX_PUSH = 0.3f;
+    static constexpr float COMPACT_MAX_PUSH = 0.12f;
+    // The guide's arrow within this far of the baker (world units) is the way the player follows
+    // now: balloons keep off it where there is room, and fade where they still cover it.
+    static constexpr float NEAR_GUIDE = 4.0f;
     static constexpr float FADED_ALPHA = 0.25f;
     static constexpr float FADE_PER_SECOND = 6.0f;
     static constexpr size_t NAME_ROOM = 48;
@@ -133,9 +161,12 @@ public:
         std::string owner;
         engine::UiRect rect;  // pixels
         bool visible = false;
-        bool opaque = false;     // drawn at full strength: it hides what it covers
-        bool full = false;       // a balloon shown in full
-        engine::Vector3 home{};  // a balloon's anchor in the world
+        bool opaque = false;       // drawn at full strength: it hides what it covers
+        bool full = false;         // a balloon shown in full
+        bool faded = false;        // a balloon drawn see-through over the baker or the guide's near way
+        engine::Vector3 home{};    // a balloon's anchor in the world
+        engine::Vector2 anchor{};  // and on the screen, pixels
+        engine::UiRect keptOff;    // the building a balloon keeps clear of, pixels (empty: none)
     };
 
     explicit ScreenLayout(engine::Scene& scene) : _scene(scene) {}
@@ -196,6 +227,8 @@ private:
     void CollectHud();
     void CollectBalloons();
     void CollectWorldElements();
+    // The screen outline of what `place` keeps clear of (false: nothing, or nothing in sight).
+    bool KeptOffRect(BalloonPlace& place, engine::UiRect& rect);
     engine::UiRect ContentRect(engine::GameObject& root, ContentParts& parts, engine::Vector2 pixelsPerUnit);
     engine::UiRect BakerOnScreen() const;
     // Which balloon shows in full this frame; tells the balloons that switch.
@@ -207,7 +240,8 @@ private:
     void AddOnScreen(engine::RenderSystem* render, const engine::MeshRenderer& mesh, engine::UiRect& rect,
                      bool& any) const;
     // The nearest place to `wanted` inside the screen clear of `blockers`; false when none is near.
-    bool Place(const engine::UiRect& wanted, const std::vector<engine::UiRect>& blockers, engine::UiRect& placed);
+    bool Place(const engine::UiRect& wanted, const std::vector<engine::UiRect>& blockers, float reach,
+               engine::UiRect& placed);
 
     engine::Scene& _scene;
     engine::CameraRig* _rig = nullptr;
@@ -230,6 +264,7 @@ private:
     engine::UiRect _revealedRect;
     std::vector<Balloon> _balloons;
     std::vector<engine::UiRect> _placed;
+    std::vector<engine::UiRect> _nearGuide;  // the guide's parts near the baker, this frame
     std::vector<engine::UiRect> _candidates;
 };
 

@@ -147,9 +147,10 @@ void BuildMill(Scene& scene, Game& game, Transform& world) {
                                pal::AREA_RECEIVE, Tags::MILL);
     MarkArea(receive, AreaRole::MillReceive, lay::MILL_RECEIVE_AREA_SIZE);
     receive.AddComponent<GameObjects::FactoryReceiveSourceTrigger>().factoryController = controller;
-    MarkArea(Area(scene, "Mill Distribution Area", world, lay::MILL_DISTRIBUTION_AREA, lay::MILL_DISTRIBUTION_AREA_SIZE,
-                  pal::AREA_PICKUP, nullptr),
-             AreaRole::MillPickup, lay::MILL_DISTRIBUTION_AREA_SIZE);
+    GameObject& pickup = Area(scene, "Mill Distribution Area", world, lay::MILL_DISTRIBUTION_AREA,
+                              lay::MILL_DISTRIBUTION_AREA_SIZE, pal::AREA_PICKUP, nullptr);
+    MarkArea(pickup, AreaRole::MillPickup, lay::MILL_DISTRIBUTION_AREA_SIZE);
+    TellsAbout(balloon, {&receive, &pickup});
     MarkArea(Area(scene, "Mill Contribution Area", world, lay::MILL_CONTRIBUTION_AREA, lay::MILL_CONTRIBUTION_AREA_SIZE,
                   pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA),
              AreaRole::Contribution, lay::MILL_CONTRIBUTION_AREA_SIZE, 0, ContributionTarget::Mill);
@@ -194,9 +195,10 @@ void BuildPizzaFactories(Scene& scene, Game& game, Transform& world) {
         auto& trigger = receive.AddComponent<GameObjects::FactoryReceiveSourceTrigger>();
         trigger.factoryController = controller;
         trigger.pizzasFactory = factory;
-        MarkArea(Area(scene, "Distribution Area", at, lay::FACTORY_DISTRIBUTION_OFFSET,
-                      lay::FACTORY_DISTRIBUTION_AREA_SIZE, pal::AREA_PICKUP, nullptr),
-                 AreaRole::FactoryPickup, lay::FACTORY_DISTRIBUTION_AREA_SIZE, i);
+        GameObject& pickup = Area(scene, "Distribution Area", at, lay::FACTORY_DISTRIBUTION_OFFSET,
+                                  lay::FACTORY_DISTRIBUTION_AREA_SIZE, pal::AREA_PICKUP, nullptr);
+        MarkArea(pickup, AreaRole::FactoryPickup, lay::FACTORY_DISTRIBUTION_AREA_SIZE, i);
+        TellsAbout(balloon, {&receive, &pickup});
         MarkArea(Area(scene, "Contribution Area", at, lay::FACTORY_CONTRIBUTION_OFFSET,
                       lay::FACTORY_CONTRIBUTION_AREA_SIZE, pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA),
                  AreaRole::Contribution, lay::FACTORY_CONTRIBUTION_AREA_SIZE, i,

@@ -70,7 +70,9 @@ void BuildGuide(engine::Scene& scene, engine::Transform& canvas) {
         .Unlit(true)
         .Part(PrimitiveMesh::Cone, {}, lay::GUIDE_MARKER_SCALE, pal::GUIDE_MARKER, {180.0f, 0.0f, 0.0f});
     guide.marker = marker;
-    root.AddComponent<GameObjects::WorldScreenElement>().owner = "guide";
+    auto& listed = root.AddComponent<GameObjects::WorldScreenElement>();
+    listed.owner = "guide";
+    listed.showsTheWay = true;
     BuildGoalBar(scene, canvas, guide);
 }
 

@@ -23,6 +23,7 @@
 #include "game_objects/player/player_move.h"
 #include "game_objects/view/smooth_scaler.h"
 #include "scene/build/item_icons.h"
+#include "scene/build/place.h"
 #include "scene/build/ui_elements.h"
 #include "scene/layout.h"
 #include "scene/palette.h"
@@ -133,6 +134,10 @@ void BuildSalesGoalBalloon(engine::Scene& scene, Game& game) {
     for (int row = 0; row < lay::SALES_GOAL_BALLOON_ROWS; ++row) {
         // A goal is pizzas (the first stage's flour): no row needs the toppings' pictures.
         goal.itemCountRows.emplace_back(&BalloonRow(scene, balloon.transform(), row, {.toppings = false}));
+    }
+    // The counter is where the goal is sold to.
+    for (GameObjects::InteractionArea* area : scene.FindObjectsOfType<GameObjects::InteractionArea>(true)) {
+        if (area->role == GameObjects::AreaRole::ShopCounter) TellsAbout(balloon, {&area->gameObject()});
     }
     game.salesGoalBalloon = balloon;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera_rig.h"
+#include "game_objects/view/screen_layout.h"
 #include "scene/build/pad_icons.h"
 #include "scene/layout.h"
 #include "scene/prefabs/buildings.h"
@@ -41,6 +42,16 @@ void MarkArea(GameObject& place, GameObjects::AreaRole role, Vector3 size, int i
     area.size = {size.x, size.z};
     // The role is what the pad does for the baker, so its sign goes with it.
     AddPadIcon(place, role, size);
+}
+
+void TellsAbout(GameObject& balloon, std::initializer_list<GameObject*> areas) {
+    auto* place = balloon.GetComponent<GameObjects::BalloonPlace>();
+    if (!place) return;
+    for (GameObject* area : areas) {
+        if (auto* marked = area ? area->GetComponent<GameObjects::InteractionArea>() : nullptr) {
+            place->areas.push_back({engine::Ref<GameObject>(area), marked->size});
+        }
+    }
 }
 
 engine::VirtualCamera& Camera(Scene& scene, const char* name, Vector3 position, Vector3 lookAt, float fieldOfView) {

@@ -1,6 +1,7 @@
 #pragma once
 // The few ways the scene puts an object into the world: an empty at a position, an area the player
 // stands in, and a virtual camera.
+#include <initializer_list>
 #include <string>
 
 #include "engine/math/vector.h"
@@ -24,6 +25,10 @@ engine::GameObject& Area(engine::Scene& scene, std::string name, engine::Transfo
 // Tells the state document what `place` is for: its role, its facility or garden, its size on the ground.
 void MarkArea(engine::GameObject& place, GameObjects::AreaRole role, engine::Vector3 size, int index = 0,
               GameObjects::ContributionTarget target = GameObjects::ContributionTarget::None);
+
+// The balloon on `balloon` tells about what is done on these marked areas: the layout shows it in
+// full when the baker is near them.
+void TellsAbout(engine::GameObject& balloon, std::initializer_list<engine::GameObject*> areas);
 
 // A root camera at `position` looking at `lookAt`, at the lowest priority: the controller raises
 // the one it shows.

@@ -14,7 +14,9 @@
 #include "game_objects/hud/contribution_balloon.h"
 #include "game_objects/upgrades/contribution_area.h"
 #include "game_objects/upgrades/factory_shop.h"
+#include "game_objects/view/screen_layout.h"
 #include "scene/build/hud.h"
+#include "scene/build/place.h"
 #include "scene/palette.h"
 #include "scene/prefabs/effects.h"
 
@@ -66,13 +68,22 @@ void BuildUpgrades(engine::Scene& scene, Game& game) {
             engine::log::Warning("{}: no {} {} to upgrade", object.Name(), GameObjects::NameOf(place->target),
                                  place->index);
         }
-        area.contributionUI =
-            BuildContributionBalloon(scene, object.transform(),
-                                     fmt::format("contribution {} {}", GameObjects::NameOf(place->target), place->index),
-                                     place->target == ContributionTarget::FactoryShop);
+        GameObjects::ContributionBalloon& balloon = BuildContributionBalloon(
+            scene, object.transform(),
+            fmt::format("contribution {} {}", GameObjects::NameOf(place->target), place->index),
+            place->target == ContributionTarget::FactoryShop);
+        area.contributionUI = balloon;
+        TellsAbout(balloon.gameObject(), {&object});
+        // The shop's card is tall and its pad lies right before the building: hung over the pad it
+        // would hide the shop it sells from.
+        if (place->target == ContributionTarget::FactoryShop) {
+            if (auto* placeOf = balloon.gameObject().GetComponent<GameObjects::BalloonPlace>()) {
+                placeOf->keepsOff = engine::Ref<GameObject>(game.FactoryShop());
+            }
+        }
         GameObject& money = scene.CreateGameObject("Effect Money", &object.transform());
-        area.effectMoney = money.AddComponent<engine::ParticleSystem>(
-            models::HeldEffect(scene::palette::COIN, 3.0f, {0, 1, 0}));
+        area.effectMoney =
+            money.AddComponent<engine::ParticleSystem>(models::HeldEffect(scene::palette::COIN, 3.0f, {0, 1, 0}));
     }
 }
 

@@ -15,36 +15,25 @@
 #include "game_objects/view/screen_layout.h"
 #include "support/busy_factory.h"
 #include "support/factory_scene_harness.h"
+#include "support/state_document.h"
 
 namespace {
 
 using nlohmann::ordered_json;
+using testing_support::AreaPosition;
 using testing_support::BusyFactory;
+using testing_support::Describe;
 using testing_support::FactorySceneHarness;
 
 struct Spot {
     std::string name;
     std::string role;
     int index;
-    float dz;  // how far from the area's middle along z the baker stops
+    float dz;          // how far from the area's middle along z the baker stops
+    std::string full;  // the balloon the baker needs there, shown in full
 };
 void PrintTo(const Spot& c, std::ostream* os) {
     *os << c.name;
-}
-
-engine::Vector3 AreaPosition(const ordered_json& state, const std::string& role, int index) {
-    for (const auto& area : state["world"]["areas"]) {
-        if (area["role"] == role && area["index"] == index) {
-            const auto& p = area["position"];
-            return {p[0].get<float>(), 0.0f, p[2].get<float>()};
-        }
-    }
-    ADD_FAILURE() << "no " << role << " " << index << " in the world";
-    return {};
-}
-
-std::string Describe(const ordered_json& e) {
-    return e["kind"].get<std::string>() + " " + e["owner"].get<std::string>() + " " + e["rect"].dump();
 }
 
 class BusyScreen : public ::testing::TestWithParam<Spot> {
@@ -97,7 +86,7 @@ TEST_P(BusyScreen, NothingOverlapsAndEverythingStaysOnTheScreen) {
         }
     }
     // Laid out, not hidden away: the stage's balloons near the baker still show.
-    EXPECT_GE(balloons, 3);
+    EXPECT_GE(balloons, 3) << state["screen"].dump();
     // The HUD the balloons keep off is listed too.
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const ordered_json& e) { return e["kind"] == "hud"; }));
 }
@@ -108,24 +97,16 @@ TEST_P(BusyScreen, TheBakerStaysInSight) {
     EXPECT_GE(state["player"]["visible"].get<float>(), 0.99f) << GetParam().name;
 }
 
-float GroundDistance(const ordered_json& a, const ordered_json& b) {
-    const float dx = a[0].get<float>() - b[0].get<float>();
-    const float dz = a[2].get<float>() - b[2].get<float>();
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-// Exactly one balloon shows in full, the one nearest the baker (give or take the margin that keeps
-// the choice from flickering), and it is on the screen; the rest are compact.
-TEST_P(BusyScreen, TheNearestBalloonShowsInFullAndTheOthersCompact) {
+// Exactly one balloon shows in full, the one telling about the pad the baker stands on (the
+// counter's goal at the counter, not the factory's upgrade beside it), and it is on the screen; the
+// rest are compact.
+TEST_P(BusyScreen, TheBalloonOfWhereTheBakerStandsShowsInFullAndTheOthersCompact) {
     const ordered_json state = WalkAndLook();
-    const ordered_json& baker = state["player"]["position"];
     std::vector<ordered_json> full;
-    float nearest = 1e9f;
     int compact = 0;
     for (const auto& e : state["screen"]["elements"]) {
         if (e["kind"] != "balloon") continue;
         ASSERT_TRUE(e.contains("full") && e.contains("home")) << Describe(e);
-        nearest = std::min(nearest, GroundDistance(e["home"], baker));
         if (e["full"].get<bool>()) {
             full.push_back(e);
         } else if (e["visible"].get<bool>()) {
@@ -134,18 +115,22 @@ TEST_P(BusyScreen, TheNearestBalloonShowsInFullAndTheOthersCompact) {
     }
     ASSERT_EQ(full.size(), 1u) << GetParam().name;
     EXPECT_TRUE(full[0]["visible"].get<bool>()) << Describe(full[0]);
-    EXPECT_LE(GroundDistance(full[0]["home"], baker), nearest + GameObjects::ScreenLayout::FULL_SWITCH_MARGIN + 1e-3f)
-        << Describe(full[0]);
+    if (!GetParam().full.empty()) {
+        EXPECT_EQ(full[0]["owner"], GetParam().full) << Describe(full[0]);
+    }
     EXPECT_GE(compact, 2) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spots, BusyScreen,
-    ::testing::Values(Spot{"Mill", "millReceive", 0, 0.0f}, Spot{"FirstFactory", "factoryPickup", 0, 0.0f},
-                      Spot{"FourthFactory", "factoryReceive", 3, 0.0f},
-                      // Behind the third factory, on the way to the counter.
-                      Spot{"BehindThirdFactory", "factoryPickup", 2, 4.6f}, Spot{"Counter", "shopCounter", 0, 0.0f},
-                      Spot{"PayingAFactory", "contribution", 2, 0.0f}, Spot{"Garden", "wheatGarden", 1, 0.0f}),
+    ::testing::Values(Spot{"Mill", "millReceive", 0, 0.0f, "mill"},
+                      Spot{"FirstFactory", "factoryPickup", 0, 0.0f, "factory 0"},
+                      Spot{"FourthFactory", "factoryReceive", 3, 0.0f, "factory 3"},
+                      // Behind the third factory, on the way to the counter (every upgrade is bought).
+                      Spot{"BehindThirdFactory", "factoryPickup", 2, 4.6f, "salesGoal"},
+                      Spot{"Counter", "shopCounter", 0, 0.0f, "salesGoal"},
+                      Spot{"PayingAFactory", "contribution", 2, 0.0f, "salesGoal"},
+                      Spot{"Garden", "wheatGarden", 1, 0.0f, ""}),  // "": whichever is nearest
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

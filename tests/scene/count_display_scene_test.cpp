@@ -66,21 +66,22 @@ TEST_F(CountDisplays, TheGoalBalloonCountsDownTheRemainingPizzasAndStopsAtNought
     ASSERT_EQ(GetGame().GetSalesGoal(), (std::vector<std::pair<int, int>>{{0, 3}, {1, 5}}))
         << "the shipped second stage; the rows below follow it";
     EXPECT_TRUE(Balloon().gameObject().ActiveInHierarchy());
-    // Compact (the baker is in the kitchen, far from the counter): the first kind still wanted.
-    EXPECT_EQ(BalloonRows(), "Pizza0 3");
+    // Compact (the baker is in the kitchen, far from the counter), and still every kind the goal
+    // asks for: read from afar, a goal showing one kind would hide the rest of the stage's work.
+    EXPECT_EQ(BalloonRows(), "Pizza0 3, Pizza1 5");
 
     store().player.soldPizzas[0] += 2;
     store().player.soldPizzas[1] += 2;
     GetGame().UpdateDisplayCounts();
-    EXPECT_EQ(BalloonRows(), "Pizza0 1");
+    EXPECT_EQ(BalloonRows(), "Pizza0 1, Pizza1 3");
 
     store().player.soldPizzas[0] += 2;  // one more than needed
     GetGame().UpdateDisplayCounts();
-    EXPECT_EQ(BalloonRows(), "Pizza1 3") << "the next kind once the first is met";
+    EXPECT_EQ(BalloonRows(), "Pizza0 0, Pizza1 3") << "a kind met stays listed, at nought";
 
     store().player.soldPizzas[1] += 4;
     GetGame().UpdateDisplayCounts();
-    EXPECT_EQ(BalloonRows(), "Pizza0 0") << "all met: nought, never below";
+    EXPECT_EQ(BalloonRows(), "Pizza0 0, Pizza1 0") << "all met: nought, never below";
 }
 
 TEST_F(CountDisplays, TheFirstStageShowsOneFlourRowOnlyOnceTheGoalIsUnlocked) {
@@ -99,7 +100,7 @@ TEST_F(CountDisplays, TheGoalBalloonHiddenAndShownAgainShowsTheSameRows) {
     GetGame().UpdateDisplayCounts();
     Balloon().gameObject().SetActive(false);
     GetGame().OnUnlockSalesGoal();
-    EXPECT_EQ(BalloonRows(), "Pizza0 2") << "compact: the first kind still wanted";
+    EXPECT_EQ(BalloonRows(), "Pizza0 2, Pizza1 5") << "compact: every kind";
 }
 
 TEST_F(CountDisplays, TheStockColumnShowsWheatFlourAndTheStagesKindsWithGroupedCounts) {
