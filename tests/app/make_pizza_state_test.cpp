@@ -191,4 +191,54 @@ TEST_P(KitchenDishesFloor, TheDishesStandAMarginAboveTheScreensFoot) {
 
 INSTANTIATE_TEST_SUITE_P(Providers, KitchenDishesFloor, ::testing::Values("none", "house"));
 
+// The state document's screen rectangle of the element with this owner; null when none is listed.
+nlohmann::json RectOf(const nlohmann::json& state, const std::string& owner) {
+    if (!state.contains("screen")) return nullptr;
+    for (const auto& element : state["screen"]["elements"]) {
+        if (element["owner"] == owner) return element["rect"];
+    }
+    return nullptr;
+}
+
+bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
+    return a[0].get<float>() < b[2].get<float>() && b[0].get<float>() < a[2].get<float>() &&
+           a[1].get<float>() < b[3].get<float>() && b[1].get<float>() < a[3].get<float>();
+}
+
+// A development build's DEBUG button takes no press meant for the game: with the house banner and
+// three dishes (stage 4 on) it used to lie over the first dish, whose topping then could not be
+// dragged. Each dish is pressed and dragged onto the dough; and the button keeps off the game's
+// other screen elements.
+TEST_F(KitchenByControl, TheDebugButtonTakesNoPressMeantForADish) {
+    testing_support::TempDir content;
+    WriteContentWithProvider(content, "house");
+    WriteSaveAtStage(3);  // three dishes
+    testing_support::ControlClient link("headless", data.Path(), data.Path() / "log.txt",
+                                        {"--resources", content.Str()});
+    testing_support::PointerPilot pilot(link);
+    pilot.Step(30);
+    RollUntilTheToppings(pilot);
+    ASSERT_NE(pilot.State()["makePizza"]["step"], 0);
+    pilot.Step(40);  // the selectors slide in
+    const nlohmann::json state = pilot.State();
+    const nlohmann::json button = RectOf(state, "debug");
+    if (button.is_null()) GTEST_SKIP() << "a release build has no debug button";
+    for (const auto& element : state["screen"]["elements"]) {
+        if (element["owner"] == "debug" || !element["visible"].get<bool>()) continue;
+        EXPECT_FALSE(Overlap(button, element["rect"])) << element.dump() << " under " << button.dump();
+    }
+    const auto& dough = state["makePizza"]["dough"];
+    const auto& selectors = state["makePizza"]["selectors"];
+    ASSERT_EQ(selectors.size(), 3u);
+    for (size_t i = 0; i < selectors.size(); ++i) {
+        const auto& at = selectors[i]["position"];
+        const int before = selectors[i]["remaining"].get<int>();
+        pilot.KitchenDrag(at[0].get<float>(), at[1].get<float>(), dough[0].get<float>(), dough[1].get<float>());
+        EXPECT_EQ(pilot.State()["makePizza"]["selectors"][i]["remaining"].get<int>(), before - 1)
+            << "dish " << i + 1 << " at " << at.dump() << ", the debug button at " << button.dump();
+        EXPECT_FALSE(pilot.State()["debugMenu"]["open"].get<bool>());
+    }
+    EXPECT_EQ(link.Quit(), 0);
+}
+
 }  // namespace
