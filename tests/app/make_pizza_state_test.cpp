@@ -87,6 +87,42 @@ TEST_F(KitchenByControl, TheStateTellsEnoughToPlayTheKitchenByPointer) {
     EXPECT_EQ(link.Quit(), 0);
 }
 
+// Through the whole bake (the peel's trip to the oven, the bake, the way back) the pizza lies whole
+// inside the screen, whichever of the bake's cameras shows it. The oven's close camera used to cut
+// half of it off at the left edge. Stage 5's three kinds give the piled pizza the bake carries.
+class KitchenBakeFraming : public KitchenByControl, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KitchenBakeFraming, ThePizzaStaysWholeOnScreenThroughTheBake) {
+    WriteSaveAtStage(GetParam());
+    testing_support::ControlClient link("headless", data.Path(), data.Path() / "log.txt");
+    testing_support::PointerPilot pilot(link);
+    pilot.Step(30);
+    const auto left = [&pilot] {
+        int n = 0;
+        for (const auto& selector : pilot.State()["makePizza"]["selectors"]) n += selector["remaining"].get<int>();
+        return n;
+    };
+    for (int tries = 0; tries < 60 && (pilot.State()["makePizza"]["step"] == 0 || left() > 0); ++tries) {
+        pilot.PlayKitchen(0.25);
+    }
+    ASSERT_EQ(left(), 0) << pilot.State()["makePizza"].dump();
+    int seen = 0;
+    for (int frame = 0; frame < 60 * 12 && !pilot.State()["makePizza"]["nextButton"].get<bool>(); frame += 3) {
+        pilot.Step(3);
+        const nlohmann::json& rect = pilot.State()["makePizza"]["doughRect"];
+        ASSERT_TRUE(rect.is_array()) << "at " << pilot.State()["time"] << ": " << pilot.State()["makePizza"].dump();
+        EXPECT_TRUE(rect[0].get<float>() >= 0.0f && rect[1].get<float>() >= 0.0f && rect[2].get<float>() <= 1.0f &&
+                    rect[3].get<float>() <= 1.0f)
+            << "the pizza leaves the screen at " << pilot.State()["time"] << ": " << rect.dump();
+        ++seen;
+    }
+    EXPECT_TRUE(pilot.State()["makePizza"]["nextButton"].get<bool>());
+    EXPECT_GT(seen, 100) << "the bake takes about 8 s";
+    EXPECT_EQ(link.Quit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, KitchenBakeFraming, ::testing::Values(1, 4));
+
 // What the screen says: the shown keyed texts of the state document.
 bool Shows(const nlohmann::json& state, const std::string& key, std::string* text = nullptr) {
     for (const auto& shown : state["texts"]) {
