@@ -408,8 +408,10 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
                           {"grade", state ? state->Grade() : 0},
                           {"backpackFull", state && state->BackpackFull()},
                           {"refusedPickUps", state ? state->RefusedPickUps() : 0}};
-        if (const auto* view = player->GetComponent<GameObjects::BakerView>())
+        if (const auto* view = player->GetComponent<GameObjects::BakerView>()) {
             dump["player"]["visible"] = engine::ShortestJsonNumber(view->VisibleShare());
+            dump["player"]["keptInSight"] = view->KeptPointCount();
+        }
     }
     if (game) {
         const auto open = [](const auto& panel) { return panel && panel->IsOpen(); };

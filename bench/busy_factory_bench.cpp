@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/run_state.h"
@@ -58,40 +60,73 @@ void BM_BusyFactoryHeadlessFrame(benchmark::State& state) {
 // mows its garden, then waits for it to grow back) make a longer run a different mix of frames.
 BENCHMARK(BM_BusyFactoryHeadlessFrame)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 
-// What the engine's loop alone costs for the busy stage's hooks: a scene with as many components
-// in each per-frame hook as the busy stage has, each doing nothing. The busy frame's goal is a
-// small multiple of this.
-struct IdleUpdate : engine::Component {
-    void Update() override {}
-};
-struct IdleFixedUpdate : engine::Component {
-    void FixedUpdate() override {}
-};
-struct IdleLateUpdate : engine::Component {
-    void LateUpdate() override {}
+// What the engine's loop alone costs for the busy stage's hooks: a copy of the busy stage's tree of
+// objects (every object, at its place under its parent, with its local transform and its active
+// state) with a component doing nothing in each per-frame hook wherever the busy stage has one
+// called, on the same objects. The busy frame's goal is a small multiple of this.
+struct IdleHooks : engine::Component {
+    static constexpr unsigned FIXED = 1, UPDATE = 2, LATE = 4;
+    unsigned hooks = 0;
+    // The hooks it does not keep fall back to the default, which leaves that hook's list after
+    // the first call: the warm-up frame below.
+    void FixedUpdate() override {
+        if ((hooks & FIXED) == 0) Component::FixedUpdate();
+    }
+    void Update() override {
+        if ((hooks & UPDATE) == 0) Component::Update();
+    }
+    void LateUpdate() override {
+        if ((hooks & LATE) == 0) Component::LateUpdate();
+    }
 };
 
 void BM_BusyFactoryFloorFrame(benchmark::State& state) {
-    engine::Scene::HookCounts hooks;
+    engine::Scene scene;
+    scene.Load();
     size_t objects = 0;
     {
         testing_support::FactorySceneHarness factory;
         testing_support::BusyFactory busy(factory);
-        hooks = factory.GetScene().LiveHooks();
-        objects = factory.GetScene().ObjectCount();
+        const engine::Scene& original = factory.GetScene();
+        objects = original.ObjectCount();
+        std::unordered_map<const engine::GameObject*, engine::GameObject*> copies;
+        std::vector<std::pair<const engine::Transform*, engine::Transform*>> stack;
+        const std::vector<engine::GameObject*>& roots = original.Roots();
+        for (size_t i = roots.size(); i-- > 0;) stack.push_back({&roots[i]->transform(), nullptr});
+        std::vector<engine::GameObject*> inactive;
+        while (!stack.empty()) {
+            const auto [from, parent] = stack.back();
+            stack.pop_back();
+            engine::GameObject& copy = scene.CreateGameObject("still", parent);
+            copy.transform().SetLocalPosition(from->LocalPosition());
+            copy.transform().SetLocalRotation(from->LocalRotation());
+            copy.transform().SetLocalScale(from->LocalScale());
+            if (!from->gameObject().ActiveSelf()) inactive.push_back(&copy);
+            copies[&from->gameObject()] = &copy;
+            for (size_t i = from->ChildCount(); i-- > 0;) stack.push_back({&from->GetChild(i), &copy.transform()});
+        }
+        std::unordered_map<const engine::Component*, unsigned> hooks;
+        const engine::Scene::HookedComponents hooked = original.Hooked();
+        for (const engine::Component* c : hooked.fixedUpdate) hooks[c] |= IdleHooks::FIXED;
+        for (const engine::Component* c : hooked.update) hooks[c] |= IdleHooks::UPDATE;
+        for (const engine::Component* c : hooked.lateUpdate) hooks[c] |= IdleHooks::LATE;
+        // In the busy stage's calling order (of its updates first).
+        std::vector<const engine::Component*> order(hooked.update.begin(), hooked.update.end());
+        order.insert(order.end(), hooked.fixedUpdate.begin(), hooked.fixedUpdate.end());
+        order.insert(order.end(), hooked.lateUpdate.begin(), hooked.lateUpdate.end());
+        for (const engine::Component* c : order) {
+            const auto found = hooks.find(c);
+            if (found == hooks.end()) continue;
+            copies.at(&c->gameObject())->AddComponent<IdleHooks>().hooks = found->second;
+            hooks.erase(found);
+        }
+        for (engine::GameObject* object : inactive) object->SetActive(false);
     }
-    engine::Scene scene;
-    scene.Load();
-    const auto add = [&scene]<class T>(size_t count, T*) {
-        for (size_t i = 0; i < count; ++i) scene.CreateGameObject("idle").AddComponent<T>();
-    };
-    add(hooks.update, static_cast<IdleUpdate*>(nullptr));
-    add(hooks.fixedUpdate, static_cast<IdleFixedUpdate*>(nullptr));
-    add(hooks.lateUpdate, static_cast<IdleLateUpdate*>(nullptr));
-    // The rest of the busy stage's objects, doing nothing at all.
-    for (size_t i = scene.ObjectCount(); i < objects; ++i) scene.CreateGameObject("still");
     scene.Frame(1.0f / 60.0f);
     for (auto _ : state) scene.Frame(1.0f / 60.0f);
+    const engine::Scene::HookCounts hooks = scene.LiveHooks();
+    state.counters["objects"] = static_cast<double>(scene.ObjectCount());
+    state.counters["busyObjects"] = static_cast<double>(objects);
     state.counters["updates"] = static_cast<double>(hooks.update);
     state.counters["fixedUpdates"] = static_cast<double>(hooks.fixedUpdate);
     state.counters["lateUpdates"] = static_cast<double>(hooks.lateUpdate);

@@ -121,6 +121,11 @@ void Animator::LateUpdate() {
             case ClipKind::OscillateScale: scale += c.clip.axis * wave; break;
             }
         }
+        // At rest before and after (no clip of this part showing, nothing of last frame's to take
+        // back): the part is left as game code left it, its transform and what hangs below clean.
+        if (position == Vector3{} && rotation == Quaternion{} && scale == Vector3{} && part.position == Vector3{} &&
+            part.rotation == Quaternion{} && part.scale == Vector3{})
+            continue;
         Transform& t = object->transform();
         t.SetLocalPosition(t.LocalPosition() - part.position + position);
         t.SetLocalRotation((t.LocalRotation() * part.rotation.Inverse() * rotation).Normalized());

@@ -95,9 +95,10 @@ private:
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
 
+    // What the scene's and the physics' walks read of every object (its activity, its layer, its
+    // tag) shares the object's first cache line, ahead of the transform's own aligned lines: a
+    // walk fetching an object's start has them at hand.
     Scene* _scene;
-    Transform _transform;
-    std::string _name;
     TagId _tag;
     int _layer = 0;
     bool _activeSelf = true;
@@ -106,6 +107,8 @@ private:
     bool _destroyWalked = false;  // taken into the end-of-frame destroy
     bool _dontDestroyOnLoad = false;
     uint32_t _deactivationEpoch = 0;
+    Transform _transform;
+    std::string _name;
     uint64_t _order = 0;  // creation order in its scene
     size_t _slot = 0;     // its place in the scene's list of objects
     std::vector<std::unique_ptr<Component>> _components;

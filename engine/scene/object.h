@@ -17,6 +17,23 @@ struct ObjectId {
     bool operator==(const ObjectId&) const = default;
 };
 
+class Object;
+
+namespace object_detail {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct HandleTable {
+    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty: the null handle
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+};
+// A plain global rather than a function's static: resolving then needs no guard check for its
+// construction. Nothing makes or resolves a handle before main, nor after the table goes at exit.
+inline HandleTable table;
+}  // namespace object_detail
+
 class Object {
 public:
     Object();
@@ -26,8 +43,14 @@ public:
 
     ObjectId Id() const { return _id; }
     // Resolves a handle; null when the object is gone. Only the main thread touches the table.
-    static Object* Resolve(ObjectId id);
-    static size_t LiveObjectCount();
+    // Inline: game code resolves its references every frame, thousands of times.
+    static Object* Resolve(ObjectId id) {
+        const object_detail::HandleTable& t = object_detail::table;
+        if (id.index >= t.slots.size()) return nullptr;  // the null handle's slot 0 always reads null
+        const object_detail::Slot& slot = t.slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+    static size_t LiveObjectCount() { return object_detail::table.live; }
 
 private:
     ObjectId _id;

@@ -113,6 +113,14 @@ public:
     HookCounts LiveHooks() const {
         return {_fixedUpdaters.entries.size(), _updaters.entries.size(), _lateUpdaters.entries.size()};
     }
+    // The components each hook is called on now, in calling order: what a benchmark copies to
+    // measure the frame loop alone for a scene.
+    struct HookedComponents {
+        const std::vector<Component*>& fixedUpdate;
+        const std::vector<Component*>& update;
+        const std::vector<Component*>& lateUpdate;
+    };
+    HookedComponents Hooked() const { return {_fixedUpdaters.entries, _updaters.entries, _lateUpdaters.entries}; }
     // Every object ever created in this scene, reloads included: a frame that leaves it unchanged
     // spawned nothing.
     uint64_t ObjectsCreated() const { return _objectsCreated; }

@@ -34,7 +34,7 @@ Self TweenHandleBase<Self>::SetLoops(int loops, LoopType type) const {
 }
 
 template <class Self>
-Self TweenHandleBase<Self>::OnComplete(std::function<void()> fn) const {
+Self TweenHandleBase<Self>::OnComplete(TweenCallback fn) const {
     if (TweenManager* m = Manager()) m->SetOnComplete(_id, std::move(fn));
     return static_cast<const Self&>(*this);
 }
@@ -88,12 +88,12 @@ SequenceHandle SequenceHandle::AppendInterval(float seconds) const {
     return *this;
 }
 
-SequenceHandle SequenceHandle::AppendCallback(std::function<void()> fn) const {
+SequenceHandle SequenceHandle::AppendCallback(TweenCallback fn) const {
     if (TweenManager* m = Manager()) m->AddCallback(_id, std::move(fn), TweenPlacement::Append, 0.0f);
     return *this;
 }
 
-SequenceHandle SequenceHandle::InsertCallback(float atTime, std::function<void()> fn) const {
+SequenceHandle SequenceHandle::InsertCallback(float atTime, TweenCallback fn) const {
     if (TweenManager* m = Manager()) m->AddCallback(_id, std::move(fn), TweenPlacement::Insert, atTime);
     return *this;
 }

@@ -10,10 +10,10 @@
 // frame it was made; once it plays they are refused with a warning. SetEase, OnComplete and SetLink
 // may be called at any time while the tween lives.
 #include <cstdint>
-#include <functional>
 
 #include "engine/math/vector.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_callback.h"
 
 namespace engine {
 
@@ -55,7 +55,7 @@ public:
     Self SetLoops(int loops, LoopType type = LoopType::Restart) const;
     // Called once when the tween completes (inside a looping sequence: each time the sequence
     // passes its end). Never called when the tween is killed without `complete`.
-    Self OnComplete(std::function<void()> fn) const;
+    Self OnComplete(TweenCallback fn) const;
     // Ties the tween to `object`: when the object is destroyed the tween is killed silently.
     // A transform tween is always tied to its own object as well.
     Self SetLink(GameObject& object) const;
@@ -105,8 +105,8 @@ public:
     SequenceHandle Join(TweenHandle tween) const;
     SequenceHandle Insert(float atTime, TweenHandle tween) const;
     SequenceHandle AppendInterval(float seconds) const;
-    SequenceHandle AppendCallback(std::function<void()> fn) const;
-    SequenceHandle InsertCallback(float atTime, std::function<void()> fn) const;
+    SequenceHandle AppendCallback(TweenCallback fn) const;
+    SequenceHandle InsertCallback(float atTime, TweenCallback fn) const;
 
     // A sequence can be kept, appended or killed through a plain TweenHandle.
     operator TweenHandle() const { return TweenHandle(_id); }

@@ -245,7 +245,7 @@ void TweenManager::SetLoops(TweenId id, int loops, LoopType /*type: Restart is t
     n->loops = loops;
 }
 
-void TweenManager::SetOnComplete(TweenId id, std::function<void()> fn) {
+void TweenManager::SetOnComplete(TweenId id, TweenCallback fn) {
     if (TweenNode* n = Find(id)) n->onComplete = std::move(fn);
 }
 
@@ -335,7 +335,7 @@ void TweenManager::AddChild(TweenId sequence, TweenId child, TweenPlacement plac
     s->steps.push_back(std::move(step));
 }
 
-void TweenManager::AddCallback(TweenId sequence, std::function<void()> fn, TweenPlacement placement, float atTime) {
+void TweenManager::AddCallback(TweenId sequence, TweenCallback fn, TweenPlacement placement, float atTime) {
     TweenNode* s = FindOpenSequence(sequence);
     if (!s) return;
     TweenNode::Step step;

@@ -129,13 +129,13 @@ private:
     void SetEase(TweenId id, Ease ease);
     void SetDelay(TweenId id, float seconds);
     void SetLoops(TweenId id, int loops, LoopType type);
-    void SetOnComplete(TweenId id, std::function<void()> fn);
+    void SetOnComplete(TweenId id, TweenCallback fn);
     void SetLink(TweenId id, GameObject& object);
     void SetFromVector(TweenId id, Vector3 value);
     void SetFromRotation(TweenId id, Quaternion value);
     void SetFromScalar(TweenId id, float value);
     void AddChild(TweenId sequence, TweenId child, TweenPlacement placement, float atTime);
-    void AddCallback(TweenId sequence, std::function<void()> fn, TweenPlacement placement, float atTime);
+    void AddCallback(TweenId sequence, TweenCallback fn, TweenPlacement placement, float atTime);
     void AddInterval(TweenId sequence, float seconds);
 
     // Records.

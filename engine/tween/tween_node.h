@@ -11,6 +11,7 @@
 #include "engine/math/vector.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_callback.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ struct TweenNode {
         float atTime = 0.0f;  // Insert placements
         float length = 0.0f;  // intervals
         uint32_t child = 0;
-        std::function<void()> callback;
+        TweenCallback callback;
         // Laid out when the sequence starts.
         double start = 0.0;
         double end = 0.0;
@@ -80,10 +81,6 @@ struct TweenNode {
     std::array<float, 4> to{};
     Ref<GameObject> target;
     Ref<GameObject> link;
-    std::function<void()> onComplete;
-    std::function<float()> getter;
-    std::function<void(float)> setter;
-    std::vector<Step> steps;
     uint32_t parent = 0;
 
     // Layout.
@@ -97,6 +94,13 @@ struct TweenNode {
     bool begun = false;     // past the delay
     bool captured = false;  // start value read
     bool completed = false;
+
+    // Last: what an update of a playing tween reads above comes to two cache lines; these are
+    // called once, or only by float tweens and sequences.
+    TweenCallback onComplete;
+    std::function<float()> getter;
+    std::function<void(float)> setter;
+    std::vector<Step> steps;
 
     bool IsAlive() const { return state != State::Free && state != State::Dead; }
     bool PlaysOnItsOwn() const { return state == State::Pending || state == State::Playing; }

@@ -20,8 +20,8 @@ constexpr double FOREVER = std::numeric_limits<double>::infinity();
 
 // Calls a stored callback without letting it be destroyed while it runs: the callback may replace
 // itself or kill its own tween. A replacement made during the call is kept.
-void CallGuarded(std::function<void()>& slot) {
-    std::function<void()> fn;
+void CallGuarded(TweenCallback& slot) {
+    TweenCallback fn;
     fn.swap(slot);
     if (fn) fn();
     if (!slot) slot.swap(fn);

@@ -25,6 +25,7 @@ public:
 
 private:
     static constexpr uint32_t CHUNK_SIZE = 64;
+    static constexpr size_t STEPS_RESERVED = 4;  // a hop, a turn and a scale joined, and a callback
 
     std::vector<std::unique_ptr<TweenNode[]>> _chunks;
     uint32_t _end = 1;  // one past the highest index issued

@@ -7,7 +7,7 @@
 namespace GameObjects {
 
 void PlayMotionToSources(engine::Transform& source, engine::Vector3 toLocalPosition, float duration,
-                         std::function<void()> onComplete) {
+                         engine::TweenCallback onComplete) {
     if (duration <= 0.0f) {
         source.SetLocalPosition(toLocalPosition);
         source.SetLocalRotation(engine::Quaternion::Identity());

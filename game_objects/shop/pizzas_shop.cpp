@@ -1,5 +1,6 @@
 #include "game_objects/shop/pizzas_shop.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/scene_names.h"
@@ -12,13 +13,17 @@
 #include "engine/tween/tween_manager.h"
 #include "game_objects/player/player.h"
 #include "game_objects/shop/pizzas_shop_customers.h"
+#include "game_objects/view/baker_view.h"
 
 namespace GameObjects {
 
 void PizzasShop::Start() {
     _stage = InterfaceRef<StageMap>::OnController(scene());
     _saleSound = engine::Audio::Find("sale");
-    if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) _player = player->GetComponent<Player>();
+    if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) {
+        _player = player->GetComponent<Player>();
+        _view = player->GetComponent<BakerView>();
+    }
 }
 
 void PizzasShop::Update() {
@@ -26,6 +31,7 @@ void PizzasShop::Update() {
 }
 
 void PizzasShop::OnPlayerStay() {
+    KeepCustomersInSight();
     if (_receiveTimeout > 0.0f) return;
     _receiveTimeout = RECEIVE_COOL_TIME;
     Player* player = _player.Get();
@@ -33,6 +39,17 @@ void PizzasShop::OnPlayerStay() {
     if (SellPizza(*player)) return;
     if (SellWheatOrFlour(*player)) return;
     (void)TakeTopping(*player);
+}
+
+void PizzasShop::KeepCustomersInSight() {
+    BakerView* view = _view.Get();
+    const PizzasShopCustomers* customers = pizzasShopCustomers.Get();
+    if (!view || !customers) return;
+    // Chest height: a customer's head over a low roof still reads as somebody there.
+    const engine::Vector3 chest{0.0f, 1.0f, 0.0f};
+    view->KeepInSight(customers->BuyerPlace() + chest);
+    view->KeepInSight(customers->LinePlace(1) + chest);
+    view->KeepInSight(customers->LinePlace(std::max(1, customers->MaxLineUpCount())) + chest);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 namespace GameObjects {
 
+class BakerView;
 class Player;
 class PizzasShopCustomers;
 
@@ -47,9 +48,13 @@ private:
     bool SellWheatOrFlour(Player& player);
     bool TakeTopping(Player& player);
     void PlayReceiveItemMotion(engine::GameObject* itemModel);
+    // The buyer and the line stay in sight while the baker sells: a building between them and
+    // the camera fades as one between the camera and the baker does.
+    void KeepCustomersInSight();
 
     InterfaceRef<StageMap> _stage;
     engine::Ref<Player> _player;
+    engine::Ref<BakerView> _view;
     float _receiveTimeout = 0.0f;
     engine::SoundId _saleSound;
 };

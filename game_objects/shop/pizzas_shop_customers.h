@@ -55,6 +55,8 @@ public:
     // Where place `place` (1 for the first behind the buyer) of the line is; a place beyond the
     // scene's table shares the last one, and a scene without line places queues at the counter.
     engine::Vector3 LinePlace(int place) const;
+    // Where the buyer stands at the counter.
+    engine::Vector3 BuyerPlace() const { return StepPosition(COUNTER); }
 
 protected:
     void Start() override;

@@ -1,9 +1,12 @@
 #include "game_objects/upgrades/contribution_area.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/scene_names.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera_rig.h"
 #include "engine/render/particles.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
@@ -35,6 +38,8 @@ void ContributionArea::Start() {
     if (engine::GameObject* player = scene().FindWithTag(Tags::PLAYER)) _player = player->GetComponent<Player>();
     if (contributionUI) contributionUI->Hide();
     _handoverSound = engine::Audio::Find("handover");
+    if (const auto* trigger = gameObject().GetComponent<engine::BoxCollider>())
+        _padHalf = {0.5f * trigger->size.x, 0.0f, 0.5f * trigger->size.z};
     // After every other start: the target takes its state record at its own start.
     Invoke("UpdateDisplayCounts", 0.0f, [this] { UpdateDisplayCounts(); });
 }
@@ -140,22 +145,69 @@ void ContributionArea::ContributeToIndex(size_t index, int32_t count) {
     const std::optional<Player::Models> models = player->AddItem(kind, -count);
     if (!models) return;
     contributions[index] += count;
-    for (const auto& model : *models) {
-        if (model) FlyToTarget(*model);
+    std::erase_if(_inFlight, [](const Flight& flight) { return !flight.item; });
+    for (int order = 0; const auto& model : *models) {
+        if (model) FlyToPad(*model, order++);
     }
     _effectTimeoutMoney = MONEY_EFFECT_SECONDS;
     engine::Audio::Play(_handoverSound);
 }
 
-void ContributionArea::FlyToTarget(engine::GameObject& model) {
-    const engine::Vector3 to = contributeTarget->transform().Position() + engine::Vector3{0.0f, 1.0f, 0.0f};
+engine::Vector3 ContributionArea::LandingSpot() const {
+    const engine::Vector3 pad = transform().Position();
+    // Toward the camera on the ground, and across that.
+    engine::Vector3 near{0.0f, 0.0f, -1.0f};
+    if (const auto* rig = scene().GetSystem<engine::CameraRig>()) {
+        const engine::Vector3 look = rig->LiveView().rotation * engine::Vector3::Forward();
+        if (std::abs(look.x) + std::abs(look.z) > 1e-3f) near = engine::Vector3{-look.x, 0.0f, -look.z}.Normalized();
+    }
+    const engine::Vector3 across{near.z, 0.0f, -near.x};
+    const Player* player = _player.Get();
+    const float bakerSide = player ? engine::Vector3::Dot(player->transform().Position() - pad, across) : 0.0f;
+    const engine::Vector3 way = near + across * (bakerSide > 0.0f ? -1.0f : 1.0f);
+    // The pad's own axes: a spot within LANDING_SHARE of its half extents.
+    const engine::Vector3 local = transform().InverseTransformDirection(way);
+    const float sx = local.x > 0.0f ? 1.0f : -1.0f;
+    const float sz = local.z > 0.0f ? 1.0f : -1.0f;
+    const float ax = std::abs(local.x);
+    const float az = std::abs(local.z);
+    const float most = std::max(ax, az);
+    if (most < 1e-4f) return pad;
+    const engine::Vector3 spot{sx * _padHalf.x * LANDING_SHARE * ax / most, 0.0f,
+                               sz * _padHalf.z * LANDING_SHARE * az / most};
+    return pad + transform().TransformDirection(spot);
+}
+
+void ContributionArea::FlyToPad(engine::GameObject& model, int order) {
+    engine::TweenManager& tweens = engine::Tweens(scene());
+    engine::Transform& item = model.transform();
+    const engine::Vector3 size = item.LocalScale();
+    const float wait = std::min(ITEM_STAGGER_SECONDS * static_cast<float>(order), ITEM_MOST_STAGGER_SECONDS);
     engine::Ref<engine::GameObject> flying(model);
-    engine::Tweens(scene())
-        .Move(model.transform(), to, ITEM_FLIGHT_SECONDS)
-        .SetEase(engine::Ease::Linear)
+    const engine::Vector3 landing = LandingSpot();
+    _inFlight.push_back({flying, item.Position(), landing});
+    // The sequence reads the start when the flight begins, so a waiting item leaves from where the
+    // stack let it go.
+    tweens.Sequence()
+        .AppendInterval(wait)
+        .Append(tweens.Jump(item, landing, ITEM_ARC_HEIGHT, 1, ITEM_FLIGHT_SECONDS).SetEase(engine::Ease::Linear))
+        .Append(tweens.Scale(item, size * ITEM_POP_SWELL, ITEM_POP_SECONDS * 0.4f).SetEase(engine::Ease::OutSine))
+        .Append(tweens.Scale(item, engine::Vector3{}, ITEM_POP_SECONDS * 0.6f).SetEase(engine::Ease::InSine))
         .OnComplete([flying] {
             if (flying) flying->scene().Destroy(*flying);
         });
+}
+
+int ContributionArea::ItemsInFlight() const {
+    return static_cast<int>(
+        std::count_if(_inFlight.begin(), _inFlight.end(), [](const Flight& flight) { return bool(flight.item); }));
+}
+
+void ContributionArea::ItemsInFlight(std::vector<PaidItem>& out) const {
+    out.clear();
+    for (const Flight& flight : _inFlight) {
+        if (flight.item) out.push_back({flight.from, flight.to, flight.item->transform().Position()});
+    }
 }
 
 bool ContributionArea::HasSufficientContributions() const {

@@ -1,5 +1,6 @@
 #include "game_objects/view/baker_view.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/physics/capsule_collider.h"
@@ -26,6 +27,27 @@ void BakerView::OnEnable() {
 
 void BakerView::OnDisable() {
     if (_layout) _layout->SetBaker(nullptr);
+}
+
+void BakerView::KeepInSight(engine::Vector3 point, float seconds) {
+    const double until = scene().GetTime().time + seconds;
+    KeptPoint* slot = &_kept[0];
+    for (KeptPoint& kept : _kept) {
+        if (kept.until > 0.0 && engine::Vector3::Distance(kept.point, point) < 0.05f) {
+            slot = &kept;
+            break;
+        }
+        if (kept.until < slot->until) slot = &kept;
+    }
+    slot->point = point;
+    slot->until = std::max(slot->until, until);
+}
+
+int BakerView::KeptPointCount() const {
+    const double now = scene().GetTime().time;
+    int count = 0;
+    for (const KeptPoint& kept : _kept) count += kept.until > now ? 1 : 0;
+    return count;
 }
 
 void BakerView::LateUpdate() {
@@ -59,6 +81,11 @@ void BakerView::LateUpdate() {
             }
             if (!hidden) ++seen;
         }
+    }
+    const double now = scene().GetTime().time;
+    for (const KeptPoint& kept : _kept) {
+        if (kept.until <= now) continue;
+        for (size_t i = 0; i < occluders.size(); ++i) _fade[i] = _fade[i] || occluders[i]->Blocks(eye, kept.point);
     }
     for (size_t i = 0; i < occluders.size(); ++i) occluders[i]->SetFaded(_fade[i]);
     _visible = static_cast<float>(seen) / static_cast<float>(points);

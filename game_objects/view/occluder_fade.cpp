@@ -12,27 +12,53 @@
 
 namespace GameObjects {
 
+namespace {
+void Grow(engine::Vector3& lo, engine::Vector3& hi, engine::Vector3 p, bool first) {
+    lo = first ? p : engine::Vector3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = first ? p : engine::Vector3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+}
+}  // namespace
+
+OccluderFade& OccluderFade::AddTo(engine::GameObject& model) {
+    auto& fade = model.AddComponent<OccluderFade>();
+    if (!fade._taken) fade.FindMeshes();
+    return fade;
+}
+
 void OccluderFade::FindMeshes() {
+    _taken = true;
     std::vector<engine::MeshRenderer*> meshes;
-    gameObject().GetComponentsInChildren(meshes);
+    // Switched-off parts too: the model may be built out of sight and shown later.
+    gameObject().GetComponentsInChildren(meshes, true);
     auto* render = scene().GetSystem<engine::RenderSystem>();
     bool first = true;
     for (engine::MeshRenderer* mesh : meshes) {
         _meshes.emplace_back(mesh);
         _baseAlpha.push_back(mesh->material.color.a);
         for (const engine::Vector3& p : MeshCorners(render, *mesh)) {
-            _min = first ? p : engine::Vector3{std::min(_min.x, p.x), std::min(_min.y, p.y), std::min(_min.z, p.z)};
-            _max = first ? p : engine::Vector3{std::max(_max.x, p.x), std::max(_max.y, p.y), std::max(_max.z, p.z)};
+            Grow(_localMin, _localMax, transform().InverseTransformPoint(p), first);
             first = false;
         }
     }
     _found = !first;
 }
 
+void OccluderFade::PlaceBounds() {
+    const uint32_t version = transform().WorldVersion();
+    if (_placed && version == _placedVersion) return;
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 local{corner & 1 ? _localMax.x : _localMin.x, corner & 2 ? _localMax.y : _localMin.y,
+                                    corner & 4 ? _localMax.z : _localMin.z};
+        Grow(_min, _max, transform().TransformPoint(local), corner == 0);
+    }
+    _placedVersion = version;
+    _placed = true;
+}
+
 bool OccluderFade::Blocks(engine::Vector3 from, engine::Vector3 to) {
     if (!gameObject().ActiveInHierarchy()) return false;
-    if (!_found && _meshes.empty()) FindMeshes();
     if (!_found) return false;
+    PlaceBounds();
     // Slabs: the part of the segment inside each axis's band, intersected.
     float enter = 0.0f;
     float leave = 1.0f;
@@ -55,6 +81,10 @@ bool OccluderFade::Blocks(engine::Vector3 from, engine::Vector3 to) {
     return true;
 }
 
+void OccluderFade::Awake() {
+    if (!_taken) FindMeshes();
+}
+
 void OccluderFade::OnEnable() {
     if (auto* layout = scene().GetSystem<ScreenLayout>(); layout && watchesBaker) layout->Join(*this);
 }
@@ -72,7 +102,6 @@ void OccluderFade::Update() {
 }
 
 void OccluderFade::Apply() {
-    if (!_found && _meshes.empty()) FindMeshes();
     for (size_t i = 0; i < _meshes.size(); ++i) {
         if (engine::MeshRenderer* mesh = _meshes[i].Get()) mesh->material.color.a = _baseAlpha[i] * _alpha;
     }

@@ -73,7 +73,7 @@ std::pair<Facility&, GameObjects::FactoryController&> DrivenFacility(GameObject&
     controller.factory = engine::Ref<GameObjects::BaseFactory>(&facility);
     facility.factoryController = controller;
     facility.look = LookOf(model);
-    if (model.built) model.built->AddComponent<GameObjects::OccluderFade>();
+    if (model.built) GameObjects::OccluderFade::AddTo(*model.built);
     facility.animator = model.animator;
     facility.handTransform = model.arm;
     return {facility, controller};
@@ -207,7 +207,7 @@ void BuildPizzaFactories(Scene& scene, Game& game, Transform& world) {
 
 void BuildFactoryShop(Scene& scene, Game& game, Transform& world) {
     GameObject& shop = Place(scene, "Factory Shop", world, lay::FACTORY_SHOP);
-    models::FactoryShop(scene, shop.transform()).AddComponent<GameObjects::OccluderFade>();
+    GameObjects::OccluderFade::AddTo(models::FactoryShop(scene, shop.transform()));
     MarkArea(Area(scene, "Factory Shop Contribution Area", world, lay::FACTORY_SHOP_CONTRIBUTION_AREA,
                   lay::FACTORY_SHOP_CONTRIBUTION_AREA_SIZE, pal::AREA_CONTRIBUTE, Tags::CONTRIBUTION_AREA),
              GameObjects::AreaRole::Contribution, lay::FACTORY_SHOP_CONTRIBUTION_AREA_SIZE, 0,

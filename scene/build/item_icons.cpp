@@ -120,6 +120,31 @@ std::vector<int> RecipePieces(int pizzaIndex) {
     return pieces;
 }
 
+// The topping kinds of a pizza kind's recipe, in index order, without counts.
+std::vector<int> RecipeToppings(int pizzaIndex) {
+    std::vector<int> toppings;
+    const auto& slots = MasterData::ToppingOfStage();
+    if (pizzaIndex < 0 || pizzaIndex >= static_cast<int>(slots.size()) || slots[pizzaIndex].empty()) return toppings;
+    for (const ItemType slot : slots[pizzaIndex].front()) {
+        if (const int topping = ItemTypeExtension::GetToppingIndex(slot); topping >= 0) toppings.push_back(topping);
+    }
+    std::sort(toppings.begin(), toppings.end());
+    toppings.erase(std::unique(toppings.begin(), toppings.end()), toppings.end());
+    return toppings;
+}
+
+// A kind whose toppings an earlier kind already has (the house special takes the salami pizza's
+// tomato, cheese and salami, only more of them): drawn alike, the two would differ only in how
+// full they are, and a stage sells both side by side.
+bool RepeatsAnEarlierRecipe(int pizzaIndex) {
+    const std::vector<int> own = RecipeToppings(pizzaIndex);
+    if (own.empty()) return false;
+    for (int earlier = 0; earlier < pizzaIndex; ++earlier) {
+        if (RecipeToppings(earlier) == own) return true;
+    }
+    return false;
+}
+
 // Where the n pieces of a pizza lie: an outer ring, then an inner ring, then the centre.
 std::vector<Vector2> PieceSpots(int count) {
     std::vector<Vector2> spots;
@@ -137,9 +162,13 @@ std::vector<Vector2> PieceSpots(int count) {
     return spots;
 }
 
+void PaintStar(IconPainter& paint);
+
 void PaintPizza(IconPainter& paint, int pizzaIndex) {
-    paint.Disc({}, 1.0f, pal::UI_ICON_RIM);
-    paint.Disc({}, 0.9f, pal::CRUST);
+    // A repeated recipe is the special of its toppings: a gold rim and a star.
+    const bool special = RepeatsAnEarlierRecipe(pizzaIndex);
+    paint.Disc({}, 1.0f, special ? STAR : pal::UI_ICON_RIM);
+    paint.Disc({}, special ? 0.84f : 0.9f, pal::CRUST);
     paint.Disc({}, 0.72f, pal::SAUCE);
     const std::vector<int> pieces = RecipePieces(pizzaIndex);
     if (pieces.empty()) {
@@ -150,6 +179,7 @@ void PaintPizza(IconPainter& paint, int pizzaIndex) {
     const std::vector<Vector2> spots = PieceSpots(static_cast<int>(pieces.size()));
     const float d = pieces.size() > 12 ? 0.12f : pieces.size() > 5 ? 0.14f : 0.18f;
     for (size_t i = 0; i < pieces.size() && i < spots.size(); ++i) ToppingPiece(paint, pieces[i], spots[i], d);
+    if (special) PaintStar(paint);
 }
 
 void PaintSwatch(IconPainter& paint, Color color) {

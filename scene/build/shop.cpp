@@ -59,7 +59,7 @@ GameObjects::PizzasShopCustomers& BuildCustomers(engine::Scene& scene, engine::T
 
 void BuildShop(engine::Scene& scene, Game& game, engine::Transform& world) {
     GameObject& pizzaShop = Place(scene, "Pizza Shop", world, lay::PIZZA_SHOP);
-    models::PizzaShop(scene, pizzaShop.transform()).AddComponent<GameObjects::OccluderFade>();
+    GameObjects::OccluderFade::AddTo(models::PizzaShop(scene, pizzaShop.transform()));
     GameObject& shopkeeper = models::Shopkeeper(scene, pizzaShop.transform());
     shopkeeper.transform().SetLocalPosition(lay::SHOPKEEPER_OFFSET);
     shopkeeper.transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, lay::SHOPKEEPER_FACING, 0.0f));

@@ -12,6 +12,7 @@
 #include "game_objects/harvest/topping_maker.h"
 #include "game_objects/harvest/wheat.h"
 #include "game_objects/items/factory_distribution.h"
+#include "game_objects/view/occluder_fade.h"
 #include "scene/palette.h"
 #include "scene/prefabs/items.h"
 
@@ -438,6 +439,7 @@ GameObject& Tree(Scene& scene, Transform& parent, float height) {
            Color::Hex(0x3E8E4A));
     m.Part(PrimitiveMesh::Cone, {0, height * 1.05f, 0}, {height * 0.5f, height * 0.5f, height * 0.5f},
            Color::Hex(0x4FA35A));
+    GameObjects::OccluderFade::AddTo(root);
     return root;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/model_builder.h"
 #include "game_objects/player/human_animation.h"
 #include "game_objects/shop/pizzas_shop_customer.h"
+#include "game_objects/view/occluder_fade.h"
 #include "scene/palette.h"
 
 namespace scene::models {
@@ -142,6 +143,7 @@ GameObject& Customer(Scene& scene, Transform& parent, Color shirt) {
     }
     AddTalkingClips(animator);
     root.AddComponent<GameObjects::PizzasShopCustomer>();
+    GameObjects::OccluderFade::AddTo(root);
     return root;
 }
 
@@ -150,6 +152,7 @@ GameObject& Shopkeeper(Scene& scene, Transform& parent) {
     ModelBuilder m(scene, root.transform());
     TurnedPerson(m, pal::APRON, pal::CHEF_WHITE, true);
     AddTalkingClips(root.AddComponent<engine::Animator>());
+    GameObjects::OccluderFade::AddTo(root);
     return root;
 }
 
@@ -192,6 +195,7 @@ GameObject& Worker(Scene& scene, Transform& parent) {
     // Overalls and a cap set the worker apart from the baker's apron and chef's hat.
     Person(m, Color::Hex(0x3F7CC4), Color::Hex(0xF2B233), false, false);
     AnimateHuman(root, "");
+    GameObjects::OccluderFade::AddTo(root);
     return root;
 }
 
@@ -206,6 +210,7 @@ GameObject& Minecart(Scene& scene, Transform& parent) {
         m.Part(PrimitiveMesh::Cylinder, {i < 2 ? -0.42f : 0.42f, 0.2f, i % 2 == 0 ? -0.35f : 0.35f}, {0.3f, 0.08f, 0.3f},
                pal::TYRE, {0, 0, 90});
     }
+    GameObjects::OccluderFade::AddTo(root);
     return root;
 }
 
@@ -230,6 +235,7 @@ GameObject& Tractor(Scene& scene, Transform& parent) {
     m.Part(PrimitiveMesh::Box, {0, 0.8f, -2.1f}, {0.95f, 0.3f, 0.05f}, pal::WOOD_DARK);
     m.Part(PrimitiveMesh::Cylinder, {-0.5f, 0.3f, -1.55f}, {0.5f, 0.15f, 0.5f}, pal::TYRE, {0, 0, 90});
     m.Part(PrimitiveMesh::Cylinder, {0.5f, 0.3f, -1.55f}, {0.5f, 0.15f, 0.5f}, pal::TYRE, {0, 0, 90});
+    GameObjects::OccluderFade::AddTo(root);
     return root;
 }
 

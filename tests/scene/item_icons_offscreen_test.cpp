@@ -31,6 +31,7 @@ constexpr float ICON = 160.0f;
 constexpr int PIZZAS = ItemTypeExtension::PIZZA_TYPE_COUNT;
 constexpr int TOPPINGS = ItemTypeExtension::TOPPING_TYPE_COUNT;
 constexpr int NAMED_TOPPINGS = 6;  // salami to paprika: the master data names no others
+constexpr int MOST_STAGES = 10;    // the table's length; stages the content lacks are skipped
 
 // A kind the content can bring into play: a pizza with a recipe row, a topping with a name.
 bool InPlay(int index) {
@@ -112,6 +113,26 @@ protected:
         }
         return differing;
     }
+    // The share (0..1) of the picture that would have to change colour to turn one picture's colour
+    // make-up into the other's: what a glance at a small icon reads, wherever the pieces lie.
+    static float ColourMakeUpDistance(const Cell& a, const Cell& b) {
+        constexpr int LEVELS = 4;
+        const auto histogram = [](const Cell& cell) {
+            std::vector<float> bins(LEVELS * LEVELS * LEVELS, 0.0f);
+            const float pixels = static_cast<float>(cell.rgb.size() / 3);
+            for (size_t i = 0; i + 2 < cell.rgb.size(); i += 3) {
+                const int bin = (cell.rgb[i] * LEVELS / 256) * LEVELS * LEVELS +
+                                (cell.rgb[i + 1] * LEVELS / 256) * LEVELS + cell.rgb[i + 2] * LEVELS / 256;
+                bins[static_cast<size_t>(bin)] += 1.0f / pixels;
+            }
+            return bins;
+        };
+        const std::vector<float> one = histogram(a);
+        const std::vector<float> other = histogram(b);
+        float apart = 0.0f;
+        for (size_t i = 0; i < one.size(); ++i) apart += std::abs(one[i] - other[i]);
+        return apart * 0.5f;
+    }
     // Pixels of (nearly) exactly `color`: flat UI panels draw their colour as it is.
     static int PixelsOf(const Cell& cell, engine::Color color) {
         const int want[3] = {static_cast<int>(std::lround(color.r * 255)), static_cast<int>(std::lround(color.g * 255)),
@@ -155,6 +176,36 @@ TEST_P(PizzaIconsOffscreen, APizzaShowsThePiecesOfEachToppingOfItsRecipe) {
     }
 }
 
+// The kinds a stage sells side by side, on its goal and in the item list, must differ at a glance,
+// not only by where a few pieces lie: two kinds of one topping set drawn alike read as one kind.
+class StageIconsOffscreen : public IconSheet {
+protected:
+    void SetUp() override {
+        if (_cells.empty()) GTEST_SKIP() << "no EGL offscreen context on this machine";
+    }
+};
+
+TEST_P(StageIconsOffscreen, EveryTwoKindsOfAStageDifferClearly) {
+    const int stage = GetParam();
+    const auto& goals = MasterData::SalesGoalOfStage();
+    if (stage >= static_cast<int>(goals.size())) GTEST_SKIP() << "the content has no stage " << stage + 1;
+    const auto& sold = goals[static_cast<size_t>(stage)];
+    for (size_t a = 0; a < sold.size(); ++a) {
+        for (size_t b = a + 1; b < sold.size(); ++b) {
+            const Cell& one = _cells[static_cast<size_t>(sold[a].first)];
+            const Cell& other = _cells[static_cast<size_t>(sold[b].first)];
+            const int area = static_cast<int>(one.rgb.size() / 3);
+            const std::string pair =
+                fmt::format("stage {}: pizza {} against pizza {}", stage + 1, sold[a].first + 1, sold[b].first + 1);
+            EXPECT_GT(Differing(one, other), area / 8) << pair;
+            // Pieces in other places are not enough: the colours themselves differ. (Two kinds of one
+            // topping set, one only fuller, stood 3 % apart; kinds of different sets stand 9 % or more.)
+            EXPECT_GT(ColourMakeUpDistance(one, other), 0.06f) << pair;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageIconsOffscreen, ::testing::Range(0, MOST_STAGES));
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemIconsOffscreen, ::testing::Range(0, PIZZAS + TOPPINGS));
 INSTANTIATE_TEST_SUITE_P(Kinds, PizzaIconsOffscreen, ::testing::Range(0, PIZZAS));
 

@@ -64,18 +64,17 @@ namespace {
 
 struct Counted {
     int frames = 0;
-    int walking = 0;  // of those, frames in which the worker walked
+    int walking = 0;    // of those, frames in which the worker walked
+    int handOvers = 0;  // and frames in which it took or handed over a dough
     long allocated = 0;
 };
 
 // Runs `frames` frames of the busy factory, topped up before each, and counts the allocations of
-// those that create no object, are no hand-over of the worker's or its landing (left out as in the
-// worker's own test below), and save (`saving`) or do not save.
+// those that create no object and save (`saving`) or do not save. The helpers' hand-overs and
+// their landings count: a dough flying onto a pile keeps its landing in the tween itself.
 Counted CountBusyFrames(testing_support::FactorySceneHarness& factory, testing_support::BusyFactory& busy,
                         int frames, bool saving) {
-    constexpr int LANDING_FRAMES = 12;
     Counted counted;
-    int lastChange = -LANDING_FRAMES - 1;
     for (int i = 0; i < frames; ++i) {
         const double t = factory.GetScene().GetTime().time;
         const bool saves = std::floor(t + testing_support::FactorySceneHarness::FRAME + 1e-6) != std::floor(t);
@@ -86,11 +85,9 @@ Counted CountBusyFrames(testing_support::FactorySceneHarness& factory, testing_s
         counting = true;
         factory.AdvanceFrames(1);
         counting = false;
-        if (busy.Worker() && busy.Worker()->CarryingCount() != carried) lastChange = i;
-        if (saves != saving || factory.GetScene().ObjectsCreated() != created || i - lastChange <= LANDING_FRAMES) {
-            continue;
-        }
+        if (saves != saving || factory.GetScene().ObjectsCreated() != created) continue;
         ++counted.frames;
+        counted.handOvers += busy.Worker() && busy.Worker()->CarryingCount() != carried ? 1 : 0;
         counted.walking += busy.WorkerWalking() ? 1 : 0;
         counted.allocated += allocations.load();
     }
@@ -163,8 +160,8 @@ TEST(SteadyState, BuiltFacilitiesShowingTheirCountsAllocateNothingPerFrame) {
 
 // The busiest stage: every factory working, the tractor, the minecart and the worker at work, full
 // piles, a full backpack on a walking baker, customers queueing. Items are made all the time
-// there, and making one allocates; every other frame allocates nothing, but for the worker's
-// hand-overs and their landings, left out as in the worker's own test below.
+// there, and making one allocates; every other frame allocates nothing, the worker's hand-overs
+// and their landings among them.
 TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
     testing_support::FactorySceneHarness factory;
     testing_support::BusyFactory busy(factory);
@@ -177,6 +174,7 @@ TEST(SteadyState, TheBusiestStageAllocatesNothingInFramesThatMakeNothing) {
     const Counted quiet = CountBusyFrames(factory, busy, 240, false);
     EXPECT_GT(quiet.frames, 120) << "most frames make nothing";
     EXPECT_GT(quiet.walking, 30) << "the worker walked in the frames counted";
+    EXPECT_GT(quiet.handOvers, 0) << "the worker took or handed over a dough in the frames counted";
     EXPECT_EQ(quiet.allocated, 0) << "over " << quiet.frames << " frames";
 }
 

@@ -121,6 +121,32 @@ TEST_F(Lifetime, KillAllStopsEverythingWithNoCallbacks) {
     EXPECT_TRUE(Near(tr.LocalPosition(), before));
 }
 
+// A callback small enough to stay in the record and one that is not: both run once, and what they
+// hold goes with their tween whether it completed or was killed.
+template <size_t BYTES>
+struct Padded {
+    std::shared_ptr<int> held;
+    char pad[BYTES] = {};
+};
+
+TEST_F(Lifetime, CallbacksOfAnySizeRunOnceAndLetGoOfWhatTheyHold) {
+    const auto run = [&]<size_t BYTES>(Padded<BYTES> capture) {
+        const auto held = std::make_shared<int>(0);
+        capture.held = held;
+        tweens.LocalMoveX(tr, 1.0f, 0.25f).OnComplete([capture] { ++*capture.held; });
+        tweens.Sequence().AppendCallback([capture] { ++*capture.held; }).Append(tweens.LocalMoveY(tr, 1.0f, 0.25f));
+        auto killed = tweens.LocalMoveZ(tr, 1.0f, 5.0f).OnComplete([capture] { ++*capture.held; });
+        capture.held.reset();
+        Frames(4);
+        killed.Kill();
+        Frames(1);
+        EXPECT_EQ(*held, 2) << BYTES;
+        EXPECT_EQ(held.use_count(), 1) << BYTES << ": a callback kept its capture";
+    };
+    run(Padded<8>{});
+    run(Padded<200>{});
+}
+
 TEST_F(Lifetime, ReloadingTheSceneKillsTweensOfObjectsThatSurviveItWithNoCallbacks) {
     scene.DontDestroyOnLoad(box);
     auto t = tweens.LocalMoveX(tr, 8.0f, 1.0f).SetEase(Ease::Linear).OnComplete(Count());
