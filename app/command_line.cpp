@@ -51,6 +51,22 @@ Apply PathInto(const char* option, std::string Options::*field, const char* what
     };
 }
 
+// WxH with each side from 1 to MAX_WINDOW_SIDE, into the options' size.
+Apply SizeInto(const char* option, bool Options::*given) {
+    return [option, given](Options& o, const std::string& v) -> std::optional<std::string> {
+        const size_t x = v.find('x');
+        const auto w = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(x + 1));
+        if (!w || !h || *w < 1 || *h < 1 || *w > MAX_WINDOW_SIDE || *h > MAX_WINDOW_SIDE)
+            return fmt::format("{} needs WxH with each from 1 to {}, not {}", option, MAX_WINDOW_SIDE,
+                               engine::QuoteForMessage(v));
+        o.width = *w;
+        o.height = *h;
+        o.*given = true;
+        return std::nullopt;
+    };
+}
+
 struct OptionSpec {
     const char* name;
     const char* argument;  // null: a flag
@@ -127,18 +143,10 @@ const std::vector<OptionSpec>& Specs() {
              return std::nullopt;
          }},
         {"--window-size", "WxH", "open the window W x H points large (the game keeps its portrait shape inside)",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             const size_t x = v.find('x');
-             const auto w = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(0, x));
-             const auto h = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(x + 1));
-             if (!w || !h || *w < 1 || *h < 1 || *w > MAX_WINDOW_SIDE || *h > MAX_WINDOW_SIDE)
-                 return fmt::format("--window-size needs WxH with each from 1 to {}, not {}", MAX_WINDOW_SIDE,
-                                    engine::QuoteForMessage(v));
-             o.width = *w;
-             o.height = *h;
-             o.windowSizeGiven = true;
-             return std::nullopt;
-         }},
+         SizeInto("--window-size", &Options::windowSizeGiven)},
+        {"--offscreen-size", "WxH",
+         "render --offscreen W x H pixels large instead of 540 x 960 (to hold a figure against a page of that size)",
+         SizeInto("--offscreen-size", &Options::offscreenSizeGiven)},
         {"--help", nullptr, "show this help",
          [](Options& o, const std::string&) -> std::optional<std::string> {
              o.help = true;
@@ -196,6 +204,8 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
     // Offscreen and headless runs keep the phone's 540 x 960 so that their pictures and runs repeat.
     if (options.windowSizeGiven && options.mode != RunMode::Window)
         return ParseError{"--window-size is for a window, not --headless or --offscreen"};
+    if (options.offscreenSizeGiven && options.mode != RunMode::Offscreen)
+        return ParseError{"--offscreen-size is for --offscreen"};
     return options;
 }
 

@@ -24,9 +24,10 @@ struct Options {
     std::string language;  // "en" or "ja"; empty: the system locale's
     bool control = false;  // commands on standard input, one JSON answer a line on standard output
     bool help = false;
-    int width = 540;  // the window's first size in points
+    int width = 540;  // the window's first size in points; the offscreen size in pixels
     int height = 960;
-    bool windowSizeGiven = false;  // --window-size
+    bool windowSizeGiven = false;     // --window-size
+    bool offscreenSizeGiven = false;  // --offscreen-size
 };
 
 struct ParseError {

@@ -67,10 +67,14 @@ std::variant<std::unique_ptr<GameRun>, int> GameRun::Start(const Options& option
     // Asked first, so the player reads why before anything else is said.
     const bool displayAvailable = options.mode != RunMode::Window || engine::Host::DisplayAvailable();
     if (!displayAvailable) out << "crustline: no display found, playing headless instead\n";
+    run->_phases.End("display");
     if (const int status = run->OpenContentAndSave()) return status;
     run->OpenSettings();
+    run->_phases.End("content and save");
     if (const int status = run->StartHost(displayAvailable)) return status;
+    run->_phases.End("host");
     if (const int status = run->LoadScene()) return status;
+    run->_phases.End("scene");
     return run;
 }
 
@@ -192,7 +196,13 @@ int GameRun::LoadScene() {
 bool GameRun::Frame() {
     if (_stopped || _failed || StopRequested()) return false;
     try {
-        if (!_host->Step(_scene)) {
+        const bool more = _host->Step(_scene);
+        if (!_started) {
+            _started = true;
+            _phases.End("first frame");
+            engine::log::Info("start-up: {}", _phases.Summary());
+        }
+        if (!more) {
             _stopped = true;
             return false;
         }
@@ -225,6 +235,8 @@ void GameRun::RememberWindowSize() {
     const engine::Letterbox::Size size = _host->WindowSize();
     _settings.SetWindowSize(size.width, size.height);
 }
+
+std::string GameRun::StateDocument() { return DumpRunState(_scene).dump(); }
 
 std::string GameRun::Control(std::string_view line) {
     if (!_control) return R"({"error":"the run takes no commands without --control"})";

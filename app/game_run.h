@@ -21,6 +21,7 @@
 
 #include "app/command_line.h"
 #include "app/control_session.h"
+#include "app/start_phases.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/host.h"
 #include "engine/scene/scene.h"
@@ -40,6 +41,11 @@ public:
     // One frame, then the once-a-second flush to disk; false once the run must stop (a limit, quit,
     // a stop request or a failed frame), and from then on.
     bool Frame();
+    // The browser's frame clock asks at each tick (`seconds` on its clock) whether a frame is due
+    // under the player's cap; see engine::Host::FrameDue.
+    bool FrameDue(double seconds) { return _host->FrameDue(seconds); }
+    // The state document now, on one line (what --control's `state` answers), with or without the control.
+    std::string StateDocument();
     // --control: answers one command line (no newline); `step N` runs N frames through Frame.
     std::string Control(std::string_view line);
     // The session ended: quit, a stop request, or the game stopped under a step.
@@ -77,6 +83,8 @@ private:
     bool _stopped = false;
     bool _failed = false;  // a frame threw: the run ends with status 1 and saves nothing
     bool _quit = false;    // --control's quit
+    StartPhases _phases;   // until the first frame is drawn
+    bool _started = false;
 };
 
 // Exit status: 0 success, 1 runtime failure (a run whose progress could not be saved included),

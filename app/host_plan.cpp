@@ -42,6 +42,7 @@ HostPlan PlanHost(const Options& options, const GameObjects::SettingsValues& sto
         host.fixedFrameTimeInWindow = true;
         host.seed = engine::Random::DEFAULT_SEED;
     }
+    host.readsFrames = !options.screenshot.empty() || options.control;
     host.audio = true;  // window and offscreen runs; a headless run never opens a device
     return plan;
 }

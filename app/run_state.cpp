@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/json_float.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/prefs/save_write_back.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
@@ -388,6 +389,18 @@ nlohmann::ordered_json RevealState(const GameObjects::ScreenLayout& layout) {
     return {{"rect", r.Width() > 0.0f ? ViewportRect(layout, r) : nlohmann::ordered_json(nullptr)}};
 }
 
+// The save's way to lasting storage: the desktop's writer thread, the page's IndexedDB write-back.
+nlohmann::ordered_json SaveWriteBackState(const engine::SaveWriteBack& writeBack) {
+    nlohmann::ordered_json state = {{"inProgress", writeBack.inProgress},
+                                    {"retryPending", writeBack.retryPending},
+                                    {"failure", writeBack.failure},
+                                    {"finished", writeBack.finished}};
+    state["lastFinishedSecondsAgo"] = writeBack.lastFinishedSecondsAgo
+                                          ? nlohmann::ordered_json(*writeBack.lastFinishedSecondsAgo)
+                                          : nlohmann::ordered_json(nullptr);
+    return state;
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
@@ -451,6 +464,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     // Why the last save did not reach the disk (a full, read-only or vanished data folder); empty
     // while saves succeed. The game plays on and tries again at the next save.
     dump["saveFailure"] = engine::PlayerPrefs::LastSaveFailure();
+    dump["saveWriteBack"] = SaveWriteBackState(engine::SaveWriteBackNow());
     return dump;
 }
 

@@ -171,12 +171,14 @@ void BM_BusyFactoryStateAfterEachFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFactoryStateAfterEachFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
-// Drawn offscreen at 540 x 960: the busy stage (arg 1) against its empty field (arg 0: the same
-// stage built and idle, nothing stocked, carried or queueing), the baker walking the same circle.
-void BM_BusyFactoryOffscreenFrame(benchmark::State& state) {
-    testing_support::FactorySceneHarness factory{testing_support::FactorySceneHarness::Offscreen{}};
+// The busy stage (arg 1) against its empty field (arg 0: the same stage built and idle, nothing
+// stocked, carried or queueing), the baker walking the same circle, drawn at 540 x 960 by the
+// harness's `Drawing` (FactorySceneHarness::Offscreen or ::Window).
+template <class Drawing>
+void DrawBusyFrames(benchmark::State& state, const char* unavailable) {
+    testing_support::FactorySceneHarness factory{Drawing{}};
     if (!factory.Drawing()) {
-        state.SkipWithError("no EGL offscreen context");
+        state.SkipWithError(unavailable);
         return;
     }
     testing_support::BusyFactory busy(factory, state.range(0) != 0);
@@ -186,6 +188,20 @@ void BM_BusyFactoryOffscreenFrame(benchmark::State& state) {
     state.counters["meshes"] = static_cast<double>(render->LastFrame().meshes);
     state.counters["shadows"] = static_cast<double>(render->LastFrame().shadows);
 }
+
+// Offscreen, as an offscreen run draws it.
+void BM_BusyFactoryOffscreenFrame(benchmark::State& state) {
+    DrawBusyFrames<testing_support::FactorySceneHarness::Offscreen>(state, "no EGL offscreen context");
+}
 BENCHMARK(BM_BusyFactoryOffscreenFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Into a window, each frame shown, as a window run draws it: the wall time a frame (so frames a
+// second) is what the player's machine keeps up with. Needs a display with room for the window
+// (scripts/bench runs it under Xvfb), else it is skipped.
+void BM_BusyFactoryWindowFrame(benchmark::State& state) {
+    DrawBusyFrames<testing_support::FactorySceneHarness::Window>(state, "no window: no display");
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BusyFactoryWindowFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The game in a browser page. The page (page/crustline.js) mounts the data folder from IndexedDB,
 // then starts this program with the command line it builds (the data folder, the content, the
 // language when the address names one). The run is started here and each frame is handed back to
-// the browser: the page's frame clock calls Frame, and nothing blocks or loops on its own.
+// the browser: each animation frame of the page asks whether a frame is due under the player's
+// frame-rate cap (by the animation frame's own time) and runs it, and nothing blocks or loops on its
+// own. With no cap every animation frame runs one, at the display's rate.
 //
 // With ?control=1 the page drives the game as --control does: no frame runs on its own, and each
 // command line from window.crustline.control(line) is answered with the session's one line.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <iostream>
 #include <memory>
@@ -27,18 +30,28 @@ void TellPageEnded(int status) {
 std::unique_ptr<app::GameRun> run;
 bool finished = false;
 std::string answer;
+// Frames run so far, for the page's figures and tests (status().frames).
+int framesRun = 0;
 
 void Finish() {
     if (finished || !run) return;
     finished = true;
-    emscripten_cancel_main_loop();
     const int status = run->Finish();
     std::cerr << "crustline: the run ended with status " << status << "\n";
     TellPageEnded(status);
 }
 
 void Frame() {
+    ++framesRun;
     if (!run->Frame()) Finish();
+}
+
+// One animation frame; false ends the loop. `milliseconds` is the frame's time on the page's clock
+// (performance.now), the same for every callback of that frame, so it carries no lateness of ours.
+EM_BOOL AnimationFrame(double milliseconds, void*) {
+    if (finished) return EM_FALSE;
+    if (run->FrameDue(milliseconds / 1000.0)) Frame();
+    return finished ? EM_FALSE : EM_TRUE;
 }
 
 // As the desktop's focus loss and return: the host pauses the game (which saves) or resumes it.
@@ -73,6 +86,16 @@ EMSCRIPTEN_KEEPALIVE void crustline_page_visible(int visible) {
     if (!run->ControlMode()) Frame();
 }
 
+EMSCRIPTEN_KEEPALIVE int crustline_frames_run() { return framesRun; }
+
+// The state document, with or without the control (the page's window.crustline.state()); valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* crustline_state() {
+    static std::string state;
+    state = run && !finished ? run->StateDocument() : std::string("null");
+    return state.c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -103,8 +126,7 @@ int main(int argc, char** argv) {
     }
     run = std::move(std::get<std::unique_ptr<app::GameRun>>(started));
     EM_ASM({ if (Module.onGameStarted) Module.onGameStarted($0); }, control ? 1 : 0);
-    // 0: the browser's own frame rate (requestAnimationFrame); false: main returns now, and the
-    // runtime stays for the frames.
-    if (!control) emscripten_set_main_loop(Frame, 0, false);
+    // main returns now, and the runtime stays for the frames (the link keeps it: EXIT_RUNTIME is off).
+    if (!control) emscripten_request_animation_frame_loop(AnimationFrame, nullptr);
     return 0;
 }

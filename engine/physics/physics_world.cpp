@@ -39,6 +39,9 @@ struct LayerFilter final : btOverlapFilterCallback {
 
 namespace {
 
+// Contact manifolds and collision algorithms each pool holds before it falls back to the heap.
+constexpr int CONTACT_POOL_SIZE = 1024;
+
 Vector3 Abs(Vector3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 float Axis(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 int ClampLayer(int layer) { return std::clamp(layer, 0, LAYER_COUNT - 1); }
@@ -127,7 +130,13 @@ PhysicsWorld::PhysicsWorld() {
     std::fill(std::begin(_layerMasks), std::end(_layerMasks), ALL_LAYERS);
     _dynamicsFilter = std::make_unique<LayerFilter>(_layerMasks, false);
     _queryFilter = std::make_unique<LayerFilter>(_layerMasks, true);
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools default to 4,096 contact manifolds and collision algorithms, written through
+    // when made (3.6 MB resident whether used or not). A pool that runs dry falls back to the heap,
+    // so smaller pools bound the memory and never refuse a contact.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL_SIZE;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = CONTACT_POOL_SIZE;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dynamicsDispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _dynamicsBroadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();

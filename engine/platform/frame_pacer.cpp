@@ -23,4 +23,14 @@ double FramePacer::Wait(double now) {
     return wait;
 }
 
+bool FramePacer::Due(double now) {
+    if (_cap <= 0) return true;
+    const double period = 1.0 / static_cast<double>(_cap);
+    // A fifth, not a quarter: a display at four times the cap (120 Hz under 30) must not find its
+    // tick before the slot exactly on the edge, where rounding would decide.
+    if (_scheduled && now < _next - period / 5.0) return false;
+    (void)Wait(now);
+    return true;
+}
+
 }  // namespace engine

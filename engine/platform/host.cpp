@@ -97,7 +97,14 @@ Host::Host(HostOptions options) : _options(std::move(options)), _platform(std::m
 
 void Host::SetFrameRateCap(int framesPerSecond) {
     _options.frameRateCap = framesPerSecond;
-    _pacer.SetCap(_options.mode == HostMode::Window && platform::HostPacesFrames() ? framesPerSecond : 0);
+    // A window stepped by a fixed time (the page under the control) runs a frame when told to.
+    _pacer.SetCap(_options.mode == HostMode::Window && !_options.fixedFrameTimeInWindow ? framesPerSecond : 0);
+}
+
+bool Host::FrameDue(double seconds) {
+    // Where the host waits for its frames itself, every tick runs one.
+    if (platform::HostPacesFrames()) return true;
+    return _pacer.Due(seconds);
 }
 
 bool Host::HasWindow() const { return _platform->window != nullptr; }
@@ -139,11 +146,25 @@ bool Host::InitWindow() {
     _platform->videoStarted = true;
     platform::RequestWindowContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffer
     const Letterbox::Size size = FitToDisplay(_options.width, _options.height);
-    _platform->window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         size.width, size.height,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const auto open = [&] {
+        return SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    };
+    // Drawn straight into, the window's buffer needs what the passes use: depth, and alpha for the
+    // shadows. A display without such a visual still gets a window, drawn through the copy.
+    bool direct = platform::WindowDrawsDirect() && !_options.readsFrames;
+    if (direct) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        _platform->window = open();
+        if (!_platform->window) direct = false;
+    }
+    if (!_platform->window) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffer
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        _platform->window = open();
+    }
     if (!_platform->window) {
         log::Error("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -164,6 +185,14 @@ bool Host::InitWindow() {
     }
     auto renderer = std::make_unique<GlRenderer>(GlRenderer::Output::Window);
     if (!renderer->Ok()) return false;
+    if (direct) {
+        int depth = 0, alpha = 0;
+        SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+        SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha);
+        renderer->SetWindowDirect(depth >= 16 && alpha >= 8);
+    }
+    log::Info("frames drawn {}", renderer->DrawsIntoWindow() ? "straight into the window"
+                                                               : "into the renderer's framebuffer and copied");
     _pendingRenderer = std::move(renderer);
     // Pads are a window's: offscreen and headless runs take their input from scripts and tools.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -320,7 +349,7 @@ bool Host::Step(Scene& scene) {
     ApplySize(scene);
 
     float dt = _options.fixedFrameTime;
-    if (_pacer.Cap() > 0) {
+    if (_pacer.Cap() > 0 && platform::HostPacesFrames()) {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const double wait = _pacer.Wait(static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
         platform::IdleWait(wait);
@@ -342,9 +371,13 @@ bool Host::Step(Scene& scene) {
     if (_imgui) _imgui->BeginFrame();
     scene.Frame(dt);
     if (_imgui) _imgui->EndFrame();
-    if (_platform->window) SDL_GL_SwapWindow(_platform->window);
+    Present();
     ++_frames;
     return !_quit && !LimitReached(scene);
+}
+
+void Host::Present() {
+    if (_platform->window) SDL_GL_SwapWindow(_platform->window);
 }
 
 int Host::Run(Scene& scene) {

@@ -40,6 +40,9 @@ struct HostOptions {
     // is a fixed step and not the clock, ignore it.
     int frameRateCap = 0;
     std::string screenshotPath;           // a PNG of the last frame, when set
+    // Something reads frames back (a screenshot, a control session): a window's frames are then
+    // drawn into the renderer's own framebuffer and copied to the window, not drawn straight in.
+    bool readsFrames = false;
     std::string title = "Crustline";
     // Opens the audio device (an AudioSystem in the scene) in window and offscreen runs; a headless
     // run never opens one. A device that will not open leaves the game silent, not stopped.
@@ -73,6 +76,9 @@ public:
     int Run(Scene& scene);
     // Runs one frame (events, script, scene frame, present). False once the run should stop.
     bool Step(Scene& scene);
+    // Shows the frame just drawn (a window's buffer swap); nothing offscreen or headless. Step
+    // does it; a caller that runs the scene's frames itself calls it after each.
+    void Present();
     void Quit() { _quit = true; }
     // One platform event, as the window's loop hands each on: focus and minimise pause and resume
     // the application, controllers come and go, the rest goes to the input. Tests inject here.
@@ -84,9 +90,15 @@ public:
     const HostOptions& Options() const { return _options; }
     // The player's cap, applied from the next frame; see HostOptions::frameRateCap.
     void SetFrameRateCap(int framesPerSecond);
-    // The cap the frames are held to now: 0 outside a window and in the browser (whose frame clock
-    // paces the page), whatever was asked for.
+    // The cap the frames are held to now: 0 outside a window and in a window stepped by a fixed
+    // time (fixedFrameTimeInWindow: its frames come when told), whatever was asked for. A desktop
+    // window waits out each frame's slot in Step; the browser's page, which cannot wait, skips the
+    // animation frames that come before their slot (FrameDue).
     int AppliedFrameRateCap() const { return _pacer.Cap(); }
+    // For a frame clock the host cannot hold back (the browser's animation frames): whether its
+    // tick at `seconds` (its own clock) is to run a frame under the cap. Always true where Step
+    // waits for the cap itself.
+    bool FrameDue(double seconds);
     // True while a window is open (never offscreen or headless).
     bool HasWindow() const;
     int FramesRun() const { return _frames; }

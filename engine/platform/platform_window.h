@@ -8,10 +8,15 @@ namespace engine::platform {
 bool DisplayNamed();
 // The SDL_GL attributes of the window's context, set before the window is made.
 void RequestWindowContext();
+// Whether a window's frames may be drawn straight into its back buffer (desktop), rather than into
+// the renderer's own framebuffer and copied. The page keeps the copy: its canvas is composited by
+// the browser, and the trial build was checked that way.
+bool WindowDrawsDirect();
 // The context's name for messages: "OpenGL 3.3 core", "OpenGL ES 3.0 (WebGL 2)".
 const char* WindowContextName();
-// Whether the host holds a window's frames to the player's cap (desktop). The page's frames come
-// from the browser's frame clock, which the host cannot hold back (web).
+// Whether the host holds a window's frames to the player's cap by waiting (desktop). The page's
+// frames come from the browser's frame clock, which the host cannot hold back: the page skips the
+// ticks that come before their slot instead (web).
 bool HostPacesFrames();
 // Waits without spinning. In the browser it returns at once: the page's frame clock paces the
 // frames, and a frame that blocks holds up the whole page.

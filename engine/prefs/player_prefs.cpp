@@ -1,5 +1,6 @@
 #include "engine/prefs/player_prefs.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,9 @@ struct PrefsState {
     // The main file holds something its reader could not use: the next write must not make it the backup.
     bool keepBackup = false;
     std::string lastFailure;
+    // Writes that finished, and when the last one was taken in.
+    uint64_t finishedWrites = 0;
+    std::optional<std::chrono::steady_clock::time_point> lastFinished;
 };
 
 PrefsState& State() {
@@ -184,6 +188,8 @@ void CollectOutcome(PrefsState& state) {
         if (outcome->generation == state.submitted) state.submitted = 0;
         return;
     }
+    ++state.finishedWrites;
+    state.lastFinished = std::chrono::steady_clock::now();
     state.written = std::max(state.written, outcome->generation);
     if (outcome->keptBackup) state.keepBackup = false;
     state.warnedWriteFailure = false;
@@ -383,6 +389,24 @@ void PlayerPrefs::KeepBackupOnNextSave() {
 
 std::string PlayerPrefs::LastSaveFailure() {
     return State().lastFailure;
+}
+
+SaveWriteBack PlayerPrefs::WriteBack() {
+    PrefsState& state = State();
+    // An outcome waiting to be taken in is a write that has finished.
+    if (state.writer && !state.writer->Writing()) CollectOutcome(state);
+    SaveWriteBack now;
+    now.inProgress = state.writer && state.writer->Writing();
+    now.failure = state.lastFailure;
+    // The values are handed over again at the next save (once a second) while they differ from the
+    // file; once handed over, the retry is in progress.
+    now.retryPending = !now.inProgress && !state.lastFailure.empty() && state.open && state.changes != state.written;
+    now.finished = state.finishedWrites;
+    if (state.lastFinished) {
+        now.lastFinishedSecondsAgo =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - *state.lastFinished).count();
+    }
+    return now;
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/prefs/save_write_back.h"
+
 namespace engine {
 
 class PlayerPrefs {
@@ -76,6 +78,10 @@ public:
     static void KeepBackupOnNextSave();
     // Why the last Save() failed; empty once one succeeds.
     static std::string LastSaveFailure();
+    // The writer's side of the save's way to disk: bytes handed over and not yet on disk, the last
+    // write's failure (whose retry is the next save), the writes finished. On the desktop this is the
+    // whole way; the browser's page writes its storage back after it (SaveWriteBackNow).
+    static SaveWriteBack WriteBack();
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ public:
     }
     std::optional<Outcome> TakeOutcome() override { return std::exchange(_outcome, std::nullopt); }
     void WaitUntilIdle() override {}
+    bool Writing() override { return false; }
 
 private:
     const fs::path _file;
@@ -72,6 +73,11 @@ public:
     void WaitUntilIdle() override {
         std::unique_lock lock(_mutex);
         _idle.wait(lock, [this] { return !_hasPending && !_busy; });
+    }
+
+    bool Writing() override {
+        std::lock_guard lock(_mutex);
+        return _hasPending || _busy;
     }
 
 private:

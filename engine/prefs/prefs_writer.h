@@ -41,6 +41,8 @@ public:
     virtual std::optional<Outcome> TakeOutcome() = 0;
     // Returns once everything handed over is written (or has failed).
     virtual void WaitUntilIdle() = 0;
+    // Bytes handed over are waiting to be written or being written.
+    virtual bool Writing() = 0;
 
     // The writer this platform uses: a writer thread on the desktop, the calling thread in the browser.
     static std::unique_ptr<PrefsWriter> ForThisPlatform(const std::filesystem::path& file,

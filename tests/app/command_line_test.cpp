@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--dump-state=/"}, "folder"},
                       BadCase{{"--window-size", "800x600x2"}, "800x600x2"},
                       BadCase{{"--offscreen", "--window-size", "800x600"}, "--window-size"},
+                      BadCase{{"--offscreen-size", "720x1280"}, "--offscreen-size"},
+                      BadCase{{"--offscreen", "--offscreen-size", "720"}, "720"},
                       // What was typed comes back quoted and escaped: a newline or an escape in it
                       // would forge a line or rewrite the terminal.
                       BadCase{{"--frames", "1\n\x1b[31m"}, "\"1\\n\\x1b[31m\""},
@@ -84,7 +86,7 @@ TEST(CommandLine, HelpDescribesEveryOption) {
     for (const char* option :
          {"--headless", "--offscreen", "--frames", "--seconds", "--data-dir", "--resources", "--dump-state",
           "--screenshot", "--input-script", "--control", "--mute", "--language", "--test-scene", "--window-size",
-          "--help"}) {
+          "--offscreen-size", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(std::get<Options>(ParseCommandLine({"-h"})).help);

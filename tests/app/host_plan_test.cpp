@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlanCase{"WindowOpensAtTheStoredSize", {}, true, HostMode::Window, 700, 1100},
         PlanCase{"WindowSizeOptionWinsOverTheStoredSize", {"--window-size", "1280x720"}, true, HostMode::Window, 1280, 720},
+        PlanCase{"OffscreenSizeOptionSizesTheSurface", {"--offscreen", "--offscreen-size", "720x1280"}, true,
+                 HostMode::Offscreen, 720, 1280},
         PlanCase{"WindowKeepsItsLimits", {"--frames", "30", "--seconds", "2.5"}, true, HostMode::Window, 700, 1100, 30, 2.5},
         PlanCase{"OffscreenKeepsItsFixedSize", {"--offscreen", "--frames", "5"}, true, HostMode::Offscreen, 540, 960, 5},
         PlanCase{"HeadlessKeepsItsFixedSize", {"--headless", "--seconds", "3"}, false, HostMode::Headless, 540, 960, 0, 3.0},
@@ -85,6 +87,21 @@ TEST(HostPlan, AWindowUnderTheControlStepsTheFixedTimeFromTheFixedSeed) {
     const HostPlan played = app::PlanHost(Options{}, Stored(), true);
     EXPECT_FALSE(played.host.fixedFrameTimeInWindow) << "a window a player plays measures real time";
     EXPECT_FALSE(played.host.seed.has_value());
+}
+
+// A window's frames go straight into its back buffer unless something reads them back: then the
+// renderer keeps its own framebuffer, or the screenshot would read a buffer the swap has taken.
+TEST(HostPlan, AWindowKeepsItsOwnFramebufferOnlyWhenItsFramesAreReadBack) {
+    const auto plan = [](std::vector<std::string> args) {
+        const auto parsed = app::ParseCommandLine(args);
+        EXPECT_TRUE(std::holds_alternative<Options>(parsed));
+        return app::PlanHost(std::get<Options>(parsed), Stored(), true);
+    };
+    EXPECT_FALSE(plan({}).host.readsFrames);
+    EXPECT_TRUE(plan({"--screenshot", "shot.png"}).host.readsFrames);
+    Options controlled;
+    controlled.control = true;
+    EXPECT_TRUE(app::PlanHost(controlled, Stored(), true).host.readsFrames) << "the page's control takes screenshots";
 }
 
 }  // namespace

@@ -53,19 +53,13 @@ public:
     struct Offscreen {};
     // The same scene drawn every frame into an offscreen GL context at the window's size, as an
     // offscreen run draws it. Check Drawing(): a machine without EGL gets no context.
-    explicit FactorySceneHarness(Offscreen, int width = 540, int height = 960) : _frameTime(FRAME) {
-        engine::Resources::SetRoot(ShippedResources());
-        LoadStrings();
-        engine::PlayerPrefs::Open(_data.Str());
-        scene::AddGameSystems(*_scene);
-        engine::HostOptions options;
-        options.mode = engine::HostMode::Offscreen;
-        options.width = width;
-        options.height = height;
-        _host = std::make_unique<engine::Host>(options);
-        _drawing = _host->Init(*_scene);
-        _input = _scene->GetSystem<engine::Input>();
-    }
+    explicit FactorySceneHarness(Offscreen, int width = 540, int height = 960)
+        : FactorySceneHarness(engine::HostMode::Offscreen, width, height) {}
+    struct Window {};
+    // Drawn into a 540 x 960 window as a window run draws it (no frame read back), each frame shown
+    // with the window's swap; time still advances by the fixed frame time. Check Drawing(): a
+    // machine without a display gets no window.
+    explicit FactorySceneHarness(Window) : FactorySceneHarness(engine::HostMode::Window, 540, 960) {}
     bool Drawing() const { return _drawing; }
     // The last drawn frame as a PNG (offscreen only); false without one.
     bool Screenshot(const std::string& path) { return _host && _host->WriteScreenshot(*_scene, path); }
@@ -178,6 +172,7 @@ public:
     void Frame() {
         engine::PlayerPrefs::AwaitBackgroundSave();
         _scene->Frame(_frameTime);
+        if (_host) _host->Present();
     }
     void AdvanceFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -305,6 +300,21 @@ public:
     const std::filesystem::path& DataDir() const { return _data.Path(); }
 
 private:
+    FactorySceneHarness(engine::HostMode mode, int width, int height) : _frameTime(FRAME) {
+        engine::Resources::SetRoot(ShippedResources());
+        LoadStrings();
+        engine::PlayerPrefs::Open(_data.Str());
+        scene::AddGameSystems(*_scene);
+        engine::HostOptions options;
+        options.mode = mode;
+        options.width = width;
+        options.height = height;
+        options.fixedFrameTimeInWindow = true;
+        _host = std::make_unique<engine::Host>(options);
+        _drawing = _host->Init(*_scene);
+        _input = _scene->GetSystem<engine::Input>();
+    }
+
     engine::Vector2 Pixels(engine::Vector2 viewport) const {
         return {viewport.x * static_cast<float>(_input->ScreenWidth()),
                 viewport.y * static_cast<float>(_input->ScreenHeight())};

@@ -12,7 +12,8 @@
 //   CRUSTLINE_BRIDGE_ON_QUIT  a module whose default export is called with { page, control(line) }
 //                          before the session quits (bench/web/measure.mjs takes its figures there)
 //   CRUSTLINE_BRIDGE_DESKTOP  relay to this desktop binary (--offscreen) instead of the page, so the
-//                          same hook measures the native game at the same moment
+//                          same hook measures the native game at the same moment; with
+//                          CRUSTLINE_BRIDGE_SIZE it draws the page's pixels (W*SCALE x H*SCALE)
 import fs from 'node:fs';
 import path from 'node:path';
 import readline from 'node:readline';
@@ -29,7 +30,10 @@ if (process.env.CRUSTLINE_BRIDGE_DESKTOP) {
   for (const name of ['prefs.json', 'prefs.json.bak', 'settings.json']) {
     if (save && fs.existsSync(path.join(save, name))) fs.copyFileSync(path.join(save, name), path.join(dir, name));
   }
-  const game = new DesktopGame(process.env.CRUSTLINE_BRIDGE_DESKTOP, ['--data-dir', dir]);
+  const size = process.env.CRUSTLINE_BRIDGE_SIZE;
+  const [w, h, k] = (size || '').split('x').map(Number);
+  const sized = size ? ['--offscreen-size', `${w * (k || 1)}x${h * (k || 1)}`] : [];
+  const game = new DesktopGame(process.env.CRUSTLINE_BRIDGE_DESKTOP, ['--data-dir', dir, ...sized]);
   for await (const line of readline.createInterface({ input: process.stdin, terminal: false })) {
     if (line.trim() === 'quit') {
       if (onQuit) await onQuit({ page: null, control: (l) => game.send(l) });

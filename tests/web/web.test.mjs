@@ -75,6 +75,8 @@ async function pageScreenshot(page, name) {
 function gameOnly(state) {
   const copy = structuredClone(state);
   delete copy.window;
+  // The desktop's writer thread and the page's IndexedDB finish their write-backs on their own clocks.
+  delete copy.saveWriteBack;
   delete copy.settings.windowWidth;
   delete copy.settings.windowHeight;
   return copy;
@@ -233,12 +235,30 @@ test('a write-back that fails is shown once and retried, never counted as done',
   await gameReady(page);
   await playOnPage(page, START);
   await page.waitForFunction(() => !window.crustline.status().saves.pending, { timeout: 20000 });
+  const settled = (await control(page, 'state')).saveWriteBack;
+  assert.equal(settled.inProgress, false, JSON.stringify(settled));
+  assert.ok(settled.finished > 0 && settled.lastFinishedSecondsAgo >= 0, JSON.stringify(settled));
+  // A save made in a frame is in progress until IndexedDB has it (asked in the same task, before the
+  // write-back can start).
+  const justSaved = await page.evaluate(() => {
+    window.crustline.control('step 70');
+    return JSON.parse(window.crustline.control('state')).saveWriteBack;
+  });
+  assert.equal(justSaved.inProgress, true, JSON.stringify(justSaved));
+  await page.waitForFunction(() => !window.crustline.status().saves.pending, { timeout: 20000 });
+  const finishedBefore = (await control(page, 'state')).saveWriteBack.finished;
+  assert.ok(finishedBefore > settled.finished, 'the write-back of that save did not count as finished');
   await page.evaluate(() => { window.failWrites = true; });
   await playOnPage(page, ['step 70']);  // a save a second
   await page.waitForFunction(() => window.crustline.status().saves.failures > 0, { timeout: 20000 });
   const failing = await page.evaluate(() => window.crustline.status().saves);
   assert.equal(failing.pending, true, 'a failed write-back counted as done');
   assert.ok(failing.writtenBack < failing.writes);
+  // The state document tells it as the desktop's does: a failure waiting for its retry, nothing finished since.
+  const failingState = (await control(page, 'state')).saveWriteBack;
+  assert.equal(failingState.retryPending, true, JSON.stringify(failingState));
+  assert.match(failingState.failure, /quota/);
+  assert.equal(failingState.finished, finishedBefore, 'a failed write-back counted as finished');
   assert.match(await page.$eval('#notice', (e) => (e.hidden ? '' : e.textContent)), /cannot be stored/);
   // The retry, once storage takes writes again, writes everything back and the notice goes.
   await page.evaluate(() => { window.failWrites = false; });
@@ -247,6 +267,62 @@ test('a write-back that fails is shown once and retried, never counted as done',
   assert.equal(done.failure, '');
   assert.equal(done.writtenBack, done.writes);
   assert.equal(await page.$eval('#notice', (e) => e.hidden), true);
+  const doneState = (await control(page, 'state')).saveWriteBack;
+  assert.deepEqual([doneState.inProgress, doneState.retryPending, doneState.failure], [false, false, ''], JSON.stringify(doneState));
+  assert.ok(doneState.finished > finishedBefore, JSON.stringify(doneState));
+  await context.close();
+});
+
+// The page's animation frames come from a clock the test holds: each tick is one animation frame at
+// the time the test gives, so the count of game frames against ticks says what the cap did, however
+// slowly a loaded machine draws them.
+async function pageWithHeldFrames(context) {
+  const page = await context.newPage();
+  await page.setViewport({ width: 180, height: 320, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  await page.evaluateOnNewDocument(() => {
+    const queue = [];
+    window.requestAnimationFrame = (callback) => queue.push(callback);
+    window.cancelAnimationFrame = () => {};
+    window.animationFrame = (time) => { for (const callback of queue.splice(0)) callback(time); };
+  });
+  return page;
+}
+async function settleCap(page, cap) {
+  await page.goto(`${server.url}?control=1`, { waitUntil: 'load' });
+  await gameReady(page);
+  await page.evaluate(async (c) => {
+    window.Module.FS.writeFile('/data/settings.json', JSON.stringify({ frameRateCap: c }));
+    await window.crustline.flush();
+  }, cap);
+  await page.reload({ waitUntil: 'load' });
+  await gameReady(page);
+  return (await control(page, 'state')).settings;
+}
+
+test('the frame-rate cap holds the page\'s frames by the animation frames\' clock; no cap follows the display', async () => {
+  const context = await freshContext();
+  const page = await pageWithHeldFrames(context);
+  // [cap, ticks a second of the display, game frames expected from 120 ticks]
+  const cases = [[30, 60, 60], [30, 120, 30], [60, 60, 120], [60, 144, 50], [0, 60, 120], [0, 144, 120]];
+  for (const cap of [30, 60, 0]) {
+    const stepped = await settleCap(page, cap);
+    assert.equal(stepped.frameRateCap, cap);
+    assert.equal(stepped.appliedFrameRateCap, 0, 'frames stepped by the control are held to no cap, as offscreen');
+    await page.goto(server.url, { waitUntil: 'load' });
+    await gameReady(page);
+    const played = await page.evaluate(() => window.crustline.state().settings);
+    assert.equal(played.appliedFrameRateCap, cap, 'the state document tells the cap in force');
+    let clock = 1000;
+    for (const [, rate, expected] of cases.filter(([c]) => c === cap)) {
+      const frames = await page.evaluate((hz, from) => {
+        const before = window.crustline.status().frames;
+        for (let i = 0; i < 120; i++) window.animationFrame(from + (i * 1000) / hz);
+        return window.crustline.status().frames - before;
+      }, rate, clock);
+      clock += 120000 / rate + 1000;
+      assert.ok(Math.abs(frames - expected) <= 1, `cap ${cap} at ${rate} Hz: ${frames} game frames for 120 animation frames, not ${expected}`);
+    }
+  }
   await context.close();
 });
 

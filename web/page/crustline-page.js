@@ -57,6 +57,9 @@
 
   function showMessage(message) {
     $('loading').hidden = true;
+    // Nothing to see in full screen: the game is not running.
+    $('fullscreen').hidden = true;
+    state.messageShown = true;
     const box = $('message');
     box.querySelector('.box').textContent = message;
     box.hidden = false;
@@ -108,12 +111,14 @@
 
   const state = {
     holding: false,
+    messageShown: false,  // a message in place of the game (no WebGL 2, a second tab, the game stopped)
     started: false,
     ended: null,
     controlMode,
     loaded: { wasm: 0, data: 0 },
     totals: { wasm: 0, data: 0 },
-    saves: { writes: 0, synced: 0, inFlight: false, again: false, timer: null, failure: '', failures: 0, warned: false },
+    saves: { writes: 0, synced: 0, inFlight: false, again: false, timer: null, failure: '', failures: 0, warned: false,
+             finished: 0, lastFinishedAt: -1 },
   };
 
   function showProgress() {
@@ -131,6 +136,23 @@
   function markWritten() {
     state.saves.writes += 1;
     scheduleWriteBack(100);
+    tellWriteBack();
+  }
+  // The game's state document tells where the write-back stands ("saveWriteBack"), in the shape
+  // the desktop's writer thread gives: a save not yet in IndexedDB is in progress, unless the last
+  // write-back failed and waits for its retry.
+  function tellWriteBack() {
+    const s = state.saves;
+    const Module = window.Module;
+    if (!Module || !Module.ccall || state.ended !== null) return;
+    const retryPending = s.failure !== '' && !s.inFlight;
+    const inProgress = s.inFlight || (s.writes > s.synced && !retryPending);
+    try {
+      Module.ccall('crustline_save_write_back', null, ['number', 'number', 'string', 'number', 'number'],
+        [inProgress ? 1 : 0, retryPending ? 1 : 0, s.failure, s.finished, s.lastFinishedAt]);
+    } catch (error) {
+      // The runtime is not up yet (the folder is still being read) or has gone: nothing to tell.
+    }
   }
   function scheduleWriteBack(delay) {
     if (state.saves.timer) return;
@@ -142,6 +164,7 @@
     if (saves.inFlight) { saves.again = true; return; }
     const upTo = saves.writes;
     saves.inFlight = true;
+    tellWriteBack();
     FSof().syncfs(false, (error) => {
       saves.inFlight = false;
       if (error) {
@@ -150,10 +173,14 @@
         console.warn(`crustline: the write-back to IndexedDB failed (${saves.failure}); retrying`);
         if (!saves.warned) { saves.warned = true; showNotice(text.saveFailed); }
         scheduleWriteBack(RETRY_SAVE_MS);
+        tellWriteBack();
         return;
       }
       saves.synced = Math.max(saves.synced, upTo);
+      saves.finished += 1;
+      saves.lastFinishedAt = performance.now();
       if (saves.failure) { saves.failure = ''; saves.warned = false; showNotice(''); }
+      tellWriteBack();
       if (saves.again || saves.writes > saves.synced) { saves.again = false; scheduleWriteBack(0); }
     });
   }
@@ -205,12 +232,67 @@
     if (context && context.state === 'suspended') context.resume();
   }
 
+  // The game's portrait area inside the stage (the canvas's box), as the game's letterbox fits it:
+  // the largest 9:16 rectangle, centred. In CSS pixels from the page's top left.
+  const DESIGN = { width: 1080, height: 1920 };  // the game's UI reference canvas
+  function gameArea() {
+    const stage = $('stage').getBoundingClientRect();
+    const width = Math.min(stage.width, (stage.height * DESIGN.width) / DESIGN.height);
+    const height = (width * DESIGN.height) / DESIGN.width;
+    return { stage, left: stage.left + (stage.width - width) / 2, top: stage.top + (stage.height - height) / 2, width, height };
+  }
+
+  // The button covers nothing of the game's: it sits in a bar beside or under the game's area when
+  // one is wide enough, and otherwise in the game's top right corner over the settings gear, in the
+  // strip the game keeps clear of its HUD, panels and the kitchen's banner (a development build's
+  // timer goes there). The stage is already inside the safe-area insets, so neither place is under
+  // a notch or a rounded corner.
+  // In reference pixels (scene/layout.h): the gear's right margin, and the strip above the gear
+  // (150) and the kitchen's banner (120).
+  const CORNER = { right: 28, strip: 120 };
+  function placeFullscreenButton(button) {
+    const GAP = 8;
+    const FULL = 36;
+    const area = gameArea();
+    const barX = area.left - area.stage.left;
+    const barY = area.top - area.stage.top;
+    const inBar = barX >= FULL + 2 * GAP || barY >= FULL + 2 * GAP;
+    let size = FULL;
+    let left;
+    let top;
+    if (inBar) {
+      // The bottom right corner of the stage lies in the side bar or the bottom bar.
+      left = area.stage.right - GAP - size;
+      top = area.stage.bottom - GAP - size;
+    } else {
+      const unit = area.width / DESIGN.width;
+      const strip = CORNER.strip * unit;
+      size = Math.max(24, Math.min(FULL, Math.floor(strip - GAP)));
+      left = area.left + area.width - CORNER.right * unit - size;
+      top = area.top + Math.max(2, (strip - size) / 2);
+    }
+    button.style.left = `${Math.round(left)}px`;
+    button.style.top = `${Math.round(top)}px`;
+    button.style.width = `${size}px`;
+    button.style.height = `${size}px`;
+    button.dataset.place = inBar ? 'bar' : 'corner';
+  }
+
+  let showFullscreenButton = () => {};  // where fullscreen is offered: shows and places the button
   function offerFullscreen() {
     const button = $('fullscreen');
     const root = document.documentElement;
     const request = root.requestFullscreen || root.webkitRequestFullscreen;
-    if (!request || controlMode) return;
-    const update = () => { button.hidden = !!(document.fullscreenElement || document.webkitFullscreenElement); };
+    // iPhones' Safari has the call for videos only, and says so here; an embedding frame may forbid it.
+    const allowed = document.fullscreenEnabled || document.webkitFullscreenEnabled;
+    if (!request || !allowed || controlMode) return;
+    const update = () => {
+      button.hidden = state.messageShown || !!(document.fullscreenElement || document.webkitFullscreenElement);
+      if (!button.hidden) placeFullscreenButton(button);
+    };
+    showFullscreenButton = update;
+    window.addEventListener('resize', update);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', update);
     button.addEventListener('click', () => {
       const result = request.call(root, { navigationUI: 'hide' });
       if (result && result.catch) result.catch(() => {});
@@ -270,10 +352,17 @@
       const s = state.saves;
       return {
         started: state.started, ended: state.ended, controlMode, language: pageLanguage,
+        // Game frames run: against the page's animation frames, they show the frame-rate cap at work.
+        frames: state.started && window.Module._crustline_frames_run ? window.Module._crustline_frames_run() : 0,
         saves: { writes: s.writes, writtenBack: s.synced, pending: s.writes > s.synced || s.inFlight,
                  failure: s.failure, failures: s.failures },
         heapBytes: heap,
       };
+    },
+    // The game's state document (as the control's `state` answers it), read-only, in any mode.
+    state() {
+      if (!state.started || state.ended !== null) return null;
+      return JSON.parse(window.Module.ccall('crustline_state', 'string', [], []));
     },
     // Writes the data folder back now; resolves once IndexedDB holds it (or rejects with the error).
     flush() {
@@ -292,6 +381,8 @@
 
   async function start() {
     $('message').hidden = true;
+    state.messageShown = false;
+    showFullscreenButton();
     $('loading').hidden = false;
     showProgress();
     if (navigator.storage && navigator.storage.persist) {

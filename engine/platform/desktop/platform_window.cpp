@@ -20,6 +20,8 @@ void RequestWindowContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 }
 
+bool WindowDrawsDirect() { return true; }
+
 const char* WindowContextName() { return "OpenGL 3.3 core"; }
 
 bool HostPacesFrames() { return true; }

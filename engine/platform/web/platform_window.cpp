@@ -13,6 +13,8 @@ void RequestWindowContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
 }
 
+bool WindowDrawsDirect() { return false; }
+
 const char* WindowContextName() { return "OpenGL ES 3.0 (WebGL 2)"; }
 
 bool HostPacesFrames() { return false; }

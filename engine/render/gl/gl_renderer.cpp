@@ -128,18 +128,44 @@ void GlRenderer::BeginFrame(int width, int height, Color clear) {
         _height = t.height;
     } else {
         _target = 0;
-        EnsureMainFramebuffer(_width, _height);
-        glBindFramebuffer(GL_FRAMEBUFFER, _mainFramebuffer);
         // Shadows gather in the alpha channel, which must start opaque.
         clear.a = 1.0f;
     }
-    glViewport(0, 0, _width, _height);
-    glDisable(GL_SCISSOR_TEST);
+    const PixelRect area = _target == 0 ? BindGameArea() : PixelRect{0, 0, _width, _height};
+    glViewport(area.x, area.y, _width, _height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
+    // Only the game area: in the window's own buffer the bars around it keep their colour.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, _width, _height);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+PixelRect GlRenderer::BindGameArea() {
+    if (!DrawsIntoWindow()) {
+        EnsureMainFramebuffer(_width, _height);
+        glBindFramebuffer(GL_FRAMEBUFFER, _mainFramebuffer);
+        return {0, 0, _width, _height};
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ClearWindowBars();
+    return {_windowLayout.area.x, _windowLayout.area.y, _width, _height};
+}
+
+// The window's back buffer keeps whatever an earlier frame or the system left in it: the bars are
+// cleared every frame, or a resize shows stale pictures beside the game.
+void GlRenderer::ClearWindowBars() {
+    const Letterbox::Size& window = _windowLayout.drawable;
+    const PixelRect& area = _windowLayout.area;
+    if (area.x <= 0 && area.y <= 0 && area.width >= window.width && area.height >= window.height) return;
+    glViewport(0, 0, window.width, window.height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(_barColor.r, _barColor.g, _barColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::SetCamera(const CameraView& camera) {
@@ -186,22 +212,16 @@ void GlRenderer::EndFrame() {
     glUseProgram(0);
 
     if (_target == 0) {
-        _hasFrame = true;
-        if (_output == Output::Window) {
+        // Drawn into the window, the frame is already where it shows.
+        _hasFrame = !DrawsIntoWindow();
+        if (_output == Output::Window && _hasFrame) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, _mainFramebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            // The window's back buffer keeps whatever an earlier frame or the system left in it:
-            // the bars are cleared every frame, or a resize shows stale pictures beside the game.
-            const Letterbox::Size& window = _windowLayout.drawable;
-            glViewport(0, 0, window.width, window.height);
-            glDisable(GL_SCISSOR_TEST);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glClearColor(_barColor.r, _barColor.g, _barColor.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
+            ClearWindowBars();
             const PixelRect& area = _windowLayout.area;
             glBlitFramebuffer(0, 0, _width, _height, area.x, area.y, area.x + _width, area.y + _height,
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        } else {
+        } else if (_output == Output::Offscreen) {
             // Nothing presents an offscreen frame, so nothing would make the driver finish it: a
             // software driver then keeps every frame's orphaned buffers queued and memory grows
             // without bound. Waiting for the frame before this one bounds the queue to one frame

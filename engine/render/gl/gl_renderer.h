@@ -1,9 +1,12 @@
 #pragma once
 // The OpenGL 3.3 core backend. Needs a current context (an SDL window's or an EGL surfaceless one)
-// for its whole life. It always draws into its own framebuffer, so screenshots read the same way in
-// a window and offscreen; in a window EndFrame copies the frame to the window's back buffer.
+// for its whole life. Offscreen it draws into its own framebuffer, which screenshots read. In a
+// window it draws straight into the window's back buffer, inside the game area, when the window
+// has the depth and alpha the passes need and no frame is read back (SetWindowDirect); otherwise
+// into its own framebuffer, which EndFrame copies to the window: a copy a software rasteriser pays
+// for with every pixel of every frame.
 //
-// Order inside a frame: opaque meshes (sorted by mesh and material, instanced), blob shadows,
+// Order inside a frame: opaque meshes (sorted by mesh and material, instanced, nearest first), blob shadows,
 // transparent meshes back to front, world UI, screen UI in submission order. Each pass owns its
 // program and buffers (mesh_pass, shadow_pass, ui_pass); this class owns the frame buffers and
 // the textures and runs the passes in that order.
@@ -56,6 +59,11 @@ public:
         _barColor = bars;
     }
 
+    // In a window: whether frames may go straight into the window's back buffer. Then ReadPixels
+    // has no frame to read; a run that takes screenshots leaves it off.
+    void SetWindowDirect(bool direct) { _windowDirect = direct; }
+    bool DrawsIntoWindow() const { return _output == Output::Window && _windowDirect; }
+
     // 0 (and an error logged) when the indices do not make whole triangles of the given vertices.
     MeshId CreateMesh(const MeshData& mesh);
     // With batching off every mesh is its own draw call: only for measuring what instancing saves.
@@ -65,6 +73,9 @@ public:
 
 private:
     void EnsureMainFramebuffer(int width, int height);
+    // Binds where this frame's game area is drawn and returns its corner in that framebuffer.
+    PixelRect BindGameArea();
+    void ClearWindowBars();
 
     bool _ok = false;
     Output _output;
@@ -83,7 +94,8 @@ private:
 
     uint32_t _mainFramebuffer = 0, _mainColor = 0, _mainDepth = 0;
     int _mainWidth = 0, _mainHeight = 0;
-    bool _hasFrame = false;
+    bool _hasFrame = false;  // the main framebuffer holds a finished frame
+    bool _windowDirect = false;
     Letterbox _windowLayout;
     Color _barColor = Color::Black();
     void* _frameFence = nullptr;  // GLsync of the last offscreen frame

@@ -53,6 +53,8 @@ bool MeshPass::Init() {
     _instances.reserve(4096);
     _upload.reserve(4096);
     _opaque.reserve(4096);
+    _sorted.reserve(4096);
+    _groups.reserve(512);
     _transparent.reserve(256);
     return true;
 }
@@ -135,10 +137,10 @@ void MeshPass::Add(MeshId mesh, const Material& material, const Matrix4& model, 
     instance.color[3] = material.color.a;
     const uint32_t index = static_cast<uint32_t>(_instances.size());
     _instances.push_back(instance);
-    Item item{MakeKey(mesh, material.texture, material.unlit), 0.0f, index};
+    const Vector3 position{model.m[12], model.m[13], model.m[14]};
+    const float depth = Vector3::Dot(position - camera.position, camera.rotation * Vector3::Forward());
+    const Item item{MakeKey(mesh, material.texture, material.unlit), depth, index};
     if (material.color.a < 1.0f) {
-        const Vector3 position{model.m[12], model.m[13], model.m[14]};
-        item.depth = Vector3::Dot(position - camera.position, camera.rotation * Vector3::Forward());
         _transparent.push_back(item);
     } else {
         _opaque.push_back(item);
@@ -146,10 +148,25 @@ void MeshPass::Add(MeshId mesh, const Material& material, const Matrix4& model, 
 }
 
 void MeshPass::Upload() {
-    // Opaque: grouped by mesh, then texture and lighting, so each group is one instanced call.
+    // Opaque: grouped by mesh, then texture and lighting, so each group is one instanced call; the
+    // instances inside a group nearest first, and the groups in the order of their nearest instance.
+    // The depth test then turns away most hidden fragments before they are shaded, and a software
+    // rasteriser pays for every fragment it shades.
     std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) {
-        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
+        if (a.key != b.key) return a.key < b.key;
+        return a.depth != b.depth ? a.depth < b.depth : a.instance < b.instance;
     });
+    _groups.clear();
+    for (uint32_t i = 0; i < _opaque.size(); ++i) {
+        if (i == 0 || _opaque[i].key != _opaque[i - 1].key) _groups.push_back({_opaque[i].depth, i, i});
+        _groups.back().end = i + 1;
+    }
+    std::sort(_groups.begin(), _groups.end(), [](const Group& a, const Group& b) {
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.begin < b.begin;
+    });
+    _sorted.clear();
+    for (const Group& group : _groups) _sorted.insert(_sorted.end(), _opaque.begin() + group.begin, _opaque.begin() + group.end);
+    _opaque.swap(_sorted);
     // Transparent: far to near; equal depths keep submission order so nothing flickers.
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });

@@ -1,6 +1,7 @@
 #pragma once
 // The GL backend's meshes and their pass: opaque meshes grouped by mesh, texture and lighting so
-// that each group is one instanced, indexed call, then transparent ones back to front.
+// that each group is one instanced, indexed call, nearest groups first, then transparent ones back
+// to front.
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,12 @@ private:
         float depth = 0;
         uint32_t instance = 0;
     };
+    // One instanced call's run of _opaque, and its nearest instance's depth.
+    struct Group {
+        float nearest = 0;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+    };
     struct GpuMesh {
         uint32_t vao = 0;
         uint32_t vbo = 0;
@@ -69,6 +76,8 @@ private:
     std::vector<Instance> _instances;
     std::vector<Instance> _upload;
     std::vector<Item> _opaque;
+    std::vector<Item> _sorted;  // _opaque in drawing order, swapped with it
+    std::vector<Group> _groups;
     std::vector<Item> _transparent;
 };
 

@@ -53,6 +53,50 @@ TEST(FramePacer, NoCapNeverWaits) {
     }
 }
 
+// A frame clock the pacer cannot hold back (the browser's animation frames) ticks at the display's
+// rate, a little unevenly; the ticks that run a frame never outrun the cap, and a display at the cap
+// (or a multiple of it) runs every tick (or every n-th).
+struct TickCase {
+    int cap;
+    double hertz;
+    double jitter;  // each tick this much early or late in turn, in seconds
+    int expected;   // frames run of 120 ticks
+};
+
+class FramePacerDue : public ::testing::TestWithParam<TickCase> {};
+
+TEST_P(FramePacerDue, RunsTheTicksTheCapAllows) {
+    FramePacer pacer;
+    pacer.SetCap(GetParam().cap);
+    int frames = 0;
+    for (int tick = 0; tick < 120; ++tick) {
+        const double now = 5.0 + tick / GetParam().hertz + (tick % 2 ? GetParam().jitter : -GetParam().jitter);
+        if (pacer.Due(now)) ++frames;
+    }
+    EXPECT_EQ(frames, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FramePacerDue,
+                         ::testing::Values(TickCase{30, 60.0, 0.0, 60}, TickCase{30, 120.0, 0.0, 30},
+                                           TickCase{60, 60.0, 0.002, 120}, TickCase{60, 59.9, 0.0, 120},
+                                           TickCase{60, 144.0, 0.0, 50}, TickCase{120, 144.0, 0.0, 100},
+                                           TickCase{60, 90.0, 0.0, 80}, TickCase{60, 240.0, 0.0, 30},
+                                           TickCase{0, 144.0, 0.0, 120}),
+                         [](const auto& info) {
+                             return "Cap" + std::to_string(info.param.cap) + "At" +
+                                    std::to_string(static_cast<int>(info.param.hertz * 10)) + "DeciHertz" +
+                                    (info.param.jitter > 0 ? "Uneven" : "");
+                         });
+
+TEST(FramePacer, ATickAfterAStallStartsTheScheduleAnewWithoutABurst) {
+    FramePacer pacer;
+    pacer.SetCap(30);
+    EXPECT_TRUE(pacer.Due(0.0));
+    EXPECT_TRUE(pacer.Due(2.0)) << "a stalled page runs its next tick";
+    EXPECT_FALSE(pacer.Due(2.0 + 1.0 / 60.0)) << "and then keeps the cap, no frames to catch up";
+    EXPECT_TRUE(pacer.Due(2.0 + 2.0 / 60.0));
+}
+
 struct CapCase {
     const char* name;
     HostMode mode;
@@ -78,6 +122,18 @@ TEST_P(HostFrameRateCap, AppliesOnlyToAWindow) {
     EXPECT_EQ(host.Options().frameRateCap, 120) << "the request is kept";
     host.SetFrameRateCap(0);
     EXPECT_EQ(host.AppliedFrameRateCap(), 0);
+}
+
+// The page under the control steps its window by a fixed time when told: no cap holds those frames,
+// as none holds an offscreen run's.
+TEST(HostFrameRateCapStepped, AWindowSteppedByAFixedTimeHoldsNoCap) {
+    HostOptions options;
+    options.mode = HostMode::Window;
+    options.fixedFrameTimeInWindow = true;
+    options.frameRateCap = 30;
+    Host host(options);
+    EXPECT_EQ(host.AppliedFrameRateCap(), 0);
+    EXPECT_TRUE(host.FrameDue(0.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HostFrameRateCap,
