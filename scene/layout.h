@@ -314,8 +314,10 @@ constexpr UiPlace PAUSE_RESUME_BUTTON{TOP, {620, 170}, {0, -340}};
 constexpr UiPlace PAUSE_SETTINGS_BUTTON{TOP, {620, 170}, {0, -550}};
 constexpr float PAUSE_SETTINGS_ROW_HEIGHT = 210.0f;
 
-constexpr UiPlace KITCHEN_BANNER{TOP, {900, 220}, {0, -120}};
-constexpr engine::Vector2 KITCHEN_BANNER_TITLE_SIZE{860, 200};
+// The title banner stops short of the gear (from x 922 at the top right) and under the DEBUG button
+// (to y 123 from the top), with room for the title.
+constexpr UiPlace KITCHEN_BANNER{TOP, {720, 210}, {0, -130}};
+constexpr engine::Vector2 KITCHEN_BANNER_TITLE_SIZE{680, 190};
 constexpr float KITCHEN_BANNER_FONT_SIZE = 84.0f;
 // The hint of the step, under the banner.
 constexpr UiPlace KITCHEN_HINT{TOP, {1000, 140}, {0, -350}};

@@ -126,6 +126,28 @@ TEST_F(StageUnderWayScreen, AtTheCounterTheSalesGoalShowsInFull) {
     EXPECT_EQ(full, "salesGoal");
 }
 
+// Selling at the counter, the buyer and the line stay in sight: the goal balloon, in full, used to
+// hang right of the baker over the queue behind the second factory, and no customer could be seen.
+TEST_F(StageUnderWayScreen, AtTheCounterNoBalloonHidesTheQueue) {
+    WalkBehindTheFactoriesTo(AreaPosition(State(), "shopCounter", 0));
+    for (int look = 0; look < 3; ++look, h.AdvanceFrames(20)) {
+        const ordered_json state = State();
+        ordered_json queue;
+        for (const auto& e : state["screen"]["elements"]) {
+            if (e["kind"] == "inSight") queue = e;
+        }
+        ASSERT_FALSE(queue.is_null()) << "the buyer and the line are listed while the baker sells";
+        const Pixels line = InPixels(queue["rect"]);
+        bool goal = false;
+        for (const auto& e : state["screen"]["elements"]) {
+            if (e["kind"] != "balloon" || !e["visible"].get<bool>()) continue;
+            if (e["owner"] == "salesGoal") goal = e["full"].get<bool>();
+            EXPECT_FALSE(Overlap(InPixels(e["rect"]), line)) << Describe(e) << " over the queue " << Describe(queue);
+        }
+        EXPECT_TRUE(goal) << "the sales goal shows in full beside the queue";
+    }
+}
+
 // From the field, at the factory shop's pad and at the counter, every compact balloon stands by its
 // facility (within COMPACT_MAX_PUSH of where its owner puts it) and keeps HUD_GAP_PIXELS off the HUD.
 TEST_F(StageUnderWayScreen, CompactBalloonsStayByTheirFacilitiesAndOffTheHud) {
