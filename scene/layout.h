@@ -332,6 +332,9 @@ constexpr float KITCHEN_ARROW_FONT_SIZE = 160.0f;
 // Compact: eleven rows (the busiest stage) leave most of the field beside and below them in view.
 constexpr UiPlace STOCK_PANEL{{0.0f, 1.0f}, {190, 900}, {20, -24}};
 constexpr engine::Vector2 STOCK_ROW_SIZE{190, 58};
+// A row at zero: the icon's height, no pill, its count dimmed.
+constexpr float STOCK_EMPTY_ROW_HEIGHT = 46.0f;
+constexpr float STOCK_EMPTY_ROW_ALPHA = 0.7f;
 constexpr float STOCK_ROW_SPACING = 6.0f;
 constexpr float STOCK_ICON_SIZE = 44.0f;
 constexpr UiPlace STOCK_ICON{LEFT, {STOCK_ICON_SIZE, STOCK_ICON_SIZE}, {8, 0}};

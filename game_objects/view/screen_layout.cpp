@@ -417,13 +417,19 @@ UiRect ScreenLayout::ContentRect(engine::GameObject& root, ContentParts& parts, 
         }
     }
     uint64_t shown = 0;
+    float sizes = 0.0f;
     for (size_t i = 0; i < parts.rects.size() && i < 64; ++i) {
         const engine::RectTransform* rt = parts.rects[i].Get();
-        if (rt && (parts.own || rt->gameObject().ActiveInHierarchy())) shown |= uint64_t{1} << i;
+        if (rt && (parts.own || rt->gameObject().ActiveInHierarchy())) {
+            shown |= uint64_t{1} << i;
+            sizes += rt->sizeDelta.x + rt->sizeDelta.y;
+        }
     }
     const Vector2 screen{static_cast<float>(_width), static_cast<float>(_height)};
-    if (shown != parts.shown || screen.x != parts.screen.x || screen.y != parts.screen.y || parts.rects.size() > 64) {
+    if (shown != parts.shown || sizes != parts.sizes || screen.x != parts.screen.x || screen.y != parts.screen.y ||
+        parts.rects.size() > 64) {
         parts.shown = shown;
+        parts.sizes = sizes;
         parts.screen = screen;
         parts.units = {};
         bool any = false;

@@ -44,12 +44,13 @@ class OccluderFade;
 // What an element draws, as the layout measures it: its own rectangle when it has an image, else
 // its children's that have one (a balloon's backgrounds, a panel's rows). Found once: they are
 // built with it, and searching the components every frame would cost more than the layout. Their
-// union, in canvas units, is kept until another set of them shows or the screen changes size.
+// union, in canvas units, is kept until another set of them shows, one changes size or the screen does.
 struct ContentParts {
     bool found = false;
     bool own = false;
     std::vector<engine::Ref<engine::RectTransform>> rects;
     uint64_t shown = ~uint64_t{0};  // which parts showed when `units` was measured (the first 64)
+    float sizes = -1.0f;            // and their sizes' sum (a row of the stock column shrinks at zero)
     engine::Vector2 screen{};
     engine::UiRect units;
 };

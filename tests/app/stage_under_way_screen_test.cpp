@@ -148,6 +148,30 @@ TEST_F(StageUnderWayScreen, AtTheCounterNoBalloonHidesTheQueue) {
     }
 }
 
+// The stock column keeps every kind of the stage, but a row at zero is small, so with little
+// carried the column leaves the mill and the first factory at the top left in sight; a kind picked
+// up grows its row back to a pill.
+TEST_F(StageUnderWayScreen, TheStockColumnIsSmallWhileLittleIsCarried) {
+    const auto column = [this] {
+        const ordered_json state = State();
+        for (const auto& e : state["screen"]["elements"]) {
+            if (e["owner"] == "playerStock") return InPixels(e["rect"]);
+        }
+        ADD_FAILURE() << "the stock column is listed";
+        return Pixels{};
+    };
+    const Pixels empty = column();
+    // Nine kinds in this stage: wheat, flour, three toppings, four pizzas. At full rows (58 of the
+    // layout's 1920 units, 6 between) they stood 570 units tall.
+    const float unit = ScreenHeight() / 1920.0f;
+    EXPECT_LE(empty.yMax - empty.yMin, (9 * 46 + 8 * 6 + 1) * unit) << "every row at zero is small";
+    EXPECT_TRUE(h.WalkTo(AreaPosition(State(), "toppingGarden", 0), 30.0, 0.4f));
+    h.AdvanceSeconds(1.0);
+    const Pixels carrying = column();
+    EXPECT_GT(carrying.yMax - carrying.yMin, empty.yMax - empty.yMin + 6 * unit) << "a carried kind's row is a pill";
+    EXPECT_NEAR(carrying.yMax, empty.yMax, 1.0f) << "the column hangs from the same top";
+}
+
 // From the field, at the factory shop's pad and at the counter, every compact balloon stands by its
 // facility (within COMPACT_MAX_PUSH of where its owner puts it) and keeps HUD_GAP_PIXELS off the HUD.
 TEST_F(StageUnderWayScreen, CompactBalloonsStayByTheirFacilitiesAndOffTheHud) {
