@@ -382,7 +382,8 @@ nlohmann::ordered_json ScreenState(const GameObjects::ScreenLayout& layout) {
             if (e.keptOff.Width() > 0.0f) element["keepsOff"] = ViewportRect(layout, e.keptOff);
         }
     }
-    return {{"elements", std::move(elements)}};
+    // A panel in front of the field (the kitchen) hides the field's balloons meanwhile.
+    return {{"elements", std::move(elements)}, {"worldHidden", layout.WorldHidden()}};
 }
 
 // What a camera reveal shows: the target's outline in viewport units while one runs (null for a

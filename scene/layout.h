@@ -314,8 +314,10 @@ constexpr UiPlace PAUSE_RESUME_BUTTON{TOP, {620, 170}, {0, -340}};
 constexpr UiPlace PAUSE_SETTINGS_BUTTON{TOP, {620, 170}, {0, -550}};
 constexpr float PAUSE_SETTINGS_ROW_HEIGHT = 210.0f;
 
-constexpr UiPlace KITCHEN_BANNER{TOP, {900, 220}, {0, -120}};
-constexpr engine::Vector2 KITCHEN_BANNER_TITLE_SIZE{860, 200};
+// The title banner stops short of the gear (from x 922 at the top right) and under the DEBUG button
+// (to y 123 from the top), with room for the title.
+constexpr UiPlace KITCHEN_BANNER{TOP, {720, 210}, {0, -130}};
+constexpr engine::Vector2 KITCHEN_BANNER_TITLE_SIZE{680, 190};
 constexpr float KITCHEN_BANNER_FONT_SIZE = 84.0f;
 // The hint of the step, under the banner.
 constexpr UiPlace KITCHEN_HINT{TOP, {1000, 140}, {0, -350}};
@@ -330,6 +332,9 @@ constexpr float KITCHEN_ARROW_FONT_SIZE = 160.0f;
 // Compact: eleven rows (the busiest stage) leave most of the field beside and below them in view.
 constexpr UiPlace STOCK_PANEL{{0.0f, 1.0f}, {190, 900}, {20, -24}};
 constexpr engine::Vector2 STOCK_ROW_SIZE{190, 58};
+// A row at zero: the icon's height, no pill, its count dimmed.
+constexpr float STOCK_EMPTY_ROW_HEIGHT = 46.0f;
+constexpr float STOCK_EMPTY_ROW_ALPHA = 0.7f;
 constexpr float STOCK_ROW_SPACING = 6.0f;
 constexpr float STOCK_ICON_SIZE = 44.0f;
 constexpr UiPlace STOCK_ICON{LEFT, {STOCK_ICON_SIZE, STOCK_ICON_SIZE}, {8, 0}};

@@ -3,6 +3,7 @@
 #include "engine/resources/strings.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace GameObjects {
@@ -36,12 +37,19 @@ void PlayerStockPanel::Write(const engine::Ref<engine::Text>& label, int32_t cou
         // The row is the container the label sits in: its own image is the background.
         engine::Transform* row = label->transform().Parent();
         if (row) look.background = row->gameObject().GetComponent<engine::Image>();
+        if (row) look.row = row->gameObject().GetComponent<engine::RectTransform>();
         look.backgroundAlpha = look.background ? look.background->color.a : 1.0f;
         look.labelAlpha = label->color.a;
+        look.height = look.row ? look.row->sizeDelta.y : 0.0f;
     }
-    const float share = count == 0 ? emptyRowAlpha : 1.0f;
-    label->color.a = look.labelAlpha * share;
-    if (look.background) look.background->color.a = look.backgroundAlpha * share;
+    const bool empty = count == 0;
+    label->color.a = look.labelAlpha * (empty ? emptyRowAlpha : 1.0f);
+    // The count stands by the icon on a row at zero, at the pill's right end otherwise.
+    label->alignment = empty ? engine::TextAlign::Left : engine::TextAlign::Right;
+    // With no pill behind it, a halo keeps the figure readable over a roof.
+    label->effect = empty ? engine::TextEffect::Outline : engine::TextEffect::None;
+    if (look.background) look.background->color.a = empty ? 0.0f : look.backgroundAlpha;
+    if (look.row && emptyRowHeight > 0.0f) look.row->sizeDelta.y = empty ? emptyRowHeight : look.height;
 }
 
 void PlayerStockPanel::WriteListed(const std::vector<engine::Ref<engine::Text>>& labels,

@@ -1,8 +1,9 @@
 #pragma once
 // The screen panel of what the player carries: wheat and flour always, and the stage's pizza and
 // topping kinds in the order the controller gives them. It holds no game state of its own.
-// A row at zero is dimmed (its background and count at `emptyRowAlpha` of their strength), so the
-// kinds carried stand out and the world shows through the rest.
+// A row at zero is small: no pill behind it, its count dimmed (at `emptyRowAlpha`) beside the icon
+// and the row `emptyRowHeight` tall, so the kinds carried stand out and the world beside and under
+// the column shows (the mill and the first factory stand at the top left).
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -25,6 +27,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> pizzaContainers;    // by pizza index
     std::vector<engine::Ref<engine::GameObject>> toppingContainers;  // by topping index
     float emptyRowAlpha = 0.4f;
+    float emptyRowHeight = 0.0f;  // 0: a row at zero keeps its height
 
     // Hides every pizza container, then shows the listed ones last among their siblings, in list
     // order, so the layout follows the list. An index without a container is skipped.
@@ -44,8 +47,10 @@ private:
     // A row's label and background at full strength, to dim and restore.
     struct RowLook {
         engine::Ref<engine::Image> background;
+        engine::Ref<engine::RectTransform> row;
         float backgroundAlpha = 1.0f;
         float labelAlpha = 1.0f;
+        float height = 0.0f;
     };
     void Write(const engine::Ref<engine::Text>& label, int32_t count);
     void WriteListed(const std::vector<engine::Ref<engine::Text>>& labels, const std::vector<int>& indices,

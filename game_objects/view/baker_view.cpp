@@ -44,9 +44,16 @@ void BakerView::KeepInSight(engine::Vector3 point, float seconds) {
 }
 
 int BakerView::KeptPointCount() const {
+    std::array<engine::Vector3, KEPT_POINTS> points;
+    return KeptPoints(points);
+}
+
+int BakerView::KeptPoints(std::array<engine::Vector3, KEPT_POINTS>& points) const {
     const double now = scene().GetTime().time;
     int count = 0;
-    for (const KeptPoint& kept : _kept) count += kept.until > now ? 1 : 0;
+    for (const KeptPoint& kept : _kept) {
+        if (kept.until > now) points[static_cast<size_t>(count++)] = kept.point;
+    }
     return count;
 }
 

@@ -34,6 +34,8 @@ public:
     void KeepInSight(engine::Vector3 point, float seconds = 0.25f);
     // The points kept this frame, for the state document.
     int KeptPointCount() const;
+    // The points kept this frame into `points`, their count returned: balloons keep off them.
+    int KeptPoints(std::array<engine::Vector3, KEPT_POINTS>& points) const;
 
 protected:
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "game_objects/view/screen_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -237,6 +238,12 @@ void ScreenLayout::Render() {
     static const std::string GUIDE = "guide";
     static const std::string NEAR_WAY = "guideNear";
     for (const UiRect& part : _nearGuide) Add(GUIDE, NEAR_WAY, part, true, false);
+    _keptInSight = KeptInSightOnScreen();
+    if (_keptInSight.Width() > 0.0f) {
+        static const std::string IN_SIGHT = "inSight";
+        static const std::string KEPT = "keptInSight";
+        Add(IN_SIGHT, KEPT, _keptInSight, true, false);
+    }
     CollectBalloons();
 
     // The full balloon first, then the nearer.
@@ -252,19 +259,24 @@ void ScreenLayout::Render() {
     }
     const float dt = _scene.GetTime().unscaledDeltaTime;
     const bool hasBaker = _baker.Width() > 0.0f;
+    const bool hasKept = hasBaker && _keptInSight.Width() > 0.0f;
     for (Balloon& b : _balloons) {
         UiRect at = b.rect;
         UiRect building;
         bool shown = b.anchor.x >= 0.0f && b.anchor.x <= static_cast<float>(_width) && b.anchor.y >= 0.0f &&
                      b.anchor.y <= static_cast<float>(_height) && b.depth > 0.0f;
         if (shown && _revealing) shown = BelongsTo(*b.place, _revealed.Get());
+        if (_worldHidden) shown = false;
         if (shown) {
-            // Clear of the baker, the way on and the building it keeps off when there is room for
-            // it, else of the baker and the way, else of the baker, else over them and faded.
+            // Clear of the baker, what she keeps in sight, the way on and the building it keeps off
+            // when there is room for it, else of all but the building, else of the baker and what
+            // she keeps in sight, else of the baker, else over them and faded.
             const float reach = (b.place->_full ? MAX_PUSH : COMPACT_MAX_PUSH) * static_cast<float>(_height);
             const size_t kept = _placed.size();
             bool fits = false;
             _placed.push_back(_baker);
+            if (hasKept) _placed.push_back(_keptInSight);
+            const size_t people = _placed.size();
             _placed.insert(_placed.end(), _nearGuide.begin(), _nearGuide.end());
             if (hasBaker && KeptOffRect(*b.place, building)) {
                 _placed.push_back(building);
@@ -272,6 +284,8 @@ void ScreenLayout::Render() {
                 _placed.pop_back();
             }
             if (!fits) fits = hasBaker && Place(b.rect, _placed, reach, at);
+            _placed.resize(people);
+            if (!fits && hasKept) fits = Place(b.rect, _placed, reach, at);
             _placed.resize(kept + 1);
             if (!fits) fits = hasBaker && Place(b.rect, _placed, reach, at);
             _placed.resize(kept);
@@ -370,6 +384,7 @@ void ScreenLayout::CollectWorldElements() {
 }
 
 void ScreenLayout::CollectHud() {
+    _worldHidden = false;
     if (const float banner = bannerHeightPixels ? bannerHeightPixels() : 0.0f; banner > 0.0f) {
         static const std::string HUD = "hud";
         static const std::string BANNER = "banner";
@@ -386,6 +401,7 @@ void ScreenLayout::CollectHud() {
         const UiRect rect = ContentRect(element->gameObject(), element->_parts, {k, k});
         const bool visible = rect.Width() > 0.0f && root->IsActiveAndEnabled();
         Add(element->kind, element->owner, rect, visible, visible);
+        if (visible && element->hidesWorld) _worldHidden = true;
     }
 }
 
@@ -401,13 +417,19 @@ UiRect ScreenLayout::ContentRect(engine::GameObject& root, ContentParts& parts, 
         }
     }
     uint64_t shown = 0;
+    float sizes = 0.0f;
     for (size_t i = 0; i < parts.rects.size() && i < 64; ++i) {
         const engine::RectTransform* rt = parts.rects[i].Get();
-        if (rt && (parts.own || rt->gameObject().ActiveInHierarchy())) shown |= uint64_t{1} << i;
+        if (rt && (parts.own || rt->gameObject().ActiveInHierarchy())) {
+            shown |= uint64_t{1} << i;
+            sizes += rt->sizeDelta.x + rt->sizeDelta.y;
+        }
     }
     const Vector2 screen{static_cast<float>(_width), static_cast<float>(_height)};
-    if (shown != parts.shown || screen.x != parts.screen.x || screen.y != parts.screen.y || parts.rects.size() > 64) {
+    if (shown != parts.shown || sizes != parts.sizes || screen.x != parts.screen.x || screen.y != parts.screen.y ||
+        parts.rects.size() > 64) {
         parts.shown = shown;
+        parts.sizes = sizes;
         parts.screen = screen;
         parts.units = {};
         bool any = false;
@@ -464,6 +486,27 @@ UiRect ScreenLayout::BakerOnScreen() const {
         const UiRect dot{s.x, s.y, s.x, s.y};
         rect = first ? dot : Union(rect, dot);
         first = false;
+    }
+    return rect;
+}
+
+UiRect ScreenLayout::KeptInSightOnScreen() const {
+    if (!_bakerView) return {};
+    std::array<Vector3, BakerView::KEPT_POINTS> points;
+    const int count = _bakerView->KeptPoints(points);
+    const Vector3 right = _rig->LiveView().rotation * Vector3::Right() * KEPT_HALF_WIDTH;
+    UiRect rect;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 p = points[static_cast<size_t>(i)];
+        for (const Vector3& corner : {p - right + Vector3{0, -KEPT_BELOW, 0}, p + right + Vector3{0, -KEPT_BELOW, 0},
+                                      p - right + Vector3{0, KEPT_ABOVE, 0}, p + right + Vector3{0, KEPT_ABOVE, 0}}) {
+            const Vector3 s = _rig->WorldToScreen(corner);
+            if (s.z <= 0.0f) continue;
+            const UiRect dot{s.x, s.y, s.x, s.y};
+            rect = any ? Union(rect, dot) : dot;
+            any = true;
+        }
     }
     return rect;
 }

@@ -13,6 +13,8 @@
 //   way that clears what is placed already. One with no room within reach of its facility, or whose
 //   facility is off the screen, is hidden. Balloons are drawn over the world, so nothing standing
 //   in front of one cuts into its digits.
+// - while the baker sells, balloons keep off the buyer and the line as well (what she keeps in
+//   sight), where there is room: the goal balloon goes to the other side of her, or above.
 // - a balloon that still covers the baker, or the guide's arrow near the baker, fades while it
 //   does, so the baker never stands behind a card and the way on is never hidden under one.
 // The result is listed for the state document: balloons, and the HUD elements they keep off.
@@ -42,12 +44,13 @@ class OccluderFade;
 // What an element draws, as the layout measures it: its own rectangle when it has an image, else
 // its children's that have one (a balloon's backgrounds, a panel's rows). Found once: they are
 // built with it, and searching the components every frame would cost more than the layout. Their
-// union, in canvas units, is kept until another set of them shows or the screen changes size.
+// union, in canvas units, is kept until another set of them shows, one changes size or the screen does.
 struct ContentParts {
     bool found = false;
     bool own = false;
     std::vector<engine::Ref<engine::RectTransform>> rects;
     uint64_t shown = ~uint64_t{0};  // which parts showed when `units` was measured (the first 64)
+    float sizes = -1.0f;            // and their sizes' sum (a row of the stock column shrinks at zero)
     engine::Vector2 screen{};
     engine::UiRect units;
 };
@@ -101,6 +104,9 @@ class ScreenElement : public engine::Component {
 public:
     std::string kind = "hud";
     std::string owner;
+    // Part of a panel that puts another view in front of the field (the kitchen's banner): while
+    // it shows, the field's balloons hide, wherever the panel's cameras look.
+    bool hidesWorld = false;
 
 protected:
     void OnEnable() override;
@@ -140,6 +146,11 @@ public:
     static constexpr float GAP_PIXELS = 4.0f;
     // Balloons keep further off the HUD: a card touching the goal bar reads as part of it.
     static constexpr float HUD_GAP_PIXELS = 12.0f;
+    // Around each point the baker keeps in sight (a customer's chest): half a body's width to either
+    // side, down to the feet and up over the head, world units.
+    static constexpr float KEPT_HALF_WIDTH = 0.5f;
+    static constexpr float KEPT_BELOW = 1.0f;
+    static constexpr float KEPT_ABOVE = 0.9f;
     // How far a balloon may go from its facility, in screen heights, before it is hidden instead:
     // the full one may go further (it is what the baker reads now); a compact one pushed far reads
     // as another facility's, so it gives way, the farthest from the baker first.
@@ -184,10 +195,15 @@ public:
     int ScreenHeight() const { return _height; }
     // The baker's outline on the screen, as last laid out (empty without a baker).
     const engine::UiRect& BakerRect() const { return _baker; }
+    // What the baker keeps in sight (the buyer and the line while she sells), person-sized around
+    // each point, as last laid out (empty: nothing kept): balloons keep off it where there is room.
+    const engine::UiRect& KeptInSightRect() const { return _keptInSight; }
     // Whether an element drawn at full strength covers `pixels`.
     bool Covers(engine::Vector2 pixels) const;
     // The balloon shown in full (none: no baker, or a reveal runs).
     const BalloonPlace* FullBalloon() const { return _full; }
+    // Whether a panel in front of the field hides its balloons this frame (ScreenElement::hidesWorld).
+    bool WorldHidden() const { return _worldHidden; }
 
     // What the camera reveals while it does (none: the camera follows the baker): every balloon
     // is compact meanwhile, and the target's outline on the screen is measured for the state
@@ -231,6 +247,7 @@ private:
     bool KeptOffRect(BalloonPlace& place, engine::UiRect& rect);
     engine::UiRect ContentRect(engine::GameObject& root, ContentParts& parts, engine::Vector2 pixelsPerUnit);
     engine::UiRect BakerOnScreen() const;
+    engine::UiRect KeptInSightOnScreen() const;
     // Which balloon shows in full this frame; tells the balloons that switch.
     void ChooseFullBalloon();
     void SetFull(BalloonPlace* place);
@@ -249,6 +266,7 @@ private:
     int _width = 1;
     int _height = 1;
     engine::UiRect _baker;
+    engine::UiRect _keptInSight;
     std::vector<Element> _elements;
     size_t _used = 0;
     // What takes part, while enabled (each leaves in its OnDisable, so none dangles).
@@ -259,6 +277,7 @@ private:
     const BakerView* _bakerView = nullptr;
     BalloonPlace* _full = nullptr;
     bool _revealing = false;
+    bool _worldHidden = false;
     engine::Ref<engine::GameObject> _revealed;
     std::vector<engine::Ref<engine::MeshRenderer>> _revealedMeshes;
     engine::UiRect _revealedRect;

@@ -44,6 +44,7 @@ GameObject& StockRow(engine::Scene& scene, engine::Transform& panel, const std::
     auto& count =
         Label(scene, "Count", row.transform(), lay::STOCK_COUNT, "0", lay::STOCK_COUNT_FONT_SIZE, pal::UI_INK);
     count.alignment = engine::TextAlign::Right;
+    count.effectColor = pal::UI_STOCK_ROW;  // the halo of a count at zero, drawn without its pill
     return row;
 }
 
@@ -95,6 +96,8 @@ void BuildStockPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
     GameObject& root = Element(scene, "Player Stock Panel", canvas, lay::STOCK_PANEL);
     root.AddComponent<engine::VerticalLayout>().spacing = lay::STOCK_ROW_SPACING;
     auto& panel = root.AddComponent<GameObjects::PlayerStockPanel>();
+    panel.emptyRowHeight = lay::STOCK_EMPTY_ROW_HEIGHT;
+    panel.emptyRowAlpha = lay::STOCK_EMPTY_ROW_ALPHA;
     panel.wheatContainer = StockRow(scene, root.transform(), "Wheat", ItemType::Wheat);
     panel.flourContainer = StockRow(scene, root.transform(), "Flour", ItemType::Flour);
     for (int pizza = 0; pizza < ItemTypeExtension::PIZZA_TYPE_COUNT; ++pizza) {

@@ -19,6 +19,7 @@
 #include "game_objects/hud/stage_title.h"
 #include "game_objects/view/confirm_key.h"
 #include "game_objects/view/scaling_button.h"
+#include "game_objects/view/screen_layout.h"
 #include "scene/build/ui_elements.h"
 #include "scene/layout.h"
 #include "scene/palette.h"
@@ -158,6 +159,11 @@ void BuildMakePizzaPanel(Scene& scene, Transform& canvas, Game& game) {
     auto& makePizza = panel.AddComponent<GameObjects::MakePizzaPanel>();
     GameObject& banner = Element(scene, "Banner", panel.transform(), lay::KITCHEN_BANNER);
     Panel(banner, pal::UI_CARD, lay::CARD_CORNER_RADIUS, true);
+    // Listed on the screen so that nothing is laid over it; while it shows, the kitchen's cameras
+    // look away from the field, whose balloons would float over the kitchen.
+    auto& bannerPlace = banner.AddComponent<GameObjects::ScreenElement>();
+    bannerPlace.owner = "kitchenBanner";
+    bannerPlace.hidesWorld = true;
     Label(scene, "Title", banner.transform(), {lay::CENTRE, lay::KITCHEN_BANNER_TITLE_SIZE, {}}, "",
           lay::KITCHEN_BANNER_FONT_SIZE, pal::UI_ACCENT)
         .SetKey("kitchen.title");

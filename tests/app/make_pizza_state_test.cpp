@@ -277,4 +277,39 @@ TEST_F(KitchenByControl, TheDebugButtonTakesNoPressMeantForADish) {
     EXPECT_EQ(link.Quit(), 0);
 }
 
+// What the screen lists shows a kitchen fit to read at this moment: the title banner is listed and
+// nothing shown lies over the gear (the banner's right end used to), and the field's balloons are
+// hidden (they floated over the kitchen wherever a kitchen camera looked toward the field).
+void ExpectTheKitchenScreenClear(const nlohmann::json& state, const std::string& moment) {
+    const nlohmann::json gear = RectOf(state, "settings");
+    ASSERT_FALSE(gear.is_null()) << moment;
+    ASSERT_FALSE(RectOf(state, "kitchenBanner").is_null()) << moment << ": the title banner is listed";
+    EXPECT_TRUE(state["screen"]["worldHidden"].get<bool>()) << moment;
+    for (const auto& element : state["screen"]["elements"]) {
+        if (!element["visible"].get<bool>()) continue;
+        EXPECT_NE(element["kind"], "balloon") << moment << ": " << element.dump();
+        if (element["owner"] == "settings") continue;
+        EXPECT_FALSE(Overlap(gear, element["rect"])) << moment << ": " << element.dump() << " over the gear";
+    }
+}
+
+TEST_F(KitchenByControl, NothingCoversTheGearAndTheFieldsBalloonsHideInTheKitchen) {
+    WriteSaveAtStage(4);  // four factories whose balloons face the field's cameras
+    testing_support::ControlClient link("headless", data.Path(), data.Path() / "log.txt");
+    testing_support::PointerPilot pilot(link);
+    pilot.Step(30);
+    ExpectTheKitchenScreenClear(pilot.State(), "rolling");
+    RollUntilTheToppings(pilot);
+    pilot.Step(40);
+    ExpectTheKitchenScreenClear(pilot.State(), "toppings");
+    for (int tries = 0; tries < 60 && !pilot.State()["makePizza"]["nextButton"].get<bool>(); ++tries) {
+        pilot.PlayKitchen(0.25);
+        ExpectTheKitchenScreenClear(pilot.State(), "at " + pilot.State()["time"].dump());
+    }
+    ASSERT_TRUE(pilot.ClosePanels());
+    pilot.Step(5);
+    EXPECT_FALSE(pilot.State()["screen"]["worldHidden"].get<bool>()) << "the field's balloons show again";
+    EXPECT_EQ(link.Quit(), 0);
+}
+
 }  // namespace

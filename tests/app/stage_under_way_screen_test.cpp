@@ -126,6 +126,52 @@ TEST_F(StageUnderWayScreen, AtTheCounterTheSalesGoalShowsInFull) {
     EXPECT_EQ(full, "salesGoal");
 }
 
+// Selling at the counter, the buyer and the line stay in sight: the goal balloon, in full, used to
+// hang right of the baker over the queue behind the second factory, and no customer could be seen.
+TEST_F(StageUnderWayScreen, AtTheCounterNoBalloonHidesTheQueue) {
+    WalkBehindTheFactoriesTo(AreaPosition(State(), "shopCounter", 0));
+    for (int look = 0; look < 3; ++look, h.AdvanceFrames(20)) {
+        const ordered_json state = State();
+        ordered_json queue;
+        for (const auto& e : state["screen"]["elements"]) {
+            if (e["kind"] == "inSight") queue = e;
+        }
+        ASSERT_FALSE(queue.is_null()) << "the buyer and the line are listed while the baker sells";
+        const Pixels line = InPixels(queue["rect"]);
+        bool goal = false;
+        for (const auto& e : state["screen"]["elements"]) {
+            if (e["kind"] != "balloon" || !e["visible"].get<bool>()) continue;
+            if (e["owner"] == "salesGoal") goal = e["full"].get<bool>();
+            EXPECT_FALSE(Overlap(InPixels(e["rect"]), line)) << Describe(e) << " over the queue " << Describe(queue);
+        }
+        EXPECT_TRUE(goal) << "the sales goal shows in full beside the queue";
+    }
+}
+
+// The stock column keeps every kind of the stage, but a row at zero is small, so with little
+// carried the column leaves the mill and the first factory at the top left in sight; a kind picked
+// up grows its row back to a pill.
+TEST_F(StageUnderWayScreen, TheStockColumnIsSmallWhileLittleIsCarried) {
+    const auto column = [this] {
+        const ordered_json state = State();
+        for (const auto& e : state["screen"]["elements"]) {
+            if (e["owner"] == "playerStock") return InPixels(e["rect"]);
+        }
+        ADD_FAILURE() << "the stock column is listed";
+        return Pixels{};
+    };
+    const Pixels empty = column();
+    // Nine kinds in this stage: wheat, flour, three toppings, four pizzas. At full rows (58 of the
+    // layout's 1920 units, 6 between) they stood 570 units tall.
+    const float unit = ScreenHeight() / 1920.0f;
+    EXPECT_LE(empty.yMax - empty.yMin, (9 * 46 + 8 * 6 + 1) * unit) << "every row at zero is small";
+    EXPECT_TRUE(h.WalkTo(AreaPosition(State(), "toppingGarden", 0), 30.0, 0.4f));
+    h.AdvanceSeconds(1.0);
+    const Pixels carrying = column();
+    EXPECT_GT(carrying.yMax - carrying.yMin, empty.yMax - empty.yMin + 6 * unit) << "a carried kind's row is a pill";
+    EXPECT_NEAR(carrying.yMax, empty.yMax, 1.0f) << "the column hangs from the same top";
+}
+
 // From the field, at the factory shop's pad and at the counter, every compact balloon stands by its
 // facility (within COMPACT_MAX_PUSH of where its owner puts it) and keeps HUD_GAP_PIXELS off the HUD.
 TEST_F(StageUnderWayScreen, CompactBalloonsStayByTheirFacilitiesAndOffTheHud) {
