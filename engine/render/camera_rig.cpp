@@ -1,6 +1,7 @@
 #include "engine/render/camera_rig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/render_math.h"
 
@@ -57,6 +58,16 @@ void CameraRig::BeforeUnload() {
 void CameraRig::SetScreenSize(int width, int height) {
     _width = std::max(1, width);
     _height = std::max(1, height);
+    CacheProjection();
+}
+
+void CameraRig::CacheProjection() {
+    _axisX = _view.rotation * Vector3{1.0f, 0.0f, 0.0f};
+    _axisY = _view.rotation * Vector3{0.0f, 1.0f, 0.0f};
+    _axisZ = _view.rotation * Vector3{0.0f, 0.0f, 1.0f};
+    _tanY = std::tan(_view.fieldOfView * 0.5f * mathf::DEG2RAD);
+    _tanX = _tanY * Aspect();
+    _projectionCached = true;
 }
 
 VirtualCamera* CameraRig::PickBest() {
@@ -80,6 +91,11 @@ void CameraRig::AfterLateUpdate(float unscaledDt) { Refresh(unscaledDt); }
 void CameraRig::Refresh(float unscaledDt) {
     VirtualCamera* best = PickBest();
     if (!best) return;  // nothing to show: keep the last view
+    RefreshView(best, unscaledDt);
+    CacheProjection();
+}
+
+void CameraRig::RefreshView(VirtualCamera* best, float unscaledDt) {
     if (best != _live.Get()) {
         if (_hasLive && blendSeconds > 0.0f) {
             // Start from what is on screen now, which may itself be the middle of a blend.
@@ -120,7 +136,16 @@ Vector2 CameraRig::ViewportToScreen(Vector2 viewport) const {
 Ray CameraRig::ScreenToWorldRay(Vector2 pixels) const { return ViewportToRay(_view, Aspect(), ScreenToViewport(pixels)); }
 
 Vector3 CameraRig::WorldToScreen(Vector3 world) const {
-    const Vector3 v = WorldToViewport(_view, Aspect(), world);
+    Vector3 v;
+    if (_projectionCached) {
+        const Vector3 d = world - _view.position;
+        const Vector3 local{Vector3::Dot(_axisX, d), Vector3::Dot(_axisY, d), Vector3::Dot(_axisZ, d)};
+        v = std::fabs(local.z) < 1e-6f ? Vector3{0.5f, 0.5f, local.z}
+                                        : Vector3{local.x / (local.z * _tanX) * 0.5f + 0.5f,
+                                                  local.y / (local.z * _tanY) * 0.5f + 0.5f, local.z};
+    } else {
+        v = WorldToViewport(_view, Aspect(), world);
+    }
     const Vector2 s = ViewportToScreen({v.x, v.y});
     return {s.x, s.y, v.z};
 }

@@ -76,6 +76,11 @@ public:
 
 private:
     VirtualCamera* PickBest();
+    // The live view's axes and lens, taken once each time the view or the screen changes:
+    // balloons, the baker's view and hit tests project hundreds of points a frame, and each
+    // would otherwise rotate by the inverse quaternion and take a tangent anew.
+    void CacheProjection();
+    void RefreshView(VirtualCamera* best, float unscaledDt);
 
     std::vector<Ref<VirtualCamera>> _cameras;
     Ref<VirtualCamera> _live;
@@ -87,6 +92,12 @@ private:
     uint64_t _counter = 0;
     int _width = 540;
     int _height = 960;
+    bool _projectionCached = false;
+    Vector3 _axisX{};  // the camera's right, up and forward in the world
+    Vector3 _axisY{};
+    Vector3 _axisZ{};
+    float _tanX = 1.0f;  // half the field of view's tangent, across and up
+    float _tanY = 1.0f;
 };
 
 }  // namespace engine
