@@ -66,7 +66,10 @@ void BuildDebugMenu(engine::Scene& scene, bool developmentBuild) {
     auto& menu = menuObject.AddComponent<DebugMenu::Menu>();
     menu.debugTimer = timer;
 
-    engine::GameObject& buttonObject = Element(scene, "Debug Button", canvas, {0.0f, 0.0f}, {200, 90}, {120, 230});
+    // The button sits in the top strip, left of the timer: the game keeps that strip free (its gear
+    // and panels' titles hang lower, the kitchen's dishes and the banner lie at the foot), so the
+    // button never takes a press meant for the game. At the foot it lay over the first dish.
+    engine::GameObject& buttonObject = Element(scene, "Debug Button", canvas, {1.0f, 1.0f}, {200, 90}, {-464, -33});
     auto& image = buttonObject.AddComponent<engine::Image>();
     image.color = BUTTON_COLOR;
     image.cornerRadius = 45.0f;

@@ -15,6 +15,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/save_write_back.h"
 #include "engine/render/camera_rig.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/strings.h"
 #include "engine/scene/scene.h"
@@ -40,6 +41,7 @@
 #include "game_objects/hud/game_start_panel.h"
 #include "game_objects/hud/make_pizza_panel.h"
 #include "game_objects/hud/pause_panel.h"
+#include "game_objects/view/mesh_corners.h"
 #include "game_objects/view/screen_layout.h"
 #include "game_objects/hud/settings_panel.h"
 #include "game_objects/make_pizza/make_pizza.h"
@@ -240,9 +242,37 @@ nlohmann::ordered_json ShownKeyedTexts(engine::Scene& scene) {
     return out;
 }
 
+// The screen rectangle [x0, y0, x1, y1], in viewport units, of what shows of the pizza: the dough
+// and the baked dough, with the pieces laid on them, as far as they are shown. Null when nothing of
+// it lies before the camera. It is how a program checks that the bake's cameras keep the pizza in view.
+nlohmann::ordered_json DoughRect(const MakePizza& kitchen, engine::Scene& scene, const engine::CameraRig& rig) {
+    std::vector<engine::MeshRenderer*> meshes;
+    for (const auto& dough : {kitchen.dougTransform, kitchen.completeDougTransform}) {
+        if (engine::GameObject* go = dough.Get()) go->GetComponentsInChildren(meshes);
+    }
+    auto* render = scene.GetSystem<engine::RenderSystem>();
+    bool any = false;
+    engine::Vector2 low{};
+    engine::Vector2 high{};
+    for (const engine::MeshRenderer* mesh : meshes) {
+        if (!mesh->Enabled()) continue;
+        for (const engine::Vector3& corner : GameObjects::MeshCorners(render, *mesh)) {
+            const engine::Vector3 screen = rig.WorldToScreen(corner);
+            if (screen.z <= 0.0f) continue;
+            const engine::Vector2 v = rig.ScreenToViewport({screen.x, screen.y});
+            low = any ? engine::Vector2{std::min(low.x, v.x), std::min(low.y, v.y)} : v;
+            high = any ? engine::Vector2{std::max(high.x, v.x), std::max(high.y, v.y)} : v;
+            any = true;
+        }
+    }
+    if (!any) return nullptr;
+    return nlohmann::ordered_json::array({engine::ShortestJsonNumber(low.x), engine::ShortestJsonNumber(low.y),
+                                          engine::ShortestJsonNumber(high.x), engine::ShortestJsonNumber(high.y)});
+}
+
 // The kitchen as the screen shows it, in viewport units, so that a program can roll the dough and
 // drag the toppings by pointer input alone.
-nlohmann::ordered_json KitchenState(const MakePizza& kitchen, const engine::CameraRig& rig) {
+nlohmann::ordered_json KitchenState(const MakePizza& kitchen, engine::Scene& scene, const engine::CameraRig& rig) {
     const auto viewport = [&rig](engine::Vector3 world) {
         const engine::Vector3 screen = rig.WorldToScreen(world);
         const engine::Vector2 v = rig.ScreenToViewport({screen.x, screen.y});
@@ -259,6 +289,7 @@ nlohmann::ordered_json KitchenState(const MakePizza& kitchen, const engine::Came
             {"passes", kitchen.Passes()},
             {"pin", viewport(kitchen.PinPosition())},
             {"dough", viewport(kitchen.DoughPosition())},
+            {"doughRect", DoughRect(kitchen, scene, rig)},
             {"selectors", std::move(selectors)},
             {"nextButton", kitchen.NextButtonShown()}};
 }
@@ -444,7 +475,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     }
     auto* rig = scene.GetSystem<engine::CameraRig>();
     if (const auto* kitchen = scene.FindObjectOfType<MakePizza>(); kitchen && rig) {
-        dump["makePizza"] = KitchenState(*kitchen, *rig);
+        dump["makePizza"] = KitchenState(*kitchen, scene, *rig);
     }
     dump["language"] = std::string(engine::Strings::Language());
     dump["texts"] = ShownKeyedTexts(scene);

@@ -221,13 +221,18 @@ constexpr Vector3 KITCHEN_TOPPING_ARROW{0.0f, 1.5f, -4.6f};
 // shows the finished pizza where the peel brings it out of the oven.
 constexpr Vector3 KITCHEN_CAMERA1_FOLLOW_OFFSET{0.0f, 17.8f, 0.0f};
 constexpr float KITCHEN_CAMERA1_FOV = 50.0f;
-// Camera 2 sees the whole room, board and oven; camera 3 watches the peel's trip into the oven.
+// Camera 2 sees the whole room, board and oven, and the peel's carry from the board to the oven's
+// front. Camera 3 watches the peel's last stretch into the oven from in front of it, a little to
+// the right: the whole stretch, the widest pizza on it and the dome lie in the 9:16 screen between
+// the banner's height and the hint under the title (a pizza at the oven's front used to be cut in
+// half at the left edge). It looks down steeply enough that the field, far beyond the wall, and the
+// field's balloons stay above the screen's top.
 constexpr Vector3 KITCHEN_CAMERA2_OFFSET{9.75f, 42.0f, -44.0f};
 constexpr Vector3 KITCHEN_CAMERA2_LOOK{9.75f, 0.0f, -5.0f};
 constexpr float KITCHEN_CAMERA2_FOV = 62.0f;
-constexpr Vector3 KITCHEN_CAMERA3_OFFSET{33.0f, 11.0f, -27.0f};
-constexpr Vector3 KITCHEN_CAMERA3_LOOK{19.5f, 0.5f, -7.0f};
-constexpr float KITCHEN_CAMERA3_FOV = 45.0f;
+constexpr Vector3 KITCHEN_CAMERA3_OFFSET{23.0f, 27.0f, -42.0f};
+constexpr Vector3 KITCHEN_CAMERA3_LOOK{18.0f, 0.5f, -3.0f};
+constexpr float KITCHEN_CAMERA3_FOV = 50.0f;
 
 // One floor per look of the field; the stages switch between them.
 constexpr int STAGE_FLOOR_COUNT = 3;

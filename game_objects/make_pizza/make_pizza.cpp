@@ -342,11 +342,14 @@ void MakePizza::SpoonAction() {
         })
         .Append(tweens.LocalMove(peel, {x, y, UNDER_DOUGH_Z}, 0.5f))
         .AppendCallback([self, doughsTo] {
-            if (!self || !self->_gameScript) return;
-            self->_gameScript->SwitchCameraToMakePizza3();
-            doughsTo(self->spoonTransform);
+            if (self) doughsTo(self->spoonTransform);
         })
         .Append(tweens.LocalMove(peel, {OVEN_X, y, OUTSIDE_Z}, 1.0f))
+        // The room's camera shows the carry across to the oven; the close one only the way in, which
+        // is all that fits it whole.
+        .AppendCallback([self] {
+            if (self && self->_gameScript) self->_gameScript->SwitchCameraToMakePizza3();
+        })
         .Append(tweens.LocalMove(peel, {OVEN_X, y, INSIDE_Z}, 1.0f))
         .AppendCallback([self, doughsTo, kitchen] {
             if (!self || !self->_gameScript) return;

@@ -87,6 +87,42 @@ TEST_F(KitchenByControl, TheStateTellsEnoughToPlayTheKitchenByPointer) {
     EXPECT_EQ(link.Quit(), 0);
 }
 
+// Through the whole bake (the peel's trip to the oven, the bake, the way back) the pizza lies whole
+// inside the screen, whichever of the bake's cameras shows it. The oven's close camera used to cut
+// half of it off at the left edge. Stage 5's three kinds give the piled pizza the bake carries.
+class KitchenBakeFraming : public KitchenByControl, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KitchenBakeFraming, ThePizzaStaysWholeOnScreenThroughTheBake) {
+    WriteSaveAtStage(GetParam());
+    testing_support::ControlClient link("headless", data.Path(), data.Path() / "log.txt");
+    testing_support::PointerPilot pilot(link);
+    pilot.Step(30);
+    const auto left = [&pilot] {
+        int n = 0;
+        for (const auto& selector : pilot.State()["makePizza"]["selectors"]) n += selector["remaining"].get<int>();
+        return n;
+    };
+    for (int tries = 0; tries < 60 && (pilot.State()["makePizza"]["step"] == 0 || left() > 0); ++tries) {
+        pilot.PlayKitchen(0.25);
+    }
+    ASSERT_EQ(left(), 0) << pilot.State()["makePizza"].dump();
+    int seen = 0;
+    for (int frame = 0; frame < 60 * 12 && !pilot.State()["makePizza"]["nextButton"].get<bool>(); frame += 3) {
+        pilot.Step(3);
+        const nlohmann::json& rect = pilot.State()["makePizza"]["doughRect"];
+        ASSERT_TRUE(rect.is_array()) << "at " << pilot.State()["time"] << ": " << pilot.State()["makePizza"].dump();
+        EXPECT_TRUE(rect[0].get<float>() >= 0.0f && rect[1].get<float>() >= 0.0f && rect[2].get<float>() <= 1.0f &&
+                    rect[3].get<float>() <= 1.0f)
+            << "the pizza leaves the screen at " << pilot.State()["time"] << ": " << rect.dump();
+        ++seen;
+    }
+    EXPECT_TRUE(pilot.State()["makePizza"]["nextButton"].get<bool>());
+    EXPECT_GT(seen, 100) << "the bake takes about 8 s";
+    EXPECT_EQ(link.Quit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, KitchenBakeFraming, ::testing::Values(1, 4));
+
 // What the screen says: the shown keyed texts of the state document.
 bool Shows(const nlohmann::json& state, const std::string& key, std::string* text = nullptr) {
     for (const auto& shown : state["texts"]) {
@@ -190,5 +226,55 @@ TEST_P(KitchenDishesFloor, TheDishesStandAMarginAboveTheScreensFoot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, KitchenDishesFloor, ::testing::Values("none", "house"));
+
+// The state document's screen rectangle of the element with this owner; null when none is listed.
+nlohmann::json RectOf(const nlohmann::json& state, const std::string& owner) {
+    if (!state.contains("screen")) return nullptr;
+    for (const auto& element : state["screen"]["elements"]) {
+        if (element["owner"] == owner) return element["rect"];
+    }
+    return nullptr;
+}
+
+bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
+    return a[0].get<float>() < b[2].get<float>() && b[0].get<float>() < a[2].get<float>() &&
+           a[1].get<float>() < b[3].get<float>() && b[1].get<float>() < a[3].get<float>();
+}
+
+// A development build's DEBUG button takes no press meant for the game: with the house banner and
+// three dishes (stage 4 on) it used to lie over the first dish, whose topping then could not be
+// dragged. Each dish is pressed and dragged onto the dough; and the button keeps off the game's
+// other screen elements.
+TEST_F(KitchenByControl, TheDebugButtonTakesNoPressMeantForADish) {
+    testing_support::TempDir content;
+    WriteContentWithProvider(content, "house");
+    WriteSaveAtStage(3);  // three dishes
+    testing_support::ControlClient link("headless", data.Path(), data.Path() / "log.txt",
+                                        {"--resources", content.Str()});
+    testing_support::PointerPilot pilot(link);
+    pilot.Step(30);
+    RollUntilTheToppings(pilot);
+    ASSERT_NE(pilot.State()["makePizza"]["step"], 0);
+    pilot.Step(40);  // the selectors slide in
+    const nlohmann::json state = pilot.State();
+    const nlohmann::json button = RectOf(state, "debug");
+    if (button.is_null()) GTEST_SKIP() << "a release build has no debug button";
+    for (const auto& element : state["screen"]["elements"]) {
+        if (element["owner"] == "debug" || !element["visible"].get<bool>()) continue;
+        EXPECT_FALSE(Overlap(button, element["rect"])) << element.dump() << " under " << button.dump();
+    }
+    const auto& dough = state["makePizza"]["dough"];
+    const auto& selectors = state["makePizza"]["selectors"];
+    ASSERT_EQ(selectors.size(), 3u);
+    for (size_t i = 0; i < selectors.size(); ++i) {
+        const auto& at = selectors[i]["position"];
+        const int before = selectors[i]["remaining"].get<int>();
+        pilot.KitchenDrag(at[0].get<float>(), at[1].get<float>(), dough[0].get<float>(), dough[1].get<float>());
+        EXPECT_EQ(pilot.State()["makePizza"]["selectors"][i]["remaining"].get<int>(), before - 1)
+            << "dish " << i + 1 << " at " << at.dump() << ", the debug button at " << button.dump();
+        EXPECT_FALSE(pilot.State()["debugMenu"]["open"].get<bool>());
+    }
+    EXPECT_EQ(link.Quit(), 0);
+}
 
 }  // namespace
