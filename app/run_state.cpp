@@ -9,6 +9,7 @@
 #include "app/debug_menu_setup.h"
 #include "core/scene_names.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/json_float.h"
 #include "engine/prefs/player_prefs.h"
@@ -342,6 +343,18 @@ nlohmann::ordered_json PauseState(engine::Scene& scene, GameObjects::PausePanel&
             {"musicLevel", engine::ShortestJsonNumber(engine::Audio::MusicLevel())}};
 }
 
+// The sound device: "none" when the run asked for none (headless), "waiting" until it opens after the
+// first frame, "open", or "failed" (the game plays silent); with the effects started so far and the
+// music chosen, so a program can tell a sound was heard and not only asked for.
+nlohmann::ordered_json AudioState(engine::Scene& scene) {
+    const auto* audio = scene.GetSystem<engine::AudioSystem>();
+    if (!audio) return {{"device", "none"}, {"effectsStarted", 0}, {"music", nullptr}};
+    const std::string* music = audio->MusicPlaying();
+    return {{"device", audio->DeviceStateName()},
+            {"effectsStarted", audio->EffectsStarted()},
+            {"music", music ? nlohmann::ordered_json(*music) : nlohmann::ordered_json(nullptr)}};
+}
+
 // The player's settings and their panel: every value, whether the panel is open, and where the gear
 // and (while open) each control are in viewport units, so a program can change them by pointer.
 void DumpSettings(engine::Scene& scene, nlohmann::ordered_json& dump) {
@@ -456,6 +469,7 @@ nlohmann::ordered_json DumpRunState(engine::Scene& scene) {
     if (auto debugMenu = DumpDebugMenu(scene); !debugMenu.is_null()) dump["debugMenu"] = std::move(debugMenu);
     if (const auto* render = scene.GetSystem<engine::RenderSystem>()) dump["window"] = WindowState(render->Layout());
     DumpSettings(scene, dump);
+    dump["audio"] = AudioState(scene);
     if (const auto* layout = scene.GetSystem<GameObjects::ScreenLayout>()) {
         dump["screen"] = ScreenState(*layout);
         if (dump.contains("camera")) dump["camera"]["reveal"] = RevealState(*layout);

@@ -40,7 +40,7 @@ public:
     void DrawScreenUi(const UiQuad&) override {}
     void EndFrame() override {}
     MeshId GetPrimitive(PrimitiveMesh primitive) override { return 1 + static_cast<MeshId>(primitive); }
-    TextureId CreateTexture(int, int, const uint8_t*) override { return 0; }
+    TextureId CreateTexture(int, int, TexelFormat, const uint8_t*) override { return 0; }
     void UpdateTexture(TextureId, int, int, const uint8_t*) override {}
     bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
     void DrawBlobShadow(Vector3 centre, float radius, float) override { sum += centre.x + radius; }

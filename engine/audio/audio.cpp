@@ -37,7 +37,7 @@ void Apply() {
 }  // namespace
 
 bool Audio::IsOpen() {
-    return device != nullptr;
+    return device && device->IsOpen();
 }
 
 SoundId Audio::Find(std::string_view name) {

@@ -18,8 +18,8 @@
 //   music    field (the factory floor), kitchen (the make-pizza mini-game)
 // Each effect starts at most its `limit` times in any 100 ms (PlayLimiter); extra starts are
 // dropped, and Play returns false for them. The device itself belongs to an AudioSystem, which the
-// host adds to the scene in window and offscreen runs when HostOptions::audio is set, and pauses
-// while the application is paused.
+// host adds to the scene in window and offscreen runs when HostOptions::audio is set, opening the
+// device after the first frame is shown, and pauses while the application is paused.
 #include <cstdint>
 #include <string_view>
 
@@ -37,18 +37,21 @@ struct SoundId {
 
 class Audio {
 public:
-    // Whether an audio device is open and sounds can be heard.
+    // Whether an audio device is open and sounds can be heard (not yet while it opens after the
+    // first frame).
     static bool IsOpen();
 
     // The effect named `name`; null, with an error logged once per name, when the set has none.
-    // Null without a word when no device is open.
+    // Valid from the start, while the device still opens (effects played then are dropped); null
+    // without a word when there is no device or it failed to open.
     static SoundId Find(std::string_view name);
     // Starts a one-shot effect at `volume` (0..1, times the effect's own level and the sound
     // volume). False when nothing started: no device, muted, unknown name, or limited.
     static bool Play(SoundId sound, float volume = 1.0f);
     static bool Play(std::string_view name, float volume = 1.0f);
     // Loops the music named `name`, replacing what plays; the same music again goes on undisturbed.
-    // False when no device is open or the set has no such music (logged).
+    // False when no device is open or the set has no such music (logged); chosen while the device
+    // opens, it starts when the device is open.
     static bool PlayMusic(std::string_view name);
     static void StopMusic();
 

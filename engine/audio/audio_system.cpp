@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -47,24 +48,39 @@ AudioSystem::AudioSystem(AudioOptions options) : _options(std::move(options)) {
         log::Warning("a second audio device was asked for while one is open; this one stays silent");
         return;
     }
-    if (!OpenDevice()) {
-        Audio::Detach(this);
-        return;
-    }
-    _open = true;
-    LoadSet();
-    ApplySettings();
+    _state = DeviceState::Waiting;
+    ReadManifest();
+    if (_options.openAfterFrames <= 0) Open();
 }
 
 AudioSystem::~AudioSystem() {
-    if (_open) {
+    if (_state == DeviceState::Open) {
         Mix_HaltChannel(-1);
         for (Effect& e : _effects) Mix_FreeChunk(e.chunk);
         for (Music& m : _music) Mix_FreeChunk(m.chunk);
         Mix_CloseAudio();
-        Audio::Detach(this);
     }
+    Audio::Detach(this);
     if (_subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::Open() {
+    if (_state != DeviceState::Waiting) return;
+    const auto started = std::chrono::steady_clock::now();
+    if (!OpenDevice()) {
+        _state = DeviceState::Failed;
+        Audio::Detach(this);
+        return;
+    }
+    _state = DeviceState::Open;
+    LoadSounds();
+    ApplySettings();
+    // What was asked for while the device was opening: the music chosen goes on now (effects asked
+    // for then were dropped, as they belonged to their moment), and a pause holds.
+    if (_playingMusic >= 0) StartMusic(_playingMusic);
+    if (_paused) Mix_Pause(-1);
+    log::Info("audio: device and sounds ready in {:.1f} ms",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
 bool AudioSystem::OpenDevice() {
@@ -106,7 +122,7 @@ Mix_Chunk* AudioSystem::LoadChunk(const std::string& name, const std::string& fi
     return chunk;
 }
 
-void AudioSystem::LoadSet() {
+void AudioSystem::ReadManifest() {
     nlohmann::json manifest;
     try {
         manifest = Resources::LoadJson(_options.manifest);
@@ -150,27 +166,55 @@ void AudioSystem::LoadSet() {
                 log::Error("sound manifest {}: {} row {} names {} again", Quoted(_options.manifest), key, i, Quoted(name));
                 continue;
             }
-            Mix_Chunk* chunk = LoadChunk(name, row["file"].get<std::string>());
-            if (!chunk) continue;
+            std::string file = row["file"].get<std::string>();
             if (key == std::string_view("effects")) {
                 if (_effects.size() >= std::numeric_limits<decltype(SoundId::value)>::max()) {
                     log::Error("sound manifest {}: more effects than a sound id can name; {} is left out",
                                Quoted(_options.manifest), Quoted(name));
-                    Mix_FreeChunk(chunk);
                     continue;
                 }
                 const int limit = row.value("limit", 1);
-                _effects.push_back({name, chunk, volume, PlayLimiter(limit)});
+                _effects.push_back({name, std::move(file), nullptr, volume, PlayLimiter(limit)});
             } else {
-                _music.push_back({name, chunk, volume});
+                _music.push_back({name, std::move(file), nullptr, volume});
             }
         }
     }
-    log::Info("audio: {} effects, {} music loops", _effects.size(), _music.size());
+}
+
+void AudioSystem::LoadSounds() {
+    // The mixer converts each file to the device's format as it loads, so this waits for the device.
+    for (Effect& e : _effects) e.chunk = LoadChunk(e.name, e.file);
+    for (Music& m : _music) m.chunk = LoadChunk(m.name, m.file);
+    log::Info("audio: {} effects, {} music loops", EffectCount(), MusicCount());
+}
+
+size_t AudioSystem::EffectCount() const {
+    return static_cast<size_t>(std::count_if(_effects.begin(), _effects.end(), [](const Effect& e) { return e.chunk; }));
+}
+
+size_t AudioSystem::MusicCount() const {
+    return static_cast<size_t>(std::count_if(_music.begin(), _music.end(), [](const Music& m) { return m.chunk; }));
+}
+
+const char* AudioSystem::DeviceStateName() const {
+    switch (_state) {
+        case DeviceState::Waiting: return "waiting";
+        case DeviceState::Open: return "open";
+        case DeviceState::Failed: break;
+    }
+    return "failed";
+}
+
+const std::string* AudioSystem::MusicPlaying() const {
+    return _playingMusic >= 0 ? &_music[static_cast<size_t>(_playingMusic)].name : nullptr;
 }
 
 void AudioSystem::AfterLateUpdate(float unscaledDt) {
     if (std::isfinite(unscaledDt) && unscaledDt > 0) _clock += unscaledDt;
+    // Late in the frame after the last one waited for was drawn and shown: on the game's thread, as
+    // SDL's subsystems must be started.
+    if (_state == DeviceState::Waiting && ++_framesSeen > _options.openAfterFrames) Open();
 }
 
 void AudioSystem::ReportUnknown(std::string_view what, std::string_view name) {
@@ -181,9 +225,13 @@ void AudioSystem::ReportUnknown(std::string_view what, std::string_view name) {
 }
 
 SoundId AudioSystem::Find(std::string_view name) {
-    if (!_open) return {};
+    if (_state == DeviceState::Failed) return {};
     for (size_t i = 0; i < _effects.size(); ++i) {
-        if (_effects[i].name == name) return SoundId{static_cast<uint16_t>(i + 1)};
+        if (_effects[i].name != name) continue;
+        // Before the device opens every named effect has its id; once open, one whose file did not
+        // load (logged then) has none.
+        if (_state == DeviceState::Open && !_effects[i].chunk) return {};
+        return SoundId{static_cast<uint16_t>(i + 1)};
     }
     ReportUnknown("sound", name);
     return {};
@@ -200,9 +248,10 @@ int AudioSystem::FreeVoice() const {
 }
 
 bool AudioSystem::Play(SoundId sound, float volume) {
-    if (!_open || !sound || sound.value > _effects.size()) return false;
+    if (_state != DeviceState::Open || !sound || sound.value > _effects.size()) return false;
     if (_paused || Audio::SoundMuted() || !(volume > 0.0f)) return false;  // also refuses NaN
     Effect& effect = _effects[sound.value - 1];
+    if (!effect.chunk) return false;
     const int mix = MixVolume(std::min(volume, 1.0f) * effect.volume * Audio::SoundVolume());
     if (mix <= 0 || !effect.limiter.Allow(_clock)) return false;
     const int voice = FreeVoice();
@@ -212,6 +261,7 @@ bool AudioSystem::Play(SoundId sound, float volume) {
     Mix_Volume(channel, mix);
     if (Mix_PlayChannel(channel, effect.chunk, 0) < 0) return false;
     _voiceStarted[static_cast<size_t>(voice)] = _clock;
+    ++_effectsStarted;
     return true;
 }
 
@@ -221,19 +271,31 @@ int AudioSystem::MusicMixVolume() const {
 }
 
 bool AudioSystem::PlayMusic(std::string_view name) {
-    if (!_open) return false;
-    const auto it = std::find_if(_music.begin(), _music.end(), [&](const Music& m) { return m.name == name; });
+    if (_state == DeviceState::Failed) return false;
+    // Once open, music whose file did not load is as good as unnamed.
+    const auto it = std::find_if(_music.begin(), _music.end(), [&](const Music& m) {
+        return m.name == name && (_state != DeviceState::Open || m.chunk);
+    });
     if (it == _music.end()) {
         ReportUnknown("music", name);
         return false;
     }
     const int index = static_cast<int>(it - _music.begin());
+    if (_state == DeviceState::Waiting) {
+        _playingMusic = index;  // starts when the device opens
+        return false;
+    }
     if (index == _playingMusic && Mix_Playing(MUSIC_CHANNEL)) return true;
+    return StartMusic(index);
+}
+
+bool AudioSystem::StartMusic(int index) {
+    Music& music = _music[static_cast<size_t>(index)];
     Mix_HaltChannel(MUSIC_CHANNEL);
     _playingMusic = index;
     Mix_Volume(MUSIC_CHANNEL, MusicMixVolume());
-    if (Mix_PlayChannel(MUSIC_CHANNEL, it->chunk, -1) < 0) {
-        log::Error("music {} did not start ({})", Quoted(name), Mix_GetError());
+    if (!music.chunk || Mix_PlayChannel(MUSIC_CHANNEL, music.chunk, -1) < 0) {
+        log::Error("music {} did not start ({})", Quoted(music.name), music.chunk ? Mix_GetError() : "its file did not load");
         _playingMusic = -1;
         return false;
     }
@@ -242,14 +304,14 @@ bool AudioSystem::PlayMusic(std::string_view name) {
 }
 
 void AudioSystem::StopMusic() {
-    if (!_open) return;
-    Mix_HaltChannel(MUSIC_CHANNEL);
     _playingMusic = -1;
+    if (_state == DeviceState::Open) Mix_HaltChannel(MUSIC_CHANNEL);
 }
 
 void AudioSystem::SetPaused(bool paused) {
-    if (!_open || paused == _paused) return;
+    if (_state == DeviceState::Failed || paused == _paused) return;
     _paused = paused;
+    if (_state != DeviceState::Open) return;  // taken up when it opens
     if (paused) {
         Mix_Pause(-1);
     } else {
@@ -258,7 +320,7 @@ void AudioSystem::SetPaused(bool paused) {
 }
 
 void AudioSystem::ApplySettings() {
-    if (!_open) return;
+    if (_state != DeviceState::Open) return;
     Mix_Volume(MUSIC_CHANNEL, MusicMixVolume());
     if (Audio::SoundMuted()) {
         for (size_t v = 0; v < _voiceStarted.size(); ++v) Mix_HaltChannel(FIRST_EFFECT_CHANNEL + static_cast<int>(v));

@@ -1,6 +1,8 @@
 #pragma once
-// The audio device and the loaded sound set, as a scene system: it opens SDL's audio and the mixer
-// when constructed and closes them when the scene goes. The clock of the per-sound limits is the
+// The audio device and the loaded sound set, as a scene system: it reads the set's manifest when
+// constructed, so that every effect has its id at once, opens SDL's audio and the mixer then or
+// after the first frames were drawn (AudioOptions::openAfterFrames), and closes them when the scene
+// goes. Until the device is open effects are dropped and the music chosen waits for it. The clock of the per-sound limits is the
 // unscaled frame time the scene hands it: it runs on while game time is stopped, and no real clock
 // is read. Game code does not reach this class: it calls engine::Audio (audio.h).
 //
@@ -32,6 +34,10 @@ struct AudioOptions {
     int effectVoices = 16;
     // Frames per device buffer: smaller answers sooner, larger survives a busy machine.
     int bufferFrames = 1024;
+    // 0 opens the device when the system is made; n opens it late in the frame after the first n were
+    // drawn, so that starting up does not wait for the sound server. Always on the game's thread:
+    // SDL's subsystems must be started from it.
+    int openAfterFrames = 0;
 };
 
 class AudioSystem final : public SceneSystem {
@@ -41,7 +47,12 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    bool IsOpen() const { return _open; }
+    enum class DeviceState { Waiting, Open, Failed };  // Failed also for a second device, never opened
+    bool IsOpen() const { return _state == DeviceState::Open; }
+    DeviceState State() const { return _state; }
+    const char* DeviceStateName() const;  // "waiting", "open", "failed"
+    // Opens the device now if it is waiting; game thread only.
+    void Open();
     void AfterLateUpdate(float unscaledDt) override;
 
     // What engine::Audio forwards to; see there.
@@ -56,31 +67,42 @@ public:
     void SetPaused(bool paused);
     bool Paused() const { return _paused; }
 
-    size_t EffectCount() const { return _effects.size(); }
-    size_t MusicCount() const { return _music.size(); }
+    // Sounds the open device has loaded; 0 until it opens.
+    size_t EffectCount() const;
+    size_t MusicCount() const;
+    // Effects that started sounding since the system was made.
+    uint64_t EffectsStarted() const { return _effectsStarted; }
+    // The music chosen (playing, or waiting for the device); null when none.
+    const std::string* MusicPlaying() const;
 
 private:
     struct Effect {
         std::string name;
-        Mix_Chunk* chunk = nullptr;
+        std::string file;
+        Mix_Chunk* chunk = nullptr;  // null until the device opens, or when the file did not load
         float volume = 1.0f;
         PlayLimiter limiter;
     };
     struct Music {
         std::string name;
+        std::string file;
         Mix_Chunk* chunk = nullptr;
         float volume = 1.0f;
     };
 
     bool OpenDevice();
-    void LoadSet();
+    void ReadManifest();
+    void LoadSounds();
+    bool StartMusic(int index);
     Mix_Chunk* LoadChunk(const std::string& name, const std::string& file);
     int FreeVoice() const;
     int MusicMixVolume() const;
     void ReportUnknown(std::string_view what, std::string_view name);
 
     AudioOptions _options;
-    bool _open = false;
+    DeviceState _state = DeviceState::Failed;
+    int _framesSeen = 0;
+    uint64_t _effectsStarted = 0;
     bool _subsystemStarted = false;
     bool _paused = false;
     double _clock = 0.0;

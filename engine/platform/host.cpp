@@ -246,7 +246,11 @@ bool Host::Init(Scene& scene) {
     if (!scene.GetSystem<Input>()) scene.AddSystem<Input>();
     if (!scene.GetSystem<CameraRig>()) scene.AddSystem<CameraRig>();
     if (_options.audio && _options.mode != HostMode::Headless && !scene.GetSystem<AudioSystem>()) {
-        scene.AddSystem<AudioSystem>();
+        // Opening a device can take longer than a whole frame (a sound server, drivers tried in
+        // turn): the first frame is shown without waiting for it.
+        AudioOptions audio;
+        audio.openAfterFrames = 1;
+        scene.AddSystem<AudioSystem>(audio);
     }
     if (auto* rs = scene.GetSystem<RenderSystem>()) {
         rs->SetRenderer(std::move(_pendingRenderer));

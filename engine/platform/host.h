@@ -44,8 +44,9 @@ struct HostOptions {
     // drawn into the renderer's own framebuffer and copied to the window, not drawn straight in.
     bool readsFrames = false;
     std::string title = "Crustline";
-    // Opens the audio device (an AudioSystem in the scene) in window and offscreen runs; a headless
-    // run never opens one. A device that will not open leaves the game silent, not stopped.
+    // Opens the audio device (an AudioSystem in the scene) in window and offscreen runs, after the
+    // first frame is shown; a headless run never opens one. A device that will not open leaves the
+    // game silent, not stopped.
     bool audio = false;
     // Seeds the scene's random source at Init. Unset: offscreen and headless runs use
     // Random::DEFAULT_SEED, so they repeat; a window seeds from the clock and logs the seed.

@@ -25,7 +25,7 @@ public:
 
     // Distinct ids so that code comparing meshes or textures behaves as with a real backend.
     MeshId GetPrimitive(PrimitiveMesh primitive) override { return static_cast<MeshId>(primitive) + 1; }
-    TextureId CreateTexture(int, int, const uint8_t*) override { return ++_lastTexture; }
+    TextureId CreateTexture(int, int, TexelFormat, const uint8_t*) override { return ++_lastTexture; }
     void UpdateTexture(TextureId, int, int, const uint8_t*) override {}
     bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
 

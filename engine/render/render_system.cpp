@@ -168,7 +168,7 @@ TextureId RenderSystem::RenderIcon(GameObject& root, int size, const IconView& v
     camera.farPlane = distance + radius * 2.0f;
 
     Renderer& r = *_renderer;
-    const TextureId texture = r.CreateTexture(size, size, nullptr);
+    const TextureId texture = r.CreateTexture(size, size, TexelFormat::Rgba8, nullptr);
     r.SetRenderTarget(texture);
     r.BeginFrame(size, size, Color::Clear());
     r.SetCamera(camera);

@@ -16,6 +16,12 @@ using TextureId = uint32_t;  // 0 is no texture (plain colour)
 
 enum class PrimitiveMesh { Box, Cylinder, Sphere, Capsule, Cone, Plane };
 
+// How a texture's pixels are laid out in memory, and kept by the backend.
+enum class TexelFormat {
+    Rgba8,      // four bytes a texel: red, green, blue, alpha
+    Coverage8,  // one byte a texel, a mask for UiQuad::alphaTexture quads (glyphs): a quarter of the memory
+};
+
 struct Material {
     Color color = Color::White();
     bool unlit = false;
@@ -42,7 +48,7 @@ struct UiQuad {
     // v = 0, so a picture stored top row first is drawn upright with v0 = 1 and v1 = 0.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     float cornerRadius = 0;  // in the quad's units; 0 for a sharp rectangle
-    bool alphaTexture = false;  // the texture's alpha channel is a coverage mask (glyphs) tinted by color
+    bool alphaTexture = false;  // the texture is a TexelFormat::Coverage8 mask (glyphs) tinted by color
     bool overWorld = false;     // world UI only: drawn over the whole world, nothing in front hides it
 };
 
@@ -65,8 +71,10 @@ public:
     virtual MeshId GetPrimitive(PrimitiveMesh primitive) = 0;
     // The local bounds of a mesh the backend made; false when it cannot say (nothing is culled then).
     virtual bool MeshBounds(MeshId /*mesh*/, Vector3& /*min*/, Vector3& /*max*/) const { return false; }
-    virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
-    virtual void UpdateTexture(TextureId texture, int width, int height, const uint8_t* rgba) = 0;
+    // `pixels` (or null for undefined contents) are rows from v = 0 in `format`; an update sends
+    // pixels in the format the texture was made with.
+    virtual TextureId CreateTexture(int width, int height, TexelFormat format, const uint8_t* pixels) = 0;
+    virtual void UpdateTexture(TextureId texture, int width, int height, const uint8_t* pixels) = 0;
     // The last finished frame, RGBA rows from the top; false when there is nothing to read.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
 

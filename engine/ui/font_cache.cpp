@@ -203,10 +203,10 @@ void FontCache::GrowOrReset() {
     if (_atlasSize < MAX_ATLAS) {
         // Doubling keeps every placed glyph where it is: coordinates are in pixels, not UVs.
         const int oldSize = _atlasSize;
-        std::vector<uint8_t> grown(static_cast<size_t>(MAX_ATLAS) * MAX_ATLAS * 4, 0);
+        std::vector<uint8_t> grown(static_cast<size_t>(MAX_ATLAS) * MAX_ATLAS, 0);
         for (int row = 0; row < oldSize; ++row) {
-            std::memcpy(&grown[static_cast<size_t>(row) * MAX_ATLAS * 4], &_atlas[static_cast<size_t>(row) * oldSize * 4],
-                        static_cast<size_t>(oldSize) * 4);
+            std::memcpy(&grown[static_cast<size_t>(row) * MAX_ATLAS], &_atlas[static_cast<size_t>(row) * oldSize],
+                        static_cast<size_t>(oldSize));
         }
         _atlas.swap(grown);
         _atlasSize = MAX_ATLAS;
@@ -268,13 +268,8 @@ bool FontCache::EnsureRasterised(Glyph& glyph, bool bold, int pixelSize, uint32_
         }
     }
     for (int y = 0; y < h; ++y) {
-        uint8_t* dst = &_atlas[(static_cast<size_t>(ay + y) * _atlasSize + static_cast<size_t>(ax)) * 4];
-        for (int x = 0; x < w; ++x) {
-            dst[x * 4 + 0] = 255;
-            dst[x * 4 + 1] = 255;
-            dst[x * 4 + 2] = 255;
-            dst[x * 4 + 3] = alphaAt(x0 + x, y0 + y);
-        }
+        uint8_t* dst = &_atlas[static_cast<size_t>(ay + y) * _atlasSize + static_cast<size_t>(ax)];
+        for (int x = 0; x < w; ++x) dst[x] = alphaAt(x0 + x, y0 + y);
     }
     // SDL_ttf puts the ascent line on the surface's first row and starts the pen at the left
     // edge, moved right by any overhang of the glyph to the left of the pen.
@@ -297,7 +292,7 @@ bool FontCache::EnsureRasterised(Glyph& glyph, bool bold, int pixelSize, uint32_
 void FontCache::EnsureAtlas() {
     if (_atlasSize != 0) return;
     _atlasSize = INITIAL_ATLAS;
-    _atlas.assign(static_cast<size_t>(_atlasSize) * static_cast<size_t>(_atlasSize) * 4, 0);
+    _atlas.assign(static_cast<size_t>(_atlasSize) * static_cast<size_t>(_atlasSize), 0);
     _dirty = true;
 }
 
@@ -306,7 +301,7 @@ TextureId FontCache::TextureFor(Renderer& renderer) {
     // After the atlas grew a new texture is made: the renderer may keep texture sizes fixed, and
     // quads already queued this frame still read the old one correctly.
     if (_textureOwner != &renderer || _texture == 0 || _textureSize != _atlasSize) {
-        _texture = renderer.CreateTexture(_atlasSize, _atlasSize, _atlas.data());
+        _texture = renderer.CreateTexture(_atlasSize, _atlasSize, TexelFormat::Coverage8, _atlas.data());
         _textureOwner = &renderer;
         _textureSize = _atlasSize;
         _dirty = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's faces through SDL2_ttf: DejaVu Sans for Latin text, Noto Sans CJK JP (Debian's
 // fonts-noto-cjk) for Japanese, each regular and bold. Metrics for layout, and glyphs rasterised on
-// demand into one RGBA atlas (white, coverage in alpha) that the renderer samples as a mask.
+// demand into one atlas of coverage, a byte a texel, that the renderer samples as a mask.
 // Measuring needs no display and no renderer, so headless layout matches a rendered run.
 // A family whose files are missing is logged once and its texts use the Latin family; a glyph the
 // chosen family lacks is taken from the Latin one.

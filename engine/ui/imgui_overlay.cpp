@@ -60,8 +60,8 @@ ImGuiOverlay::ImGuiOverlay(Scene& scene) : _scene(scene) {
         io.Fonts->AddFontDefault(&config);
     }
     unsigned char* pixels = nullptr;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &_atlasWidth, &_atlasHeight);
-    _atlas.assign(pixels, pixels + static_cast<size_t>(_atlasWidth) * _atlasHeight * 4);
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &_atlasWidth, &_atlasHeight);
+    _atlas.assign(pixels, pixels + static_cast<size_t>(_atlasWidth) * _atlasHeight);
     io.Fonts->SetTexID(nullptr);
     ImGui::SetCurrentContext(previous);
     // Systems go in the order they were added, so the Input added before this overlay is gone
@@ -174,7 +174,7 @@ void ImGuiOverlay::BuildQuads(float screenHeight) {
 void ImGuiOverlay::Contribute(Renderer& renderer, const CameraView&, int, int) {
     if (_quads.empty() || renderer.IsNull()) return;
     if (_atlasRenderer != &renderer) {
-        _atlasTexture = renderer.CreateTexture(_atlasWidth, _atlasHeight, _atlas.data());
+        _atlasTexture = renderer.CreateTexture(_atlasWidth, _atlasHeight, TexelFormat::Coverage8, _atlas.data());
         _atlasRenderer = &renderer;
     }
     for (UiQuad quad : _quads) {

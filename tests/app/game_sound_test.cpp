@@ -86,6 +86,15 @@ TEST_P(GameSoundOffscreen, AScriptedSaleIsHeardUnlessMuted) {
     EXPECT_LE(ripeLeft, RIPE_STALKS_AT_START - 4);
     EXPECT_EQ(state["store"]["player"]["stock"]["wheat"], 0) << "the wheat was not sold";
 
+    // The state document says what was heard: the device open, the sale's sounds started or not.
+    EXPECT_EQ(state["audio"]["device"], "open");
+    if (GetParam().audible) {
+        EXPECT_GT(state["audio"]["effectsStarted"].get<int>(), 0);
+        EXPECT_EQ(state["audio"]["music"], "field");
+    } else {
+        EXPECT_EQ(state["audio"]["effectsStarted"], 0);
+    }
+
     const std::vector<int16_t> samples = Samples();
     ASSERT_FALSE(samples.empty()) << "the device wrote nothing: did it open?\n" << r.out;
     const size_t sounding =
@@ -95,6 +104,35 @@ TEST_P(GameSoundOffscreen, AScriptedSaleIsHeardUnlessMuted) {
     } else {
         EXPECT_EQ(sounding, 0u) << "of " << samples.size() << " samples";
     }
+}
+
+// The first frame is shown before the device opens (a sound server may take longer than a frame to
+// answer); it is open by the third, and a run that asks for no sound has none.
+TEST(GameSoundStart, TheFirstFrameIsShownBeforeTheDeviceOpens) {
+    struct Case {
+        const char* flags;
+        const char* device;
+    };
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const Case& c : {Case{"--offscreen --frames 1", "waiting"}, Case{"--offscreen --frames 3", "open"},
+                          Case{"--headless --frames 3", "none"}}) {
+        SCOPED_TRACE(c.flags);
+        testing_support::TempDir data;
+        const auto dump = data.Path() / "state.json";
+        const auto r = RunGame(std::string(c.flags) + " --data-dir " + data.Str() + " --dump-state " + dump.string());
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(dump))["audio"]["device"], c.device);
+        const size_t firstFrame = r.out.find("start-up:");
+        const size_t ready = r.out.find("audio: device and sounds ready");
+        if (std::string(c.device) == "open") {
+            ASSERT_NE(ready, std::string::npos) << r.out;
+            ASSERT_NE(firstFrame, std::string::npos) << r.out;
+            EXPECT_LT(firstFrame, ready) << r.out;
+        } else {
+            EXPECT_EQ(ready, std::string::npos) << r.out;
+        }
+    }
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameSoundOffscreen,

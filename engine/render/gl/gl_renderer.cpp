@@ -43,14 +43,26 @@ MeshId GlRenderer::GetPrimitive(PrimitiveMesh primitive) { return _primitives[st
 
 bool GlRenderer::MeshBounds(MeshId mesh, Vector3& min, Vector3& max) const { return _meshPass.Bounds(mesh, min, max); }
 
-TextureId GlRenderer::CreateTexture(int width, int height, const uint8_t* rgba) {
+namespace {
+
+// A coverage mask is a one-channel R8 texture, which GL 3.3 and ES 3.0 (WebGL 2) both have; the
+// UI shader reads its red channel as the mask. (Swizzling red into alpha would need no shader
+// change, but WebGL has no texture swizzle.)
+GLint InternalFormat(TexelFormat format) { return format == TexelFormat::Coverage8 ? GL_R8 : GL_RGBA8; }
+GLenum PixelFormat(TexelFormat format) { return format == TexelFormat::Coverage8 ? GL_RED : GL_RGBA; }
+
+}  // namespace
+
+TextureId GlRenderer::CreateTexture(int width, int height, TexelFormat format, const uint8_t* pixels) {
     gl::Texture t;
     t.width = width;
     t.height = height;
+    t.format = format;
     glGenTextures(1, &t.name);
     glBindTexture(GL_TEXTURE_2D, t.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format), width, height, 0, PixelFormat(format), GL_UNSIGNED_BYTE,
+                 pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -59,7 +71,7 @@ TextureId GlRenderer::CreateTexture(int width, int height, const uint8_t* rgba) 
     return static_cast<TextureId>(_textures.textures.size());
 }
 
-void GlRenderer::UpdateTexture(TextureId texture, int width, int height, const uint8_t* rgba) {
+void GlRenderer::UpdateTexture(TextureId texture, int width, int height, const uint8_t* pixels) {
     if (texture == 0 || texture > _textures.textures.size()) {
         log::Warning("UpdateTexture: no texture {}", texture);
         return;
@@ -68,9 +80,10 @@ void GlRenderer::UpdateTexture(TextureId texture, int width, int height, const u
     glBindTexture(GL_TEXTURE_2D, t.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (width == t.width && height == t.height) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, PixelFormat(t.format), GL_UNSIGNED_BYTE, pixels);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(t.format), width, height, 0, PixelFormat(t.format),
+                     GL_UNSIGNED_BYTE, pixels);
         t.width = width;
         t.height = height;
         if (t.depth) {

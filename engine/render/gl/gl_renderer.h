@@ -50,8 +50,8 @@ public:
 
     MeshId GetPrimitive(PrimitiveMesh primitive) override;
     bool MeshBounds(MeshId mesh, Vector3& min, Vector3& max) const override;
-    TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
-    void UpdateTexture(TextureId texture, int width, int height, const uint8_t* rgba) override;
+    TextureId CreateTexture(int width, int height, TexelFormat format, const uint8_t* pixels) override;
+    void UpdateTexture(TextureId texture, int width, int height, const uint8_t* pixels) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void SetRenderTarget(TextureId texture) override { _nextTarget = texture; }
     void SetWindowLayout(const Letterbox& layout, Color bars) override {

@@ -102,7 +102,7 @@ inline constexpr const char* UI_VERTEX = R"(layout(location = 0) in vec3 aPositi
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aLocalHalf;    // position from the centre, half size
-layout(location = 4) in vec2 aRadiusMode;   // corner radius, mode (0 colour, 1 texture, 2 mask)
+layout(location = 4) in vec2 aRadiusMode;   // corner radius, mode (0 colour, 1 texture, 2 one-channel mask)
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
@@ -125,7 +125,7 @@ uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
     vec4 color = vColor;
-    if (vRadiusMode.y > 1.5) color.a *= texture(uTexture, vUv).a;
+    if (vRadiusMode.y > 1.5) color.a *= texture(uTexture, vUv).r;
     else if (vRadiusMode.y > 0.5) color *= texture(uTexture, vUv);
     float radius = vRadiusMode.x;
     if (radius > 0.0) {

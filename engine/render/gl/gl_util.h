@@ -21,6 +21,7 @@ struct Texture {
     uint32_t name = 0;
     int width = 0;
     int height = 0;
+    TexelFormat format = TexelFormat::Rgba8;
     uint32_t framebuffer = 0;  // made on first use as a render target
     uint32_t depth = 0;
 };

@@ -317,6 +317,57 @@ TEST_F(AudioTest, ADeviceThatWillNotOpenIsOneWarningAndEveryCallANoOp) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+// The host's device opens after the first frame is drawn: ids are known from the start, effects
+// asked for before then are dropped without a word, and the music chosen starts with the device.
+TEST_F(AudioTest, ADeviceOpenedAfterTheFirstFrameKeepsItsIdsAndStartsTheChosenMusic) {
+    testing_support::LogCapture log(spdlog::level::warn);
+    AudioOptions options;
+    options.openAfterFrames = 1;
+    AudioSystem& audio = Open(options);
+    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_FALSE(Audio::IsOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing of SDL's audio starts before the first frame";
+    const SoundId sale = Audio::Find("sale");
+    ASSERT_TRUE(sale);
+    EXPECT_FALSE(Audio::Play(sale));
+    EXPECT_FALSE(Audio::PlayMusic("field"));
+    GetScene().Frame(1.0f / 60.0f);
+    EXPECT_FALSE(audio.IsOpen()) << "the first frame does not wait for the device";
+    GetScene().Frame(1.0f / 60.0f);
+    ASSERT_TRUE(audio.IsOpen());
+    EXPECT_TRUE(Audio::IsOpen());
+    EXPECT_EQ(audio.EffectCount(), 12u);
+    EXPECT_EQ(Audio::Find("sale"), sale) << "an id found while waiting names the same sound once open";
+    EXPECT_EQ(audio.EffectsStarted(), 0u) << "the sale asked for before the device opened was dropped";
+    ASSERT_NE(audio.MusicPlaying(), nullptr);
+    EXPECT_EQ(*audio.MusicPlaying(), "field");
+    EXPECT_TRUE(log.Lines().empty());
+    // Heard: the music chosen while waiting, nothing else asked for.
+    EXPECT_GT(Record(0.3).Peak(), AUDIBLE_PEAK);
+}
+
+TEST_F(AudioTest, APauseOrAStopWhileTheDeviceOpensHolds) {
+    AudioOptions options;
+    options.openAfterFrames = 1;
+    AudioSystem& paused = Open(options);
+    Audio::PlayMusic("field");
+    paused.SetPaused(true);
+    GetScene().Frame(1.0f / 60.0f);
+    GetScene().Frame(1.0f / 60.0f);
+    ASSERT_TRUE(paused.IsOpen());
+    EXPECT_FALSE(Audio::Play("sale"));
+    EXPECT_EQ(Record(0.3).Peak(), 0) << "paused while it opened, it opens paused";
+
+    AudioSystem& stopped = Open(options);
+    Audio::PlayMusic("field");
+    Audio::StopMusic();
+    GetScene().Frame(1.0f / 60.0f);
+    GetScene().Frame(1.0f / 60.0f);
+    ASSERT_TRUE(stopped.IsOpen());
+    EXPECT_EQ(stopped.MusicPlaying(), nullptr);
+    EXPECT_EQ(Record(0.3).Peak(), 0);
+}
+
 TEST_F(AudioTest, ASecondDeviceStaysSilentWhileTheFirstPlays) {
     Open();
     ASSERT_TRUE(Audio::IsOpen());

@@ -50,7 +50,7 @@ public:
     }
     void EndFrame() override {}
     MeshId GetPrimitive(PrimitiveMesh primitive) override { return 100 + static_cast<MeshId>(primitive); }
-    TextureId CreateTexture(int, int, const uint8_t*) override { return static_cast<TextureId>(++texturesCreated); }
+    TextureId CreateTexture(int, int, TexelFormat, const uint8_t*) override { return static_cast<TextureId>(++texturesCreated); }
     void UpdateTexture(TextureId, int, int, const uint8_t*) override { ++textureUpdates; }
     bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
 };

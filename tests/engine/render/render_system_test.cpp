@@ -37,7 +37,7 @@ struct CountingRenderer : Renderer {
     void DrawBlobShadow(Vector3, float, float) override { ++shadows; }
     void EndFrame() override {}
     MeshId GetPrimitive(PrimitiveMesh p) override { return static_cast<MeshId>(p) + 1; }
-    TextureId CreateTexture(int, int, const uint8_t*) override { return 0; }
+    TextureId CreateTexture(int, int, TexelFormat, const uint8_t*) override { return 0; }
     void UpdateTexture(TextureId, int, int, const uint8_t*) override {}
     bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
     int meshes = 0;
