@@ -77,6 +77,11 @@ function gameOnly(state) {
   delete copy.window;
   // The desktop's writer thread and the page's IndexedDB finish their write-backs on their own clocks.
   delete copy.saveWriteBack;
+  // Each platform's own sound device: Web Audio in the page, whatever the machine has on the desktop
+  // (none at all on a server). What the game asked to hear is the same: the music chosen stays.
+  const music = copy.audio?.music;
+  delete copy.audio;
+  copy.audioMusic = music;
   delete copy.settings.windowWidth;
   delete copy.settings.windowHeight;
   return copy;
